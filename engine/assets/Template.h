@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+// A compiled object template: building it creates the object tree with its designer values and
+// resolved references, without lifecycle calls (the world awakens the tree afterwards).
+class Template {
+public:
+    virtual ~Template() = default;
+    const std::string& key() const { return key_; }
+    virtual GameObject& Build(World& world, Transform* parent) const = 0;
+
+protected:
+    std::string key_;
+};
+
+}  // namespace engine

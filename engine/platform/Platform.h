@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+class Platform {
+public:
+};
+
+}  // namespace engine

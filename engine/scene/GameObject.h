@@ -1,0 +1,126 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ObjectId.h"
+#include "engine/scene/Transform.h"
+
+namespace engine {
+
+class World;
+
+// Scene id of the objects that survive scene loads.
+inline constexpr int kDontDestroyOnLoadScene = -1;
+
+// A scene object: a name, a tag, an active flag, a transform and components. Created and
+// destroyed only through the World, which owns it.
+class GameObject {
+public:
+    GameObject(World& world, ObjectId id, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    World& world() const { return world_; }
+    ObjectId id() const { return id_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string value);
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string value);
+    bool CompareTag(std::string_view t) const { return tag_ == t; }
+    int layer() const { return layer_; }
+    void SetLayer(int value);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool value);
+    // Destruction has been requested; the object goes at the end of the frame.
+    bool destroying() const { return destroying_; }
+    int scene() const { return scene_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    template <class T>
+    T& AddComponent() {
+        auto c = std::make_unique<T>();
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    Component& AddComponent(const TypeInfo& type);
+
+    Component* GetComponent(const TypeInfo& type) const;
+    template <class T>
+    T* GetComponent() const {
+        return static_cast<T*>(GetComponent(T::StaticType()));
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (c->Type().IsA(T::StaticType())) out.push_back(static_cast<T*>(c.get()));
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<T*>(FindInChildren(T::StaticType(), includeInactive));
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        return static_cast<T*>(FindInParent(T::StaticType()));
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(T::StaticType(), includeInactive, [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
+        return out;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+    void Attach(std::unique_ptr<Component> component);
+    Component* FindInChildren(const TypeInfo& type, bool includeInactive) const;
+    Component* FindInParent(const TypeInfo& type) const;
+    void CollectInChildren(const TypeInfo& type, bool includeInactive, const std::function<void(Component*)>& sink) const;
+
+    World& world_;
+    ObjectId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    int scene_ = 0;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    bool building_ = false;  // being built from a template: no lifecycle calls yet
+    uint32_t tagSlot_ = 0;
+    uint32_t nameSlot_ = 0;
+    Transform transform_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Component's conveniences, defined here where GameObject is complete.
+template <class T>
+T* Component::GetComponent() const {
+    return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return owner_->GetComponents<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+// Slot and generation of a scene object; a destroyed object's id never names a live one again.
+struct ObjectId {
+    uint32_t index = UINT32_MAX;
+    uint32_t generation = 0;
+
+    constexpr bool valid() const { return index != UINT32_MAX; }
+    constexpr bool operator==(const ObjectId&) const = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Placement of a scene object: local position, Euler rotation in degrees and scale relative to
+// its parent. The world placement composes the parent chain in the plane (rotation about z).
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return owner_; }
+
+    Vec3 position() const;
+    void SetPosition(Vec3 world);
+    Vec3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Vec3 eulerAngles() const;
+    void SetEulerAngles(Vec3 world);
+    Vec3 localEulerAngles() const { return localEuler_; }
+    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    Vec3 localScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 lossyScale() const;
+    void Translate(Vec3 delta) { SetPosition(position() + delta); }
+    void Rotate(Vec3 eulerDelta) { localEuler_ += eulerDelta; }
+
+    Vec3 TransformPoint(Vec3 local) const;
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    // The object's right direction in the world (its local x axis).
+    Vec3 right() const;
+    Vec3 up() const;
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world placement unless worldPositionStays is false.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    size_t childCount() const { return children_.size(); }
+    Transform* GetChild(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Child by path of names separated by '/', as "Panel/Label".
+    Transform* Find(std::string_view path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingCount()) - 1); }
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    bool IsChildOf(const Transform& other) const;
+    Transform& root();
+
+private:
+    friend class World;
+    size_t SiblingCount() const;
+    void DetachFromParent();
+
+    GameObject& owner_;
+    Vec3 localPosition_;
+    Vec3 localEuler_;
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace engine

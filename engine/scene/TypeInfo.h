@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+class Component;
+class LoadContext;
+
+// One designer field of a component type: how a template value is written into it.
+struct FieldInfo {
+    std::string name;
+    std::function<void(Component&, const nlohmann::json&, LoadContext&)> apply;
+};
+
+// An operation that can be called by name after a delay.
+struct MethodInfo {
+    std::string name;
+    std::function<void(Component&)> call;
+};
+
+// What the engine knows of a component class: its name for the loader, its base for queries
+// that include subclasses, a factory, designer fields and named operations.
+class TypeInfo {
+public:
+    TypeInfo(std::string name, const TypeInfo* base, uint32_t id) : name_(std::move(name)), base_(base), id_(id) {}
+
+    const std::string& name() const { return name_; }
+    const TypeInfo* base() const { return base_; }
+    uint32_t id() const { return id_; }
+    bool IsA(const TypeInfo& other) const;
+
+    // This type and every registered type derived from it, for queries by base type.
+    const std::vector<const TypeInfo*>& selfAndDerived() const { return selfAndDerived_; }
+    const std::vector<FieldInfo>& fields() const { return fields_; }
+    const FieldInfo* FindField(std::string_view name) const;  // searches base types too
+    const MethodInfo* FindMethod(std::string_view name) const;
+    std::unique_ptr<Component> Create() const;
+
+private:
+    friend class TypeRegistry;
+    template <class T>
+    friend class TypeBuilder;
+    std::string name_;
+    const TypeInfo* base_;
+    uint32_t id_;
+    std::function<std::unique_ptr<Component>()> factory_;
+    std::vector<FieldInfo> fields_;
+    std::vector<MethodInfo> methods_;
+    std::vector<const TypeInfo*> selfAndDerived_;
+};
+
+}  // namespace engine

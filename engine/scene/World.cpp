@@ -1,0 +1,412 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/collision/Physics2D.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/tween/TweenManager.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+const std::vector<GameObject*> kNoObjects;
+}  // namespace
+
+World::World()
+    : physics_(std::make_unique<Physics2D>(*this)),
+      tweens_(std::make_unique<TweenManager>(*this)),
+      input_(std::make_unique<Input>()),
+      platform_(std::make_unique<Platform>()),
+      audio_(std::make_unique<HeadlessAudio>()) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    // Objects go first, with their lifecycle calls, while the subsystems still exist.
+    for (size_t i = 0; i < slots_.size(); ++i)
+        if (GameObject* g = slots_[i].object.get(); g && !g->transform().parent()) DestroyNow(*g);
+    if (g_current == this) g_current = previous_;
+}
+
+World& World::Current() {
+    if (!g_current) throw std::logic_error("no current world");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() { return g_current; }
+
+// ---- objects ------------------------------------------------------------------------------------
+
+GameObject& World::CreateUnbuilt(std::string name) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+    GameObject& obj = *slot.object;
+    obj.building_ = true;
+    AddToBucket(tagIndex_, obj.tag_, obj, obj.tagSlot_);
+    AddToBucket(nameIndex_, obj.name_, obj, obj.nameSlot_);
+    ++liveObjects_;
+    return obj;
+}
+
+GameObject& World::CreateGameObject(std::string name) {
+    GameObject& obj = CreateUnbuilt(std::move(name));
+    obj.building_ = false;
+    return obj;
+}
+
+GameObject* World::Instantiate(const Template& t, std::optional<Vec3> position, std::optional<Vec3> euler,
+                               Transform* parent) {
+    GameObject& root = t.Build(*this, parent);
+    if (position) root.transform().SetPosition(*position);
+    if (euler) root.transform().SetEulerAngles(*euler);
+    AwakenTree(root);
+    return &root;
+}
+
+GameObject* World::Get(ObjectId id) const {
+    if (id.index >= slots_.size()) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+void World::Destroy(GameObject& object, float delay) {
+    if (delay > 0.f) {
+        delayedDestroy_.push_back({object.id(), clock_.time + delay});
+        return;
+    }
+    MarkDestroyed(object);
+}
+
+void World::MarkDestroyed(GameObject& object) {
+    if (object.destroying_) return;
+    object.destroying_ = true;
+    destroyQueue_.push_back(object.id());
+    for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
+}
+
+void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().scene_ = kDontDestroyOnLoadScene; }
+
+void World::AddToBucket(BucketIndex& index, const std::string& key, GameObject& object, uint32_t& slot) {
+    Bucket& b = index[key];
+    slot = static_cast<uint32_t>(b.size());
+    b.push_back(&object);
+}
+
+void World::RemoveFromBucket(BucketIndex& index, const std::string& key, uint32_t slot, bool isTag) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    Bucket& b = it->second;
+    GameObject* moved = b.back();
+    b[slot] = moved;
+    (isTag ? moved->tagSlot_ : moved->nameSlot_) = slot;
+    b.pop_back();
+}
+
+void World::ReindexTag(GameObject& object, const std::string& oldTag) {
+    RemoveFromBucket(tagIndex_, oldTag, object.tagSlot_, true);
+    AddToBucket(tagIndex_, object.tag_, object, object.tagSlot_);
+}
+
+void World::ReindexName(GameObject& object, const std::string& oldName) {
+    RemoveFromBucket(nameIndex_, oldName, object.nameSlot_, false);
+    AddToBucket(nameIndex_, object.name_, object, object.nameSlot_);
+}
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void World::OnComponentAdded(Component& c) {
+    uint32_t type = c.Type().id();
+    if (typeIndex_.size() <= type) typeIndex_.resize(type + 1);
+    c.typeSlot_ = static_cast<uint32_t>(typeIndex_[type].size());
+    typeIndex_[type].push_back(&c);
+    c.tickSlot_ = static_cast<uint32_t>(tickList_.size());
+    tickList_.push_back(&c);
+    GameObject& obj = c.gameObject();
+    if (obj.building_ || !obj.activeInHierarchy()) return;
+    Awaken(c);
+    QueueStart(c);
+}
+
+void World::Awaken(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.Awake();
+    if (c.enabled_ && c.gameObject().activeInHierarchy()) c.OnEnable();
+}
+
+void World::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_ || !c.isActiveAndEnabled()) return;
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+}
+
+void World::AwakenTree(GameObject& root) {
+    std::vector<GameObject*> order{&root};
+    for (size_t i = 0; i < order.size(); ++i)
+        for (Transform* child : order[i]->transform().children()) order.push_back(&child->gameObject());
+    for (GameObject* obj : order) obj->building_ = false;
+    for (GameObject* obj : order) {
+        if (!obj->activeInHierarchy()) continue;
+        for (size_t i = 0; i < obj->components_.size(); ++i) {
+            Component& c = *obj->components_[i];
+            Awaken(c);
+            QueueStart(c);
+        }
+    }
+}
+
+void World::OnActiveChanged(GameObject& object, bool nowActive) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (nowActive) {
+            if (!c.awoken_) {
+                Awaken(c);
+            } else if (c.enabled_) {
+                c.OnEnable();
+            }
+            QueueStart(c);
+        } else {
+            if (c.awoken_ && c.enabled_) c.OnDisable();
+            routines_.StopAll(c);  // the host ends routines of objects that go inactive
+        }
+    }
+    for (Transform* child : object.transform().children()) {
+        GameObject& g = child->gameObject();
+        if (g.activeSelf_) OnActiveChanged(g, nowActive);
+    }
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    startQueue_.clear();
+}
+
+void World::RunUpdates() {
+    size_t count = tickList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = tickList_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+    }
+}
+
+void World::RunImmediateGui() {
+    size_t count = tickList_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = tickList_[i];
+        if (c->started_ && c->isActiveAndEnabled()) c->OnGUI();
+    }
+}
+
+// ---- destruction --------------------------------------------------------------------------------
+
+void World::DestroyNow(GameObject& object) {
+    std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children) DestroyNow(child->gameObject());
+
+    bool active = object.activeInHierarchy();
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.awoken_ && c.enabled_ && active) c.OnDisable();
+    }
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.awoken_) c.OnDestroy();
+    }
+    for (auto& cp : object.components_) {
+        Component& c = *cp;
+        routines_.ForgetOwner(c);
+        auto& bucket = typeIndex_[c.Type().id()];
+        bucket[c.typeSlot_] = bucket.back();
+        bucket[c.typeSlot_]->typeSlot_ = c.typeSlot_;
+        bucket.pop_back();
+        tickList_[c.tickSlot_] = tickList_.back();
+        tickList_[c.tickSlot_]->tickSlot_ = c.tickSlot_;
+        tickList_.pop_back();
+    }
+    object.transform().DetachFromParent();
+    RemoveFromBucket(tagIndex_, object.tag_, object.tagSlot_, true);
+    RemoveFromBucket(nameIndex_, object.name_, object.nameSlot_, false);
+
+    uint32_t index = object.id().index;
+    Slot& slot = slots_[index];
+    ++slot.generation;
+    freedThisFrame_.push_back(index);
+    --liveObjects_;
+    std::unique_ptr<GameObject> doomed = std::move(slot.object);  // freed after the bookkeeping
+}
+
+void World::EndOfFrame() {
+    if (!delayedDestroy_.empty()) {
+        auto due = std::partition(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                  [this](const Delayed& d) { return d.at > clock_.time; });
+        std::vector<Delayed> now(due, delayedDestroy_.end());
+        delayedDestroy_.erase(due, delayedDestroy_.end());
+        for (const Delayed& d : now)
+            if (GameObject* g = Get(d.id)) MarkDestroyed(*g);
+    }
+    // OnDestroy may destroy more objects: they go in the same frame.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+        if (GameObject* g = Get(destroyQueue_[i])) DestroyNow(*g);
+    destroyQueue_.clear();
+
+    if (pendingScene_) {
+        std::string name = std::move(*pendingScene_);
+        pendingScene_.reset();
+        LoadSceneNow(name);
+    }
+    // Slots are reused only after the frame they were freed in, so the collision pass never
+    // mistakes a new object for the one it replaced.
+    freeSlots_.insert(freeSlots_.end(), freedThisFrame_.begin(), freedThisFrame_.end());
+    freedThisFrame_.clear();
+}
+
+// ---- queries ------------------------------------------------------------------------------------
+
+const std::vector<GameObject*>& World::AllWithTag(std::string_view tag) const {
+    auto it = tagIndex_.find(tag);
+    return it == tagIndex_.end() ? kNoObjects : it->second;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (GameObject* g : AllWithTag(tag))
+        if (g->activeInHierarchy()) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* g : AllWithTag(tag))
+        if (g->activeInHierarchy()) out.push_back(g);
+    return out;
+}
+
+size_t World::CountWithTag(std::string_view tag) const { return AllWithTag(tag).size(); }
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    size_t slash = nameOrPath.find('/');
+    std::string_view first = nameOrPath.substr(0, slash);
+    auto it = nameIndex_.find(first);
+    if (it == nameIndex_.end()) return nullptr;
+    for (GameObject* g : it->second) {
+        if (!g->activeInHierarchy()) continue;
+        if (slash == std::string_view::npos) return g;
+        if (g->transform().parent()) continue;
+        if (Transform* t = g->transform().Find(nameOrPath.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+size_t World::CountOfType(const TypeInfo& type) const {
+    size_t n = 0;
+    for (const TypeInfo* t : type.selfAndDerived())
+        if (t->id() < typeIndex_.size()) n += typeIndex_[t->id()].size();
+    return n;
+}
+
+Component* World::FindFirstOfType(const TypeInfo& type, bool includeInactive) const {
+    for (const TypeInfo* t : type.selfAndDerived()) {
+        if (t->id() >= typeIndex_.size()) continue;
+        for (Component* c : typeIndex_[t->id()])
+            if (includeInactive || c->isActiveAndEnabled()) return c;
+    }
+    return nullptr;
+}
+
+void World::ForEachOfType(const TypeInfo& type, bool includeInactive, const std::function<void(Component*)>& fn) const {
+    for (const TypeInfo* t : type.selfAndDerived()) {
+        if (t->id() >= typeIndex_.size()) continue;
+        const auto& bucket = typeIndex_[t->id()];
+        for (size_t i = 0; i < bucket.size(); ++i)
+            if (includeInactive || bucket[i]->isActiveAndEnabled()) fn(bucket[i]);
+    }
+}
+
+// ---- scenes -------------------------------------------------------------------------------------
+
+void World::LoadScene(std::string_view name) { pendingScene_ = std::string(name); }
+
+void World::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) return;
+    pendingScene_ = buildScenes_[static_cast<size_t>(buildIndex)];
+}
+
+void World::UnloadScene() {
+    std::vector<GameObject*> roots;
+    for (Slot& s : slots_)
+        if (s.object && !s.object->transform().parent() && s.object->scene_ != kDontDestroyOnLoadScene)
+            roots.push_back(s.object.get());
+    for (GameObject* g : roots) DestroyNow(*g);
+    startQueue_.clear();
+    delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
+                                         [this](const Delayed& d) { return !IsAlive(d.id); }),
+                          delayedDestroy_.end());
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+    if (!sceneBuilder_) return false;
+    UnloadScene();
+    std::string key(name);
+    auto it = std::find(buildScenes_.begin(), buildScenes_.end(), key);
+    activeScene_ = {key, it == buildScenes_.end() ? -1 : static_cast<int>(it - buildScenes_.begin())};
+    return sceneBuilder_(*this, key);
+}
+
+// ---- frame loop ---------------------------------------------------------------------------------
+
+void World::Step(float unscaledDt, double realNow) {
+    World* saved = g_current;
+    g_current = this;
+    inFrame_ = true;
+    clock_.Advance(unscaledDt, realNow < 0 ? clock_.realtimeSinceStartup + unscaledDt : realNow);
+    input_->BeginFrame();
+    physics_->Step();
+    RunStarts();
+    RunUpdates();
+    routines_.Run(clock_);
+    tweens_->Update(clock_.deltaTime);
+    if (renderer_) renderer_->Render(*this);
+    EndOfFrame();
+    inFrame_ = false;
+    g_current = saved;
+}
+
+void World::SetAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
+
+// ---- class-wide shortcuts -------------------------------------------------------------------------
+
+GameObject* Instantiate(const Template* t, std::optional<Vec3> position, std::optional<Vec3> euler, Transform* parent) {
+    if (!t) return nullptr;
+    return World::Current().Instantiate(*t, position, euler, parent);
+}
+
+void Destroy(GameObject* object, float delay) {
+    if (object) World::Current().Destroy(*object, delay);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+    if (object) World::Current().DontDestroyOnLoad(*object);
+}
+
+}  // namespace engine

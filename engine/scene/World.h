@@ -1,0 +1,188 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/RoutineScheduler.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class AssetDatabase;
+class AudioBackend;
+class Input;
+class Physics2D;
+class Platform;
+class RenderBackend;
+class Template;
+class TweenManager;
+
+struct SceneInfo {
+    std::string name;
+    int buildIndex = -1;
+};
+
+// Builds a scene's objects into the world; supplied by the asset database.
+using SceneBuilder = std::function<bool(class World&, const std::string& name)>;
+
+// The host: owns the scene objects, the frame clock and every engine subsystem, and runs the
+// frame loop. One world is current at a time; class-wide facades (Time, Input, ...) use it.
+class World {
+public:
+    World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+    ~World();
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // ---- objects ----------------------------------------------------------------------------
+    GameObject& CreateGameObject(std::string name = "GameObject");
+    GameObject* Instantiate(const Template& t, std::optional<Vec3> position = {}, std::optional<Vec3> euler = {},
+                            Transform* parent = nullptr);
+    GameObject* Get(ObjectId id) const;
+    bool IsAlive(ObjectId id) const { return Get(id) != nullptr; }
+    // Takes effect at the end of the frame, or after `delay` scaled seconds.
+    void Destroy(GameObject& object, float delay = 0.f);
+    void DontDestroyOnLoad(GameObject& object);
+    size_t objectCount() const { return liveObjects_; }
+
+    // ---- queries (served from indexes; inactive objects are skipped unless asked) -------------
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    const std::vector<GameObject*>& AllWithTag(std::string_view tag) const;  // includes inactive
+    size_t CountWithTag(std::string_view tag) const;
+    // By name, or by path "Root/Child/Leaf" from a root object.
+    GameObject* Find(std::string_view nameOrPath) const;
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        return static_cast<T*>(FindFirstOfType(T::StaticType(), includeInactive));
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachOfType(T::StaticType(), includeInactive, [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
+        return out;
+    }
+    // Number of live components of this type and its subclasses, inactive included. O(subtypes).
+    template <class T>
+    size_t CountOfType() const {
+        return CountOfType(T::StaticType());
+    }
+    size_t CountOfType(const TypeInfo& type) const;
+    Component* FindFirstOfType(const TypeInfo& type, bool includeInactive) const;
+    void ForEachOfType(const TypeInfo& type, bool includeInactive, const std::function<void(Component*)>& fn) const;
+
+    // ---- scenes --------------------------------------------------------------------------------
+    void SetBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
+    const std::vector<std::string>& buildScenes() const { return buildScenes_; }
+    void SetSceneBuilder(SceneBuilder builder) { sceneBuilder_ = std::move(builder); }
+    // Loads at the end of the frame; objects marked to survive stay.
+    void LoadScene(std::string_view name);
+    void LoadScene(int buildIndex);
+    // Loads now, outside the frame loop (start-up and tests).
+    bool LoadSceneNow(std::string_view name);
+    const SceneInfo& activeScene() const { return activeScene_; }
+
+    // ---- frame loop ----------------------------------------------------------------------------
+    // One frame: input, collision pass and contacts, pending starts, updates, routines and
+    // invokes, tweens, drawing, then the end of frame (destructions, requested scene load).
+    void Step(float unscaledDt, double realNow = -1.0);
+    void RunImmediateGui();  // OnGUI of every active component; called by the drawing backend
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    RoutineScheduler& routines() { return routines_; }
+    Physics2D& physics() { return *physics_; }
+    TweenManager& tweens() { return *tweens_; }
+    Input& input() { return *input_; }
+    Platform& platform() { return *platform_; }
+    AudioBackend& audio() { return *audio_; }
+    void SetAudio(std::unique_ptr<AudioBackend> audio);
+    AssetDatabase* assets() const { return assets_; }
+    void SetAssets(AssetDatabase* db) { assets_ = db; }
+    void SetRenderer(RenderBackend* renderer) { renderer_ = renderer; }
+    RenderBackend* renderer() const { return renderer_; }
+
+    // ---- used by GameObject and the loaders ----------------------------------------------------
+    void OnComponentAdded(Component& c);
+    void QueueStart(Component& c);  // Start runs before the component's first Update
+    void AwakenTree(GameObject& root);  // lifecycle of a freshly built object tree
+    void OnActiveChanged(GameObject& object, bool nowActive);
+    void ReindexTag(GameObject& object, const std::string& oldTag);
+    void ReindexName(GameObject& object, const std::string& oldName);
+    GameObject& CreateUnbuilt(std::string name);  // no lifecycle calls until AwakenTree
+
+private:
+    struct Slot {
+        std::unique_ptr<GameObject> object;
+        uint32_t generation = 1;
+    };
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using Bucket = std::vector<GameObject*>;
+    using BucketIndex = std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>>;
+
+    void Awaken(Component& c);
+    void RunStarts();
+    void RunUpdates();
+    void EndOfFrame();
+    void MarkDestroyed(GameObject& object);
+    void DestroyNow(GameObject& object);
+    static void AddToBucket(BucketIndex& index, const std::string& key, GameObject& object, uint32_t& slot);
+    static void RemoveFromBucket(BucketIndex& index, const std::string& key, uint32_t slot, bool isTag);
+    void UnloadScene();
+
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> freeSlots_;     // reusable after the frame they were freed in
+    std::vector<uint32_t> freedThisFrame_;
+    size_t liveObjects_ = 0;
+
+    BucketIndex tagIndex_;
+    BucketIndex nameIndex_;
+    std::vector<std::vector<Component*>> typeIndex_;
+    std::vector<Component*> tickList_;
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<ObjectId> destroyQueue_;
+    struct Delayed {
+        ObjectId id;
+        double at;
+    };
+    std::vector<Delayed> delayedDestroy_;
+
+    std::vector<std::string> buildScenes_;
+    SceneBuilder sceneBuilder_;
+    SceneInfo activeScene_;
+    std::optional<std::string> pendingScene_;
+
+    Clock clock_;
+    RoutineScheduler routines_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Platform> platform_;
+    std::unique_ptr<AudioBackend> audio_;
+    AssetDatabase* assets_ = nullptr;
+    RenderBackend* renderer_ = nullptr;
+    World* previous_ = nullptr;
+    bool inFrame_ = false;
+};
+
+// Class-wide shortcuts on the current world, as game code calls them.
+GameObject* Instantiate(const Template* t, std::optional<Vec3> position = {}, std::optional<Vec3> euler = {},
+                        Transform* parent = nullptr);
+void Destroy(GameObject* object, float delay = 0.f);
+void DontDestroyOnLoad(GameObject* object);
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+class Probe : public Component {
+    ENGINE_COMPONENT(Probe, Component)
+public:
+    int value = 0;
+    void Awake() override { g_log.push_back("awake " + std::to_string(value)); }
+    void OnEnable() override { g_log.push_back("enable"); }
+    void Start() override { g_log.push_back("start " + std::to_string(value)); }
+    void Update() override { g_log.push_back("update"); }
+    void OnDisable() override { g_log.push_back("disable"); }
+    void OnDestroy() override { g_log.push_back("destroy"); }
+};
+
+class DerivedProbe : public Probe {
+    ENGINE_COMPONENT(DerivedProbe, Probe)
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+    World world;
+};
+
+TEST_F(LifecycleTest, AwakeAtCreationStartBeforeFirstUpdateWithSpawnerFields) {
+    GameObject& g = world.CreateGameObject("a");
+    Probe& p = g.AddComponent<Probe>();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"awake 0", "enable"}));
+    p.value = 7;  // a spawner sets fields after instantiation, before activation
+    world.Step(0.1f);
+    world.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"awake 0", "enable", "start 7", "update", "update"}));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        const TypeInfo& Type() const override { return Component::StaticType(); }
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            World::Current().CreateGameObject("child").AddComponent<Probe>();
+        }
+    };
+    world.CreateGameObject("s").AddComponent<Spawner>();
+    world.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"awake 0", "enable"}));
+    world.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"awake 0", "enable", "start 0", "update"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
+    GameObject& g = world.CreateGameObject("a");
+    Probe& p = g.AddComponent<Probe>();
+    Handle<GameObject> hg(&g);
+    Handle<Probe> hp(&p);
+    world.Step(0.1f);
+    world.Destroy(g);
+    EXPECT_TRUE(hg);  // still there until the end of the frame
+    EXPECT_TRUE(g.destroying());
+    world.Step(0.1f);
+    EXPECT_FALSE(hg);
+    EXPECT_FALSE(hp);
+    EXPECT_EQ(hp.get(), nullptr);
+    EXPECT_EQ(g_log.back(), "destroy");
+    // A new object in the same slot does not revive the old handle.
+    world.CreateGameObject("b");
+    world.Step(0.1f);
+    world.CreateGameObject("c");
+    EXPECT_FALSE(hg);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsScaledTime) {
+    GameObject& g = world.CreateGameObject("a");
+    Handle<GameObject> h(&g);
+    world.Destroy(g, 1.0f);
+    world.clock().timeScale = 0.f;
+    for (int i = 0; i < 100; ++i) world.Step(0.1f);
+    EXPECT_TRUE(h) << "frozen time must not count";
+    world.clock().timeScale = 1.f;
+    for (int i = 0; i < 9; ++i) world.Step(0.1f);
+    EXPECT_TRUE(h);
+    world.Step(0.11f);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildren) {
+    GameObject& parent = world.CreateGameObject("p");
+    GameObject& child = world.CreateGameObject("c");
+    child.transform().SetParent(&parent.transform());
+    Handle<GameObject> hc(&child);
+    world.Destroy(parent);
+    world.Step(0.1f);
+    EXPECT_FALSE(hc);
+    EXPECT_EQ(world.objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakensOnFirstActivationAndSkipsUpdates) {
+    GameObject& g = world.CreateGameObject("a");
+    g.SetActive(false);
+    g.AddComponent<Probe>();
+    EXPECT_TRUE(g_log.empty());
+    world.Step(0.1f);
+    EXPECT_TRUE(g_log.empty());
+    g.SetActive(true);
+    world.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"awake 0", "enable", "start 0", "update"}));
+    g.SetActive(false);
+    world.Step(0.1f);
+    EXPECT_EQ(g_log.back(), "disable");
+}
+
+TEST_F(LifecycleTest, QueriesByTagNameAndTypeIncludeSubclasses) {
+    GameObject& a = world.CreateGameObject("a");
+    a.SetTag("Enemy");
+    a.AddComponent<Probe>();
+    GameObject& b = world.CreateGameObject("b");
+    b.SetTag("Enemy");
+    b.AddComponent<DerivedProbe>();
+    GameObject& c = world.CreateGameObject("c");
+    c.AddComponent<DerivedProbe>();
+    EXPECT_EQ(world.CountWithTag("Enemy"), 2u);
+    EXPECT_EQ(world.CountOfType<Probe>(), 3u);
+    EXPECT_EQ(world.CountOfType<DerivedProbe>(), 2u);
+    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 3u);
+    EXPECT_EQ(world.Find("b"), &b);
+    b.SetTag("Friend");
+    EXPECT_EQ(world.CountWithTag("Enemy"), 1u);
+    EXPECT_EQ(world.FindWithTag("Enemy"), &a);
+    world.Destroy(a);
+    world.Step(0.1f);
+    EXPECT_EQ(world.CountWithTag("Enemy"), 0u);
+    EXPECT_EQ(world.FindWithTag("Enemy"), nullptr);
+    EXPECT_EQ(world.CountOfType<Probe>(), 2u);
+}
+
+}  // namespace

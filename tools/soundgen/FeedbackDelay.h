@@ -1,0 +1,22 @@
+#pragma once
+
+#include <vector>
+
+#include "soundgen/Recipe.h"
+
+namespace soundgen {
+
+// Echo with feedback, mixed over the dry signal.
+class FeedbackDelay {
+public:
+    explicit FeedbackDelay(const DelaySpec& spec);
+
+    double Process(double x);
+
+private:
+    DelaySpec spec_;
+    std::vector<double> line_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace soundgen
