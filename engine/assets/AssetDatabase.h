@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Template;
+class World;
+struct AudioClip;
+struct Material;
+struct Sprite;
+
+// Assets by key ("Projectiles/Bullet", "Images/bars") under one or more root folders (the
+// source assets and the build's generated ones). Every key is answered from memory after its
+// first load. A missing asset is an empty result; a malformed one throws LoadError naming the
+// file, the place and the reason.
+class AssetDatabase {
+public:
+    explicit AssetDatabase(std::vector<std::filesystem::path> roots);
+    ~AssetDatabase();
+    // The game's assets: the source folder and the build's generated folder.
+    static AssetDatabase& Default();
+
+    const Template* LoadTemplate(std::string_view key);       // Prefabs/<key>.json
+    const Sprite* LoadSprite(std::string_view key);           // an image, or "sheet/name" inside a sheet
+    std::vector<const Sprite*> LoadAllSprites(std::string_view key);  // every sprite of a sheet
+    const AudioClip* LoadClip(std::string_view key);          // <key>.wav or .ogg
+    const Material* LoadMaterial(std::string_view key);       // Materials/<key>.json
+    // Scenes/<name>.json built into the world; false when there is no such scene.
+    bool BuildScene(World& world, const std::string& name);
+    // Scene names in build-index order, from Scenes/BuildSettings.json.
+    std::vector<std::string> BuildSceneList();
+    // Makes the world load its scenes from here.
+    void AttachTo(World& world);
+
+    // The first root that holds the relative path, or empty.
+    std::filesystem::path Resolve(std::string_view relative) const;
+    const std::vector<std::filesystem::path>& roots() const { return roots_; }
+
+private:
+    struct Impl;
+    std::vector<std::filesystem::path> roots_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

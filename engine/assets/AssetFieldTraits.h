@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/scene/FieldTraits.h"
+
+namespace engine {
+
+class Template;
+struct AudioClip;
+struct Material;
+struct Sprite;
+
+// Asset fields hold a key string (null or "" for none); the asset is loaded when the
+// template is compiled. A key that names no asset leaves the field empty, as the host does.
+#define ENGINE_ASSET_FIELD(T)                                                     \
+    template <>                                                                  \
+    struct FieldTraits<const T*> {                                               \
+        static void Apply(const T*& f, const nlohmann::json& v, LoadContext& ctx); \
+    };
+ENGINE_ASSET_FIELD(Sprite)
+ENGINE_ASSET_FIELD(Material)
+ENGINE_ASSET_FIELD(AudioClip)
+ENGINE_ASSET_FIELD(Template)
+#undef ENGINE_ASSET_FIELD
+
+}  // namespace engine
