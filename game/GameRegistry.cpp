@@ -1,4 +1,5 @@
-// Registers the game's component types with the engine's loader.
+#include "GameRegistry.h"
+
 namespace game {
 void RegisterComponents() {}
 }  // namespace game

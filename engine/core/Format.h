@@ -14,11 +14,12 @@
 namespace engine::fmtx {
 
 // Shortest text that reads back to the same value, like .NET's ToString() / "G" / "R".
-// Rule (.NET's general format with the shortest digits): with n shortest digits and the value
-// written d.ddd × 10^e, the text is scientific ("1.5E+10", "1E-05": 'E', a sign, at least two
-// exponent digits) when e < -4 or e >= max(n, P), with P = 17 for double and 9 for float (the digit
-// counts that always round-trip); otherwise it is plain ("0.0001", "100", "12345678").
-// Negative zero keeps its sign ("-0").
+// Rule (.NET's general format with the shortest digits): with the value written d.ddd × 10^e, the
+// text is scientific ("1.5E+10", "1E-05": 'E', a sign, at least two exponent digits) when e < -4 or
+// e >= P, with P = 17 for double and 9 for float (the digit counts that always round-trip, which
+// the shortest digits never exceed); otherwise it is plain ("0.0001", "100", "12345678",
+// "123456790" for 123456789f). Negative zero keeps its sign ("-0"). The old .NET Framework printed
+// 15 or 7 rounded digits and switched at those counts instead (1e7f was "1E+07" there).
 std::string FormatGeneral(double v);
 std::string FormatGeneral(float v);
 
@@ -43,8 +44,12 @@ std::string FormatGrouped(double v, int decimals);
 // (literals, sections, exponents, percent).
 std::string FormatCustom(double v, std::string_view pattern);
 std::string FormatCustom(float v, std::string_view pattern);
-inline std::string FormatCustom00(double v) { return FormatCustom(v, "0.00"); }
-inline std::string FormatCustom00(float v) { return FormatCustom(v, "0.00"); }
+inline std::string FormatCustom00(double v) {
+    return FormatCustom(v, "0.00");
+}
+inline std::string FormatCustom00(float v) {
+    return FormatCustom(v, "0.00");
+}
 
 // Like .NET Math.Round(v, decimals) with its default banker's rounding: 0.5 -> 0, 1.5 -> 2,
 // 2.5 -> 2, -0.5 -> -0. Same algorithm (scale by 10^decimals, round to even, scale back), so values
@@ -53,17 +58,22 @@ inline std::string FormatCustom00(float v) { return FormatCustom(v, "0.00"); }
 double RoundHalfEven(double v, int decimals = 0);
 
 // Like Unity's Mathf.RoundToInt: nearest integer, halves to even. Values beyond the int range
-// saturate and NaN gives 0 rather than an unspecified result.
+// saturate and NaN gives 0 instead of an undefined conversion.
 int RoundToInt(float v);
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-std::string ToString(T v) {
+requires(!std::same_as<T, bool>) std::string ToString(T v) {
     return fmt::format("{}", v);
 }
-inline std::string ToString(double v) { return FormatGeneral(v); }
-inline std::string ToString(float v) { return FormatGeneral(v); }
-inline std::string ToString(bool v) { return v ? "True" : "False"; }
+inline std::string ToString(double v) {
+    return FormatGeneral(v);
+}
+inline std::string ToString(float v) {
+    return FormatGeneral(v);
+}
+inline std::string ToString(bool v) {
+    return v ? "True" : "False";
+}
 
 // One argument of Composite: a number (keeping whether it was integer, float or double, since
 // their texts differ), a bool or a piece of text.
@@ -71,17 +81,17 @@ struct FormatArg {
     enum class Kind { Int, UInt, Float, Double, Bool, Text };
 
     template <std::signed_integral T>
-        requires(!std::same_as<T, char>)
-    FormatArg(T v) : kind(Kind::Int), i(v) {}  // NOLINT: implicit so Composite can take any value
+    requires(!std::same_as<T, char>) FormatArg(T v)
+        : kind(Kind::Int), i(v) {}  // NOLINT: implicit so Composite can take any value
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T v) : kind(Kind::UInt), u(v) {}  // NOLINT
-    FormatArg(float v) : kind(Kind::Float), f(v) {}                 // NOLINT
-    FormatArg(double v) : kind(Kind::Double), d(v) {}               // NOLINT
-    FormatArg(bool v) : kind(Kind::Bool), b(v) {}                   // NOLINT
-    FormatArg(char c) : kind(Kind::Text), text(1, c) {}             // NOLINT
-    FormatArg(std::string_view s) : kind(Kind::Text), text(s) {}    // NOLINT
-    FormatArg(const std::string& s) : kind(Kind::Text), text(s) {}  // NOLINT
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T v)
+        : kind(Kind::UInt), u(v) {}                                   // NOLINT
+    FormatArg(float v) : kind(Kind::Float), f(v) {}                   // NOLINT
+    FormatArg(double v) : kind(Kind::Double), d(v) {}                 // NOLINT
+    FormatArg(bool v) : kind(Kind::Bool), b(v) {}                     // NOLINT
+    FormatArg(char c) : kind(Kind::Text), text(1, c) {}               // NOLINT
+    FormatArg(std::string_view s) : kind(Kind::Text), text(s) {}      // NOLINT
+    FormatArg(const std::string& s) : kind(Kind::Text), text(s) {}    // NOLINT
     FormatArg(const char* s) : kind(Kind::Text), text(s ? s : "") {}  // NOLINT
 
     Kind kind;

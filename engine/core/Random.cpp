@@ -14,7 +14,9 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -67,9 +69,13 @@ float Random::MapToRange(float min, float max, float t) {
     return static_cast<float>(double{min} * (1.0 - td) + double{max} * td);
 }
 
-float Random::Value() { return UnitFromStep(Below(kUnitSteps + 1)); }
+float Random::Value() {
+    return UnitFromStep(Below(kUnitSteps + 1));
+}
 
-float Random::Range(float min, float max) { return MapToRange(min, max, Value()); }
+float Random::Range(float min, float max) {
+    return MapToRange(min, max, Value());
+}
 
 Vec2 Random::InsideUnitCircle() {
     for (;;) {

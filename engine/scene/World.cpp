@@ -304,6 +304,13 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
 
 size_t World::CountWithTag(std::string_view tag) const { return AllWithTag(tag).size(); }
 
+std::map<std::string, size_t> World::CountPerTag() const {
+    std::map<std::string, size_t> out;
+    for (const auto& [tag, bucket] : tagIndex_)
+        if (!bucket.empty()) out[tag] = bucket.size();
+    return out;
+}
+
 GameObject* World::Find(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);

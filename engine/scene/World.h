@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,7 @@ public:
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     const std::vector<GameObject*>& AllWithTag(std::string_view tag) const;  // includes inactive
     size_t CountWithTag(std::string_view tag) const;
+    std::map<std::string, size_t> CountPerTag() const;  // non-empty tags only
     // By name, or by path "Root/Child/Leaf" from a root object.
     GameObject* Find(std::string_view nameOrPath) const;
 

@@ -15,7 +15,9 @@ constexpr std::size_t kHop = 512;
 constexpr double kDecayWindow = 0.010;
 constexpr double kDecayFloorDb = -30.0;
 
-double ToDb(double linear) { return linear > 1e-12 ? 20.0 * std::log10(linear) : -999.0; }
+double ToDb(double linear) {
+    return linear > 1e-12 ? 20.0 * std::log10(linear) : -999.0;
+}
 
 void Fft(std::vector<std::complex<double>>& a) {
     const std::size_t n = a.size();
@@ -103,8 +105,9 @@ ClipStats Analyze(const std::vector<double>& mono, int sampleRate) {
 
 std::string FormatStats(const std::string& name, const ClipStats& stats) {
     char line[200];
-    std::snprintf(line, sizeof line, "%-12s %7.3f s  peak %6.2f dB  rms %6.2f dB  centroid %7.0f Hz  decay %6.3f s",
-                  name.c_str(), stats.seconds, stats.peakDb, stats.rmsDb, stats.centroidHz, stats.decaySeconds);
+    std::snprintf(
+        line, sizeof line, "%-12s %7.3f s  peak %6.2f dB  rms %6.2f dB  centroid %7.0f Hz  decay %6.3f s",
+        name.c_str(), stats.seconds, stats.peakDb, stats.rmsDb, stats.centroidHz, stats.decaySeconds);
     return line;
 }
 

@@ -9,12 +9,12 @@ namespace soundgen {
 // Echo with feedback, mixed over the dry signal.
 class FeedbackDelay {
 public:
-    explicit FeedbackDelay(const DelaySpec& spec);
+    explicit FeedbackDelay(const DelaySettings& settings);
 
     double Process(double x);
 
 private:
-    DelaySpec spec_;
+    DelaySettings settings_;
     std::vector<double> line_;
     std::size_t pos_ = 0;
 };

@@ -28,7 +28,9 @@ JsonFields::JsonFields(const nlohmann::json& object, std::string context)
     known_.insert("comment");
 }
 
-bool JsonFields::Has(const std::string& key) const { return object_.contains(key); }
+bool JsonFields::Has(const std::string& key) const {
+    return object_.contains(key);
+}
 
 const nlohmann::json* JsonFields::Find(const std::string& key) {
     known_.insert(key);

@@ -13,7 +13,9 @@ namespace {
 constexpr double kDcCutoffHz = 12.0;
 }
 
-double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
+double DbToGain(double db) {
+    return std::pow(10.0, db / 20.0);
+}
 
 void RemoveDc(std::vector<double>& samples) {
     if (samples.empty()) return;
@@ -40,9 +42,21 @@ void ApplyFades(std::vector<double>& samples, double fadeInSeconds, double fadeO
         return 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(i) / static_cast<double>(len));
     };
     std::size_t in = std::clamp<std::size_t>(static_cast<std::size_t>(SampleCount(fadeInSeconds)), 1, n / 2);
-    std::size_t out = std::clamp<std::size_t>(static_cast<std::size_t>(SampleCount(fadeOutSeconds)), 1, n / 2);
-    for (std::size_t i = 0; i < in; ++i) samples[i] *= ramp(i, in);
-    for (std::size_t i = 0; i < out; ++i) samples[n - 1 - i] *= ramp(i, out);
+    std::size_t out =
+        std::clamp<std::size_t>(static_cast<std::size_t>(SampleCount(fadeOutSeconds)), 1, n / 2);
+    std::vector<double> gain(n, 1.0);
+    for (std::size_t i = 0; i < in; ++i) gain[i] = ramp(i, in);
+    for (std::size_t i = 0; i < out; ++i) gain[n - 1 - i] = std::min(gain[n - 1 - i], ramp(i, out));
+    // Fading skews the mean slightly; take it out in proportion to the gain so the ends stay at zero.
+    double sum = 0.0;
+    double weight = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        samples[i] *= gain[i];
+        sum += samples[i];
+        weight += gain[i];
+    }
+    const double offset = sum / weight;
+    for (std::size_t i = 0; i < n; ++i) samples[i] -= offset * gain[i];
 }
 
 void NormalisePeak(std::vector<double>& samples, double peakDb) {

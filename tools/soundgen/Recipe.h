@@ -23,7 +23,7 @@ struct Envelope {
     double curve = 1.0;
 };
 
-struct FilterSpec {
+struct FilterSettings {
     FilterType type = FilterType::LowPass;
     double freq = 1000.0;
     double freqEnd = 1000.0;
@@ -50,7 +50,7 @@ struct Layer {
     double length = 0.0;  // 0 runs to the end of the clip
     double duty = 0.5;
     Envelope env;
-    std::vector<FilterSpec> filters;
+    std::vector<FilterSettings> filters;
     double fmRatio = 0.0;
     double fmIndex = 0.0;
     double fmIndexEnd = 0.0;
@@ -67,13 +67,13 @@ struct Layer {
     std::uint32_t seed = 1;
 };
 
-struct DelaySpec {
+struct DelaySettings {
     double time = 0.0;
     double feedback = 0.0;
     double mix = 0.0;
 };
 
-struct ReverbSpec {
+struct ReverbSettings {
     double mix = 0.0;
     double size = 0.5;
     double damping = 0.4;
@@ -86,8 +86,8 @@ struct Sound {
     double fadeIn = 0.002;
     double fadeOut = 0.012;
     std::vector<Layer> layers;
-    DelaySpec delay;
-    ReverbSpec reverb;
+    DelaySettings delay;
+    ReverbSettings reverb;
 };
 
 // One played note or chord; no frequencies means an unpitched hit at the voice's own pitch.
@@ -112,8 +112,8 @@ struct Music {
     int bars = 16;
     double peakDb = -3.0;
     std::vector<Track> tracks;
-    DelaySpec delay;
-    ReverbSpec reverb;
+    DelaySettings delay;
+    ReverbSettings reverb;
 
     double LoopBeats() const { return static_cast<double>(bars) * beatsPerBar; }
     double SecondsPerBeat() const { return 60.0 / bpm; }

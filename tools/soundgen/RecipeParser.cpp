@@ -17,6 +17,7 @@ using nlohmann::json;
 
 constexpr double kMaxFreq = 20000.0;
 constexpr double kMaxSeconds = 60.0;
+constexpr double kMaxLoopSeconds = 120.0;
 
 const std::vector<std::string> kWaveNames = {"sine",  "square", "pulse",    "saw",     "triangle",
                                              "noise", "crunch", "partials", "sparkle", "crackle"};
@@ -38,18 +39,18 @@ Envelope ParseEnvelope(const json& value, const std::string& context) {
     return env;
 }
 
-FilterSpec ParseFilter(const json& value, const std::string& context) {
+FilterSettings ParseFilter(const json& value, const std::string& context) {
     JsonFields f(value, context);
-    FilterSpec spec;
+    FilterSettings settings;
     std::string type = f.Choice("type", {"lowpass", "highpass", "bandpass"}, "lowpass");
-    spec.type = type == "lowpass" ? FilterType::LowPass
-                : type == "highpass" ? FilterType::HighPass
-                                     : FilterType::BandPass;
-    spec.freq = f.RequiredNumber("freq", 10.0, kMaxFreq);
-    spec.freqEnd = f.Number("freqEnd", spec.freq, 10.0, kMaxFreq);
-    spec.q = f.Number("q", spec.q, 0.1, 40.0);
+    settings.type = type == "lowpass"    ? FilterType::LowPass
+                    : type == "highpass" ? FilterType::HighPass
+                                         : FilterType::BandPass;
+    settings.freq = f.RequiredNumber("freq", 10.0, kMaxFreq);
+    settings.freqEnd = f.Number("freqEnd", settings.freq, 10.0, kMaxFreq);
+    settings.q = f.Number("q", settings.q, 0.1, 40.0);
     f.RejectUnknown();
-    return spec;
+    return settings;
 }
 
 Partial ParsePartial(const json& value, const std::string& context) {
@@ -80,8 +81,7 @@ Layer ParseLayer(const json& value, const std::string& context) {
     if (const json* filter = f.Find("filter")) {
         if (filter->is_array()) {
             for (std::size_t i = 0; i < filter->size(); ++i)
-                layer.filters.push_back(
-                    ParseFilter((*filter)[i], context + ", filter " + std::to_string(i)));
+                layer.filters.push_back(ParseFilter((*filter)[i], context + ", filter " + std::to_string(i)));
         } else {
             layer.filters.push_back(ParseFilter(*filter, context + ", filter"));
         }
@@ -101,12 +101,13 @@ Layer ParseLayer(const json& value, const std::string& context) {
     }
     layer.notes = f.Numbers("notes", -48.0, 48.0);
     layer.noteTime = f.Number("noteTime", layer.noteTime, 0.005, kMaxSeconds);
-    layer.noteMode = f.Choice("noteMode", {"step", "strike"}, "step") == "strike" ? NoteMode::Strike
-                                                                                  : NoteMode::Step;
+    layer.noteMode =
+        f.Choice("noteMode", {"step", "strike"}, "step") == "strike" ? NoteMode::Strike : NoteMode::Step;
     if (const json* partials = f.Find("partials")) {
         if (!partials->is_array()) f.Fail("partials", "must be an array of [ratio, amp, decay]");
         for (std::size_t i = 0; i < partials->size(); ++i)
-            layer.partials.push_back(ParsePartial((*partials)[i], context + ", partial " + std::to_string(i)));
+            layer.partials.push_back(
+                ParsePartial((*partials)[i], context + ", partial " + std::to_string(i)));
     }
     if (layer.wave == Wave::Partials && layer.partials.empty())
         f.Fail("partials", "is required and must not be empty for wave 'partials'");
@@ -129,9 +130,9 @@ std::vector<Layer> ParseLayers(JsonFields& f, const std::string& key, const std:
     return layers;
 }
 
-DelaySpec ParseDelay(const json& value, const std::string& context) {
+DelaySettings ParseDelay(const json& value, const std::string& context) {
     JsonFields f(value, context);
-    DelaySpec d;
+    DelaySettings d;
     d.time = f.RequiredNumber("time", 0.001, 4.0);
     d.feedback = f.Number("feedback", 0.3, 0.0, 0.95);
     d.mix = f.Number("mix", 0.3, 0.0, 1.0);
@@ -139,9 +140,9 @@ DelaySpec ParseDelay(const json& value, const std::string& context) {
     return d;
 }
 
-ReverbSpec ParseReverb(const json& value, const std::string& context) {
+ReverbSettings ParseReverb(const json& value, const std::string& context) {
     JsonFields f(value, context);
-    ReverbSpec r;
+    ReverbSettings r;
     r.mix = f.Number("mix", 0.2, 0.0, 1.0);
     r.size = f.Number("size", r.size, 0.05, 1.0);
     r.damping = f.Number("damping", r.damping, 0.0, 0.95);
@@ -149,7 +150,7 @@ ReverbSpec ParseReverb(const json& value, const std::string& context) {
     return r;
 }
 
-void ParseEffects(JsonFields& f, DelaySpec& delay, ReverbSpec& reverb) {
+void ParseEffects(JsonFields& f, DelaySettings& delay, ReverbSettings& reverb) {
     if (const json* d = f.Find("delay")) delay = ParseDelay(*d, f.Context() + ", delay");
     if (const json* r = f.Find("reverb")) reverb = ParseReverb(*r, f.Context() + ", reverb");
 }
@@ -174,20 +175,35 @@ Sound ParseSound(const json& value, std::size_t position, int count) {
     sound.layers = ParseLayers(f, "layers", context);
     ParseEffects(f, sound.delay, sound.reverb);
     f.RejectUnknown();
-    for (std::size_t i = 0; i < sound.layers.size(); ++i)
-        if (sound.layers[i].start >= sound.duration)
-            throw RecipeError(context + ", layer " + std::to_string(i) +
-                              ": field 'start' is at or after the end of the sound");
+    for (std::size_t i = 0; i < sound.layers.size(); ++i) {
+        const Layer& layer = sound.layers[i];
+        const std::string where = context + ", layer " + std::to_string(i);
+        if (layer.start >= sound.duration)
+            throw RecipeError(where + ": field 'start' is at or after the end of the sound");
+        double length = sound.duration - layer.start;
+        if (layer.length > 0.0) length = std::min(length, layer.length);
+        if (layer.env.release > length) {
+            std::ostringstream msg;
+            msg << where << ", env: field 'release' (" << layer.env.release
+                << " s) is longer than the layer (" << length << " s)";
+            throw RecipeError(msg.str());
+        }
+    }
     return sound;
 }
 
-Track ParseTrack(const json& value, const std::string& context, double loopBeats) {
-    JsonFields f(value, context);
-    Track track;
-    track.name = f.String("name", "");
-    const std::string where = track.name.empty() ? context : "music track '" + track.name + "'";
+// Errors name a track by its name once it has one, otherwise by its position.
+std::string Describe(const json& value, const std::string& kind, std::size_t position) {
+    if (value.is_object() && value.contains("name") && value["name"].is_string())
+        return kind + " '" + value["name"].get<std::string>() + "'";
+    return kind + " " + std::to_string(position);
+}
+
+Track ParseTrack(const json& value, std::size_t position, double loopBeats) {
+    const std::string where = Describe(value, "music track", position);
     JsonFields named(value, where);
-    named.Find("name");
+    Track track;
+    track.name = named.String("name", "");
     track.voice = ParseLayers(named, "voice", where);
     track.gain = named.Number("gain", track.gain, 0.0, 8.0);
     track.gate = named.Number("gate", track.gate, 0.05, 1.0);
@@ -214,7 +230,7 @@ Track ParseTrack(const json& value, const std::string& context, double loopBeats
     }
     if (score.beats * repeat > loopBeats + 1e-9) {
         std::ostringstream msg;
-        msg << "last " << score.beats * repeat << " beats but the loop is " << loopBeats << " beats";
+        msg << "lasts " << score.beats * repeat << " beats but the loop is " << loopBeats << " beats";
         named.Fail("notes", msg.str());
     }
     for (int r = 0; r < repeat; ++r)
@@ -233,12 +249,17 @@ Music ParseMusic(const json& value) {
     music.beatsPerBar = f.Integer("beatsPerBar", music.beatsPerBar, 1, 16);
     music.bars = f.Integer("bars", music.bars, 1, 512);
     music.peakDb = f.Number("peakDb", music.peakDb, -30.0, 0.0);
+    if (music.LoopBeats() * music.SecondsPerBeat() > kMaxLoopSeconds) {
+        std::ostringstream msg;
+        msg << "music: the loop lasts " << music.LoopBeats() * music.SecondsPerBeat() << " s (" << music.bars
+            << " bars at " << music.bpm << " bpm); at most " << kMaxLoopSeconds << " s is allowed";
+        throw RecipeError(msg.str());
+    }
     const json* tracks = f.Find("tracks");
     if (!tracks) f.Fail("tracks", "is missing");
     if (!tracks->is_array() || tracks->empty()) f.Fail("tracks", "must be a non-empty array");
     for (std::size_t i = 0; i < tracks->size(); ++i)
-        music.tracks.push_back(
-            ParseTrack((*tracks)[i], "music track " + std::to_string(i), music.LoopBeats()));
+        music.tracks.push_back(ParseTrack((*tracks)[i], i, music.LoopBeats()));
     ParseEffects(f, music.delay, music.reverb);
     f.RejectUnknown();
     return music;
@@ -270,8 +291,9 @@ RecipeBook ParseRecipes(const std::string& jsonText) {
     }
     for (std::size_t i = 0; i < byIndex.size(); ++i) {
         if (!byIndex[i])
-            throw RecipeError("sound index " + std::to_string(i) + " is missing (indices must run from 0 to " +
-                              std::to_string(book.count - 1) + ")");
+            throw RecipeError("sound index " + std::to_string(i) +
+                              " is missing (indices must run from 0 to " + std::to_string(book.count - 1) +
+                              ")");
         book.sounds.push_back(std::move(*byIndex[i]));
     }
     if (const json* music = f.Find("music")) book.music = ParseMusic(*music);

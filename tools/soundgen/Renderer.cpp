@@ -24,7 +24,7 @@ void MixInto(std::vector<double>& out, const std::vector<double>& part, int at, 
     }
 }
 
-void ApplyEffects(std::vector<double>& samples, const DelaySpec& delay, const ReverbSpec& reverb) {
+void ApplyEffects(std::vector<double>& samples, const DelaySettings& delay, const ReverbSettings& reverb) {
     if (delay.mix > 0.0 && delay.time > 0.0) {
         FeedbackDelay d(delay);
         for (double& s : samples) s = d.Process(s);
@@ -51,7 +51,8 @@ std::vector<double> RenderSound(const Sound& sound, double peakDb) {
     RemoveDc(mix);
     ApplyFades(mix, sound.fadeIn, sound.fadeOut);
     if (std::none_of(mix.begin(), mix.end(), [](double s) { return std::abs(s) > 1e-9; }))
-        throw RecipeError("sound " + std::to_string(sound.index) + " (" + sound.name + ") renders as silence");
+        throw RecipeError("sound " + std::to_string(sound.index) + " (" + sound.name +
+                          ") renders as silence");
     NormalisePeak(mix, peakDb);
     return mix;
 }
@@ -67,16 +68,16 @@ std::vector<double> RenderMusic(const Music& music) {
             const NoteEvent& event = track.events[e];
             const double hold = event.beats * spb * track.gate;
             std::vector<double> pitches = event.freqs.empty() ? std::vector<double>{0.0} : event.freqs;
-            for (int pass = 0; pass < 2; ++pass) {
-                const int at = SampleCount((pass * music.LoopBeats() + event.beat) * spb);
-                for (double pitch : pitches) {
-                    for (std::size_t l = 0; l < track.voice.size(); ++l) {
-                        const Layer& layer = track.voice[l];
-                        // The same salt on both passes keeps noisy voices identical, so the loop repeats exactly.
-                        LayerTiming timing{hold, hold + release - layer.start, pitch,
-                                           static_cast<std::uint32_t>(e * 8 + l)};
-                        MixInto(mix, RenderLayer(layer, timing), at + SampleCount(layer.start),
-                                track.gain * event.velocity);
+            for (double pitch : pitches) {
+                for (std::size_t l = 0; l < track.voice.size(); ++l) {
+                    const Layer& layer = track.voice[l];
+                    LayerTiming timing{hold, hold + release - layer.start, pitch,
+                                       static_cast<std::uint32_t>(e * 8 + l)};
+                    // Both passes get the very same rendering, noise included, so the loop repeats exactly.
+                    const std::vector<double> voice = RenderLayer(layer, timing);
+                    for (int pass = 0; pass < 2; ++pass) {
+                        const int at = SampleCount((pass * music.LoopBeats() + event.beat) * spb);
+                        MixInto(mix, voice, at + SampleCount(layer.start), track.gain * event.velocity);
                     }
                 }
             }

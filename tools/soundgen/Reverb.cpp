@@ -14,19 +14,20 @@ constexpr double kWetScale = 0.18;
 
 }  // namespace
 
-Reverb::Reverb(const ReverbSpec& spec) : spec_(spec), feedback_(0.7 + 0.27 * spec.size) {
-    double scale = 0.4 + 0.8 * spec.size;
+Reverb::Reverb(const ReverbSettings& settings) : settings_(settings), feedback_(0.7 + 0.27 * settings.size) {
+    double scale = 0.4 + 0.8 * settings.size;
     for (int len : kCombLengths)
         combs_.push_back({std::vector<double>(static_cast<std::size_t>(std::max(1.0, len * scale)), 0.0)});
     for (int len : kAllPassLengths)
-        allPasses_.push_back({std::vector<double>(static_cast<std::size_t>(std::max(1.0, len * scale)), 0.0)});
+        allPasses_.push_back(
+            {std::vector<double>(static_cast<std::size_t>(std::max(1.0, len * scale)), 0.0)});
 }
 
 double Reverb::Process(double x) {
     double wet = 0.0;
     for (Comb& c : combs_) {
         double out = c.line[c.pos];
-        c.store = out * (1.0 - spec_.damping) + c.store * spec_.damping;
+        c.store = out * (1.0 - settings_.damping) + c.store * settings_.damping;
         c.line[c.pos] = x + c.store * feedback_;
         c.pos = (c.pos + 1) % c.line.size();
         wet += out;
@@ -38,7 +39,7 @@ double Reverb::Process(double x) {
         a.pos = (a.pos + 1) % a.line.size();
         wet = out;
     }
-    return x * (1.0 - spec_.mix) + wet * kWetScale * spec_.mix;
+    return x * (1.0 - settings_.mix) + wet * kWetScale * settings_.mix;
 }
 
 }  // namespace soundgen

@@ -9,7 +9,7 @@ namespace soundgen {
 // A small room: parallel damped combs into series all-passes (the classic Schroeder layout).
 class Reverb {
 public:
-    explicit Reverb(const ReverbSpec& spec);
+    explicit Reverb(const ReverbSettings& settings);
 
     double Process(double x);
 
@@ -24,7 +24,7 @@ private:
         std::size_t pos = 0;
     };
 
-    ReverbSpec spec_;
+    ReverbSettings settings_;
     double feedback_;
     std::vector<Comb> combs_;
     std::vector<AllPass> allPasses_;

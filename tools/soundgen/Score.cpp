@@ -61,7 +61,8 @@ ParsedScore ParseScore(const std::string& text) {
                 rest = rest.substr(0, at);
             }
             double beats = ParseNumber(rest, "length");
-            if (beats <= 0.0 || beats > 64.0) throw std::invalid_argument("length must be above 0 and at most 64");
+            if (beats <= 0.0 || beats > 64.0)
+                throw std::invalid_argument("length must be above 0 and at most 64");
 
             if (pitches != "r") {
                 NoteEvent event{score.beats, beats, {}, velocity};

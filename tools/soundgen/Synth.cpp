@@ -28,7 +28,9 @@ double PolyBlep(double t, double dt) {
     return 0.0;
 }
 
-double Wrap(double phase) { return phase - std::floor(phase); }
+double Wrap(double phase) {
+    return phase - std::floor(phase);
+}
 
 struct Grain {
     int start;
@@ -69,7 +71,8 @@ double EnvelopeLevel(const Envelope& env, double t, double hold) {
         if (u < 0.0) return 0.0;
         if (u < env.attack) return u / env.attack;
         u -= env.attack;
-        if (u < env.decay) return env.sustain + (1.0 - env.sustain) * std::pow(1.0 - u / env.decay, env.curve);
+        if (u < env.decay)
+            return env.sustain + (1.0 - env.sustain) * std::pow(1.0 - u / env.decay, env.curve);
         return env.sustain;
     };
     if (t < hold) return beforeRelease(t);
@@ -196,12 +199,12 @@ std::vector<double> RenderLayer(const Layer& layer, const LayerTiming& timing) {
         for (double& v : out) v = std::tanh(layer.drive * v) / norm;
     }
 
-    for (const FilterSpec& spec : layer.filters) {
-        Biquad filter(spec.type, spec.q);
+    for (const FilterSettings& settings : layer.filters) {
+        Biquad filter(settings.type, settings.q);
         for (int i = 0; i < n; ++i) {
             if (i % kFilterUpdate == 0) {
                 double p = static_cast<double>(i) / n;
-                filter.SetCutoff(spec.freq * std::pow(spec.freqEnd / spec.freq, p), kSampleRate);
+                filter.SetCutoff(settings.freq * std::pow(settings.freqEnd / settings.freq, p), kSampleRate);
             }
             out[static_cast<std::size_t>(i)] = filter.Process(out[static_cast<std::size_t>(i)]);
         }

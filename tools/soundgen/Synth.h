@@ -26,6 +26,8 @@ double BasicWave(Wave wave, double phase, double dt, double duty);
 
 std::vector<double> RenderLayer(const Layer& layer, const LayerTiming& timing);
 
-inline int SampleCount(double seconds) { return static_cast<int>(seconds * kSampleRate + 0.5); }
+inline int SampleCount(double seconds) {
+    return static_cast<int>(seconds * kSampleRate + 0.5);
+}
 
 }  // namespace soundgen
