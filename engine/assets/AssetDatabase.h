@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,8 @@ struct Sprite;
 
 // Assets by key ("Projectiles/Bullet", "Images/bars") under one or more root folders (the
 // source assets and the build's generated ones). Every key is answered from memory after its
-// first load. A missing asset is an empty result; a malformed one throws LoadError naming the
-// file, the place and the reason.
+// first load, missing ones included. A missing asset is an empty result; a malformed one throws
+// LoadError naming the file, the place and the reason (and is tried again on the next load).
 class AssetDatabase {
 public:
     explicit AssetDatabase(std::vector<std::filesystem::path> roots);
@@ -25,11 +26,11 @@ public:
     // The game's assets: the source folder and the build's generated folder.
     static AssetDatabase& Default();
 
-    const Template* LoadTemplate(std::string_view key);       // Prefabs/<key>.json
-    const Sprite* LoadSprite(std::string_view key);           // an image, or "sheet/name" inside a sheet
+    const Template* LoadTemplate(std::string_view key);  // Prefabs/<key>.json
+    const Sprite* LoadSprite(std::string_view key);      // an image, or "sheet/name" inside a sheet
     std::vector<const Sprite*> LoadAllSprites(std::string_view key);  // every sprite of a sheet
-    const AudioClip* LoadClip(std::string_view key);          // <key>.wav or .ogg
-    const Material* LoadMaterial(std::string_view key);       // Materials/<key>.json
+    const AudioClip* LoadClip(std::string_view key);                  // <key>.wav or .ogg
+    const Material* LoadMaterial(std::string_view key);               // Materials/<key>.json
     // Scenes/<name>.json built into the world; false when there is no such scene.
     bool BuildScene(World& world, const std::string& name);
     // Scene names in build-index order, from Scenes/BuildSettings.json.
@@ -37,7 +38,11 @@ public:
     // Makes the world load its scenes from here.
     void AttachTo(World& world);
 
-    // The first root that holds the relative path, or empty.
+    // Layer number of a name from Physics/Layers.json {"layers": {"Bullet": 8}}; "Default" is 0.
+    std::optional<int> LayerByName(std::string_view name);
+
+    // The first root that holds the relative path, or empty (also for a path that could
+    // leave the roots: absolute, "..", backslashes).
     std::filesystem::path Resolve(std::string_view relative) const;
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
 

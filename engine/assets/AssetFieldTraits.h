@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/FieldTraits.h"
+#include "engine/scene/ReferenceTraits.h"  // object references: one include for every designer field kind
 
 namespace engine {
 
@@ -9,11 +10,12 @@ struct AudioClip;
 struct Material;
 struct Sprite;
 
-// Asset fields hold a key string (null or "" for none); the asset is loaded when the
-// template is compiled. A key that names no asset leaves the field empty, as the host does.
-#define ENGINE_ASSET_FIELD(T)                                                     \
-    template <>                                                                  \
-    struct FieldTraits<const T*> {                                               \
+// Asset fields hold a key string (null or "" for none); the asset is loaded with the template
+// (its load builds it once) and comes from memory at every instantiation. A key that names no
+// asset leaves the field empty, as the host does.
+#define ENGINE_ASSET_FIELD(T)                                                      \
+    template <>                                                                    \
+    struct FieldTraits<const T*> {                                                 \
         static void Apply(const T*& f, const nlohmann::json& v, LoadContext& ctx); \
     };
 ENGINE_ASSET_FIELD(Sprite)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/scene/LoadContext.h"
+
+namespace engine {
+
+// Reads and parses a JSON asset (comments allowed). A syntax error is a LoadError naming the
+// file as the designer knows it (`shown`, relative to its root), the line and the column.
+nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& shown);
+
+// "Prefabs/Bullet.json: children[0].components[1] (Mover).speed: expected a number, got "fast""
+LoadError LoadErrorAt(std::string_view shown, std::string_view place, std::string_view reason);
+
+// What a JSON value is, for messages: `"fast"`, `[1,2]`, cut short when long.
+std::string Shown(const nlohmann::json& v);
+
+}  // namespace engine

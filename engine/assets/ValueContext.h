@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/LoadContext.h"
+
+namespace engine {
+
+// For reading plain values (vectors, colours) with the field traits outside a build.
+class ValueContext final : public LoadContext {
+public:
+    AssetDatabase* assets() override { return nullptr; }
+    void Defer(std::function<void()>) override {}
+    GameObject* FindByPath(std::string_view) override { return nullptr; }
+};
+
+}  // namespace engine

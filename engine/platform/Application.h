@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/RuntimePlatform.h"
+
+namespace engine {
+
+// Class-wide access to the current world's Platform, as game code calls it:
+// Application::platform(), Application::persistentDataPath(), Application::Quit(), ...
+class Application {
+public:
+    static RuntimePlatform platform();
+    static bool isMobilePlatform();
+    static const std::string& persistentDataPath();
+    static int targetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static void Quit();
+    static bool quitRequested();
+
+    // Files in the data folder, by plain name (see DataFolder).
+    static bool FileExists(std::string_view name);
+    static std::optional<std::string> ReadAllText(std::string_view name);
+    static DataFolder::Result WriteAllText(std::string_view name, std::string_view text);
+    static DataFolder::Result AppendAllText(std::string_view name, std::string_view text);
+};
+
+}  // namespace engine
