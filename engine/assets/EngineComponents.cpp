@@ -1,5 +1,6 @@
 #include "engine/assets/EngineComponents.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
     ParticleSystem::StaticType();
     WorldText::StaticType();
     BoxCollider2D::StaticType();
+    AudioSource::StaticType();
 }
 
 }  // namespace engine
