@@ -1,5 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include "engine/collision/Physics2D.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -295,6 +297,15 @@ void AssetDatabase::AttachTo(World& world) {
     world.SetBuildScenes(BuildSceneList());
     world.SetSceneBuilder([this](World& w, const std::string& n) { return BuildScene(w, n); });
     world.SetAssets(this);
+    // The collision layer matrix lives beside the layer names, so templates and pairs agree.
+    const std::string shown = "Physics/Layers.json";
+    if (auto file = Resolve(shown); !file.empty()) {
+        try {
+            world.physics().LoadLayerMatrix(ReadJsonFile(file, shown));
+        } catch (const std::exception& e) {
+            throw LoadError(shown + ": " + e.what());
+        }
+    }
 }
 
 std::optional<int> AssetDatabase::LayerByName(std::string_view name) {

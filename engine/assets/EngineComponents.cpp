@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ void RegisterEngineComponents() {
     WorldText::StaticType();
     BoxCollider2D::StaticType();
     AudioSource::StaticType();
+    RegisterUiComponents();
 }
 
 }  // namespace engine

@@ -84,6 +84,13 @@ GameObject* World::Get(ObjectId id) const {
     return s.generation == id.generation ? s.object.get() : nullptr;
 }
 
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const Slot& s : slots_)
+        if (s.object && !s.object->transform().parent()) roots.push_back(s.object.get());
+    return roots;
+}
+
 void World::Destroy(GameObject& object, float delay) {
     if (delay > 0.f) {
         delayedDestroy_.push_back({object.id(), clock_.time + delay});
@@ -196,7 +203,8 @@ void World::RunStarts() {
         Component* c = startQueue_[i].get();
         if (!c) continue;
         c->startQueued_ = false;
-        if (c->started_ || !c->isActiveAndEnabled()) continue;
+        // An object destroyed before its first frame never starts.
+        if (c->started_ || !c->isActiveAndEnabled() || c->gameObject().destroying()) continue;
         c->started_ = true;
         c->Start();
     }

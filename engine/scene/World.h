@@ -55,6 +55,8 @@ public:
     void Destroy(GameObject& object, float delay = 0.f);
     void DontDestroyOnLoad(GameObject& object);
     size_t objectCount() const { return liveObjects_; }
+    // Every live object without a parent, in creation-slot order (a walk: not for per-frame use).
+    std::vector<GameObject*> RootObjects() const;
 
     // ---- queries (served from indexes; inactive objects are skipped unless asked) -------------
     GameObject* FindWithTag(std::string_view tag) const;

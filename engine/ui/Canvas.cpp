@@ -1,0 +1,88 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_nextCanvasOrder = 1;
+}
+
+void FieldTraits<Canvas::RenderMode>::Apply(Canvas::RenderMode& f, const nlohmann::json& v, LoadContext&) {
+    using M = Canvas::RenderMode;
+    detail::ApplyEnumField<M>(f, v,
+                              {{"ScreenSpaceOverlay", M::ScreenSpaceOverlay},
+                               {"ScreenSpaceCamera", M::ScreenSpaceCamera},
+                               {"WorldSpace", M::WorldSpace}});
+}
+
+void Canvas::Describe(TypeBuilder<Canvas>& t) {
+    t.Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* p = transform().parent(); p; p = p->parent())
+        if (p->gameObject().GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* p = transform().parent(); p; p = p->parent())
+        if (auto* c = p->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+float Canvas::scaleFactor() {
+    Canvas* root = rootCanvas();
+    if (!root->isScreenSpace()) return 1.f;
+    auto* scaler = root->GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1.f;
+    return scaler->ScaleFor(UiScreen::Size(gameObject().world()));
+}
+
+bool Canvas::WorldToScreen(Vec3 world, Vec2& screen) {
+    if (rootCanvas()->isScreenSpace()) {
+        screen = world;
+        return true;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    screen = cam->WorldToScreenPoint(world);
+    return true;
+}
+
+bool Canvas::ScreenToWorld(Vec2 screen, Vec3& world) {
+    if (rootCanvas()->isScreenSpace()) {
+        world = screen;
+        return true;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    world = cam->ScreenToWorldPoint(Vec3{screen.x, screen.y, 0});
+    return true;
+}
+
+void Canvas::Awake() {
+    creationOrder_ = g_nextCanvasOrder++;
+    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+    UiSystem::Retain(gameObject().world());
+    retained_ = true;
+}
+
+void Canvas::OnDestroy() {
+    if (retained_) UiSystem::Release(gameObject().world());
+    retained_ = false;
+}
+
+void Canvas::ForceUpdateCanvases() {
+    if (World* w = World::CurrentOrNull()) UiSystem::UpdateLayout(*w);
+}
+
+}  // namespace engine

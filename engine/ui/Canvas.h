@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/UiEnumField.h"
+
+namespace engine {
+
+// The root of a user-interface tree. A screen canvas covers the screen: its object sits at the
+// screen centre with its scaler's scale, so the world position of every element under it is in
+// logical screen pixels (origin bottom left, y up), as on the host's overlay canvas. A
+// world-space canvas is placed by its transform in the world (health bars over enemies) and
+// drawn through the main camera, below every screen canvas. Screen canvases draw in
+// sortingOrder, then in the order they were created; a canvas nested in another one is drawn as
+// part of its parent's tree.
+class Canvas : public Component {
+    ENGINE_COMPONENT(Canvas, Component)
+public:
+    // ScreenSpaceCamera is treated as ScreenSpaceOverlay: the game has one orthographic camera.
+    enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+    static void Describe(TypeBuilder<Canvas>& t);
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+
+    bool isScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
+    // No canvas above this one.
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    // Canvas units to logical pixels: the scaler's for a root screen canvas, else 1. A nested
+    // canvas uses its root's.
+    float scaleFactor();
+
+    // Between world points of this canvas' tree and the screen. Screen canvases map one to one;
+    // world-space ones go through the main camera and fail without one.
+    bool WorldToScreen(Vec3 world, Vec2& screen);
+    bool ScreenToWorld(Vec2 screen, Vec3& world);
+
+    uint64_t creationOrder() const { return creationOrder_; }
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Lays out every canvas of the current world now (the toolkit also does this each frame).
+    static void ForceUpdateCanvases();
+
+private:
+    uint64_t creationOrder_ = 0;
+    bool retained_ = false;
+};
+
+ENGINE_UI_ENUM_FIELD(Canvas::RenderMode)
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/ui/CanvasScaler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+void FieldTraits<CanvasScaler::ScaleMode>::Apply(CanvasScaler::ScaleMode& f, const nlohmann::json& v,
+                                                 LoadContext&) {
+    using M = CanvasScaler::ScaleMode;
+    detail::ApplyEnumField<M>(f, v,
+                              {{"ConstantPixelSize", M::ConstantPixelSize},
+                               {"ScaleWithScreenSize", M::ScaleWithScreenSize},
+                               {"ConstantPhysicalSize", M::ConstantPhysicalSize}});
+}
+
+void FieldTraits<CanvasScaler::ScreenMatchMode>::Apply(CanvasScaler::ScreenMatchMode& f,
+                                                       const nlohmann::json& v, LoadContext&) {
+    using M = CanvasScaler::ScreenMatchMode;
+    detail::ApplyEnumField<M>(
+        f, v, {{"MatchWidthOrHeight", M::MatchWidthOrHeight}, {"Expand", M::Expand}, {"Shrink", M::Shrink}});
+}
+
+void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {
+    t.Field("uiScaleMode", &CanvasScaler::uiScaleMode)
+        .Field("scaleFactor", &CanvasScaler::scaleFactor)
+        .Field("referenceResolution", &CanvasScaler::referenceResolution)
+        .Field("screenMatchMode", &CanvasScaler::screenMatchMode)
+        .Field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+        .Field("referencePixelsPerUnit", &CanvasScaler::referencePixelsPerUnit);
+}
+
+float CanvasScaler::ScaleFor(Vec2 screen) const {
+    auto usable = [](float s) { return std::isfinite(s) && s > 0 ? s : 1.f; };
+    if (uiScaleMode != ScaleMode::ScaleWithScreenSize) return usable(scaleFactor);
+    if (!(referenceResolution.x > 0 && referenceResolution.y > 0 && screen.x > 0 && screen.y > 0)) return 1.f;
+    float rw = screen.x / referenceResolution.x;
+    float rh = screen.y / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(rw, rh);
+        case ScreenMatchMode::Shrink:
+            return std::max(rw, rh);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
+    float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.f, 1.f) : 0.f;
+    float logScale = std::log2(rw) + (std::log2(rh) - std::log2(rw)) * match;
+    return std::pow(2.f, logScale);
+}
+
+}  // namespace engine

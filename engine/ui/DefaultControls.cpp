@@ -1,0 +1,147 @@
+#include "engine/ui/DefaultControls.h"
+
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Dropdown.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+
+namespace engine {
+
+namespace {
+
+RectTransform& Stretch(Transform& parent, std::string name, Vec2 offsetMin = {}, Vec2 offsetMax = {}) {
+    RectTransform& rt = DefaultControls::CreateRect(parent, std::move(name), {}, {});
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.SetOffsetMin(offsetMin);
+    rt.SetOffsetMax(offsetMax);
+    return rt;
+}
+
+Text& Label(Transform& parent, std::string name, std::string text, Vec2 offsetMin, Vec2 offsetMax) {
+    RectTransform& rt = Stretch(parent, std::move(name), offsetMin, offsetMax);
+    Text& t = rt.gameObject().AddComponent<Text>();
+    t.text = std::move(text);
+    t.alignment = Text::TextAnchor::MiddleLeft;
+    return t;
+}
+
+}  // namespace
+
+Canvas& DefaultControls::CreateCanvas(World& world, std::string name, Vec2 referenceResolution, float match,
+                                      int sortingOrder) {
+    GameObject& g = world.CreateGameObject(std::move(name));
+    Canvas& canvas = g.AddComponent<Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    CanvasScaler& scaler = g.AddComponent<CanvasScaler>();
+    scaler.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+    scaler.referenceResolution = referenceResolution;
+    scaler.matchWidthOrHeight = match;
+    g.GetComponent<RectTransform>()->Sync();
+    return canvas;
+}
+
+EventSystem& DefaultControls::CreateEventSystem(World& world) {
+    return world.CreateGameObject("EventSystem").AddComponent<EventSystem>();
+}
+
+RectTransform& DefaultControls::CreateRect(Transform& parent, std::string name, Vec2 position, Vec2 size) {
+    GameObject& g = parent.gameObject().world().CreateGameObject(std::move(name));
+    g.transform().SetParent(&parent, false);
+    RectTransform& rt = g.AddComponent<RectTransform>();
+    rt.anchoredPosition = position;
+    rt.sizeDelta = size;
+    rt.Sync();
+    return rt;
+}
+
+Image& DefaultControls::CreateImage(Transform& parent, std::string name, Vec2 position, Vec2 size) {
+    return CreateRect(parent, std::move(name), position, size).gameObject().AddComponent<Image>();
+}
+
+Text& DefaultControls::CreateText(Transform& parent, std::string name, std::string text, Vec2 position,
+                                  Vec2 size) {
+    Text& t = CreateRect(parent, std::move(name), position, size).gameObject().AddComponent<Text>();
+    t.text = std::move(text);
+    return t;
+}
+
+Button& DefaultControls::CreateButton(Transform& parent, std::string name, std::string label, Vec2 position,
+                                      Vec2 size) {
+    Image& background = CreateImage(parent, std::move(name), position, size);
+    Button& button = background.gameObject().AddComponent<Button>();
+    Text& text = Label(background.transform(), "Text", std::move(label), {}, {});
+    text.alignment = Text::TextAnchor::MiddleCenter;
+    return button;
+}
+
+Toggle& DefaultControls::CreateToggle(Transform& parent, std::string name, std::string label, Vec2 position,
+                                      Vec2 size) {
+    RectTransform& root = CreateRect(parent, std::move(name), position, size);
+    float box = size.y;
+    Image& background = CreateImage(root.transform(), "Background", {}, {box, box});
+    RectTransform& bgRt = background.rectTransform();
+    bgRt.anchorMin = bgRt.anchorMax = {0, 0.5f};
+    bgRt.anchoredPosition = {box / 2, 0};
+    Image& check = CreateImage(background.transform(), "Checkmark", {}, {box * 0.7f, box * 0.7f});
+    check.color = {0.2f, 0.2f, 0.2f, 1};
+    Label(root.transform(), "Label", std::move(label), {box + 5, 0}, {});
+    Toggle& toggle = root.gameObject().AddComponent<Toggle>();
+    toggle.targetGraphic = Handle<Graphic>(&background);
+    toggle.graphic = Handle<Graphic>(&check);
+    toggle.SetIsOnWithoutNotify(true);
+    return toggle;
+}
+
+Slider& DefaultControls::CreateSlider(Transform& parent, std::string name, Vec2 position, Vec2 size) {
+    RectTransform& root = CreateRect(parent, std::move(name), position, size);
+    Stretch(root.transform(), "Background").gameObject().AddComponent<Image>().color = {0.8f, 0.8f, 0.8f, 1};
+    RectTransform& fillArea = Stretch(root.transform(), "Fill Area");
+    RectTransform& fill = Stretch(fillArea.transform(), "Fill");
+    fill.gameObject().AddComponent<Image>().color = {0.3f, 0.6f, 1, 1};
+    RectTransform& slideArea = Stretch(root.transform(), "Handle Slide Area");
+    RectTransform& handle = Stretch(slideArea.transform(), "Handle");
+    handle.sizeDelta = {size.y, 0};
+    Image& handleImage = handle.gameObject().AddComponent<Image>();
+    Slider& slider = root.gameObject().AddComponent<Slider>();
+    slider.fillRect = Handle<RectTransform>(&fill);
+    slider.handleRect = Handle<RectTransform>(&handle);
+    slider.targetGraphic = Handle<Graphic>(&handleImage);
+    slider.SetValueWithoutNotify(slider.minValue());
+    return slider;
+}
+
+Dropdown& DefaultControls::CreateDropdown(Transform& parent, std::string name,
+                                          std::vector<std::string> options, Vec2 position, Vec2 size) {
+    Image& background = CreateImage(parent, std::move(name), position, size);
+    Text& caption = Label(background.transform(), "Label", "", {10, 0}, {-10, 0});
+    Dropdown& dropdown = background.gameObject().AddComponent<Dropdown>();
+    dropdown.captionText = Handle<Text>(&caption);
+    dropdown.itemHeight = size.y;
+    dropdown.AddOptions(options);
+    return dropdown;
+}
+
+InputField& DefaultControls::CreateInputField(Transform& parent, std::string name, Vec2 position, Vec2 size) {
+    Image& background = CreateImage(parent, std::move(name), position, size);
+    Text& placeholder = Label(background.transform(), "Placeholder", "Enter text...", {10, 0}, {-10, 0});
+    placeholder.fontStyle = Text::FontStyle::Italic;
+    placeholder.color = {0.196f, 0.196f, 0.196f, 0.5f};
+    placeholder.raycastTarget = false;
+    Text& text = Label(background.transform(), "Text", "", {10, 0}, {-10, 0});
+    text.raycastTarget = false;
+    InputField& field = background.gameObject().AddComponent<InputField>();
+    field.textComponent = Handle<Text>(&text);
+    field.placeholder = Handle<Graphic>(&placeholder);
+    return field;
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/ui/EventSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/Input.h"
+#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+std::vector<EventSystem*>& Enabled() {
+    static std::vector<EventSystem*> list;
+    return list;
+}
+}  // namespace
+
+void EventSystem::Describe(TypeBuilder<EventSystem>& t) {
+    t.Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject)
+        .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
+        .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
+        .Field("repeatDelay", &EventSystem::repeatDelay)
+        .Field("inputActionsPerSecond", &EventSystem::inputActionsPerSecond);
+}
+
+EventSystem* EventSystem::current() {
+    World* world = World::CurrentOrNull();
+    auto& list = Enabled();
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (!world || &(*it)->gameObject().world() == world) return *it;
+    return nullptr;
+}
+
+void EventSystem::Awake() {
+    UiSystem::Retain(gameObject().world());
+    retained_ = true;
+}
+
+void EventSystem::OnDestroy() {
+    if (retained_) UiSystem::Release(gameObject().world());
+    retained_ = false;
+}
+
+void EventSystem::OnEnable() {
+    Enabled().push_back(this);
+}
+
+void EventSystem::OnDisable() {
+    std::erase(Enabled(), this);
+    pointers_.Clear();
+}
+
+void EventSystem::Start() {
+    if (GameObject* first = firstSelectedGameObject.get()) SetSelectedGameObject(first);
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* selected) {
+    if (selecting_ || selected == selected_.get()) return;
+    selecting_ = true;
+    BaseEventData data(this);
+    ExecuteEvents::Execute<IDeselectHandler>(selected_.get(),
+                                             [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    selected_ = Handle<GameObject>(selected);
+    ExecuteEvents::Execute<ISelectHandler>(selected, [&](ISelectHandler& h) { h.OnSelect(data); });
+    selecting_ = false;
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
+    std::vector<RaycastResult> out;
+    int depth = 0;
+    UiSystem::ForEachDrawnGraphic(gameObject().world(), [&](Graphic& g, Canvas& root) {
+        ++depth;
+        if (!g.raycastTarget || !g.Raycast(screenPoint)) return;
+        RaycastResult r;
+        r.gameObject = Handle<GameObject>(&g.gameObject());
+        r.graphic = &g;
+        r.depth = depth;
+        r.sortingOrder = root.sortingOrder;
+        r.screenPosition = screenPoint;
+        root.ScreenToWorld(screenPoint, r.worldPosition);
+        out.push_back(r);
+    });
+    std::reverse(out.begin(), out.end());
+    for (size_t i = 0; i < out.size(); ++i) out[i].index = static_cast<int>(i);
+    return out;
+}
+
+void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
+    results = RaycastAll(eventData.position);
+}
+
+bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+    const PointerEventData* data = pointers_.Find(pointerId);
+    return data && data->pointerEnter;
+}
+
+void EventSystem::Update() {
+    if (current() != this) return;
+    World& world = gameObject().world();
+    UiSystem::UpdateLayout(world);
+    bool used = SendUpdateSelected();
+    pointers_.Process(*this, world.input(), world.clock().unscaledTime);
+    if (!sendNavigationEvents) return;
+    if (!used) used = SendMove();
+    if (!used) SendSubmitAndCancel();
+}
+
+bool EventSystem::SendUpdateSelected() {
+    GameObject* selected = selected_.get();
+    if (!selected) return false;
+    BaseEventData data(this);
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(
+        selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+    return data.used();
+}
+
+bool EventSystem::SendMove() {
+    const Input& in = gameObject().world().input();
+    Vec2 move;
+    if (in.GetKey(KeyCode::RightArrow)) move.x += 1;
+    if (in.GetKey(KeyCode::LeftArrow)) move.x -= 1;
+    if (in.GetKey(KeyCode::UpArrow)) move.y += 1;
+    if (in.GetKey(KeyCode::DownArrow)) move.y -= 1;
+    if (move.x == 0 && move.y == 0) {
+        consecutiveMoves_ = 0;
+        return false;
+    }
+    bool pressedNow = in.GetKeyDown(KeyCode::RightArrow) || in.GetKeyDown(KeyCode::LeftArrow) ||
+                      in.GetKeyDown(KeyCode::UpArrow) || in.GetKeyDown(KeyCode::DownArrow);
+    double now = gameObject().world().clock().unscaledTime;
+    bool similar = Vec2::Dot(move, lastMove_) > 0;
+    bool allow = pressedNow;
+    if (!allow) {
+        double wait =
+            similar && consecutiveMoves_ == 1 ? repeatDelay : 1.0 / std::max(inputActionsPerSecond, 0.001f);
+        allow = now > lastMoveTime_ + wait;
+    }
+    if (!allow) return false;
+    AxisEventData axis(this);
+    axis.moveVector = move;
+    if (std::abs(move.x) > std::abs(move.y))
+        axis.moveDir = move.x > 0 ? MoveDirection::Right : MoveDirection::Left;
+    else
+        axis.moveDir = move.y > 0 ? MoveDirection::Up : MoveDirection::Down;
+    if (!similar || pressedNow) consecutiveMoves_ = 0;
+    ++consecutiveMoves_;
+    lastMoveTime_ = now;
+    lastMove_ = move;
+    ExecuteEvents::Execute<IMoveHandler>(selected_.get(), [&](IMoveHandler& h) { h.OnMove(axis); });
+    return axis.used();
+}
+
+void EventSystem::SendSubmitAndCancel() {
+    GameObject* selected = selected_.get();
+    if (!selected) return;
+    const Input& in = gameObject().world().input();
+    BaseEventData data(this);
+    if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter) ||
+        in.GetKeyDown(KeyCode::Space) || in.GetKeyDown(KeyCode::JoystickButton0))
+        ExecuteEvents::Execute<ISubmitHandler>(selected, [&](ISubmitHandler& h) { h.OnSubmit(data); });
+    if (in.GetKeyDown(KeyCode::Escape) || in.GetKeyDown(KeyCode::JoystickButton1))
+        ExecuteEvents::Execute<ICancelHandler>(selected_.get(), [&](ICancelHandler& h) { h.OnCancel(data); });
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+// Delivery of toolkit events to the components of an object that implement a handler interface.
+class ExecuteEvents {
+public:
+    // The enabled components of `g` (if active) that implement H, in component order.
+    template <class H>
+    static std::vector<H*> HandlersOn(GameObject& g) {
+        std::vector<H*> out;
+        if (!g.activeInHierarchy() || g.destroying()) return out;
+        for (const auto& c : g.components())
+            if (c->enabled())
+                if (auto* h = dynamic_cast<H*>(c.get())) out.push_back(h);
+        return out;
+    }
+
+    template <class H>
+    static bool CanHandle(GameObject& g) {
+        return !HandlersOn<H>(g).empty();
+    }
+
+    // Calls fn on every handler of `g`; false when there was none (or g is null).
+    template <class H, class F>
+    static bool Execute(GameObject* g, F&& fn) {
+        if (!g) return false;
+        std::vector<H*> handlers = HandlersOn<H>(*g);
+        for (H* h : handlers) fn(*h);
+        return !handlers.empty();
+    }
+
+    // The first object at or above `g` with a handler of H.
+    template <class H>
+    static GameObject* GetEventHandler(GameObject* g) {
+        for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
+            if (CanHandle<H>(t->gameObject())) return &t->gameObject();
+        return nullptr;
+    }
+
+    // Sends to the first object at or above `g` that handles H, and returns it.
+    template <class H, class F>
+    static GameObject* ExecuteHierarchy(GameObject* g, F&& fn) {
+        GameObject* target = GetEventHandler<H>(g);
+        Execute<H>(target, fn);
+        return target;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include "engine/ui/PointerInputModule.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventHandlers.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+
+GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
+    if (!a || !b) return nullptr;
+    for (Transform* t1 = &a->transform(); t1; t1 = t1->parent())
+        for (Transform* t2 = &b->transform(); t2; t2 = t2->parent())
+            if (t1 == t2) return &t1->gameObject();
+    return nullptr;
+}
+
+const Camera* CameraOf(const RaycastResult& r) {
+    if (!r.graphic) return nullptr;
+    Canvas* c = r.graphic->canvas();
+    return c && !c->rootCanvas()->isScreenSpace() ? Camera::main() : nullptr;
+}
+
+}  // namespace
+
+const PointerEventData* PointerInputModule::Find(int pointerId) const {
+    auto it = pointers_.find(pointerId);
+    return it == pointers_.end() ? nullptr : &it->second;
+}
+
+void PointerInputModule::Clear() {
+    for (auto& [id, data] : pointers_) HandleEnterExit(data, nullptr);
+    pointers_.clear();
+}
+
+PointerEventData& PointerInputModule::Data(EventSystem& system, int id, bool& created) {
+    auto it = pointers_.find(id);
+    created = it == pointers_.end();
+    if (created) {
+        it = pointers_.emplace(id, PointerEventData(&system)).first;
+        it->second.pointerId = id;
+    }
+    it->second.Reset();
+    return it->second;
+}
+
+void PointerInputModule::Raycast(EventSystem& system, PointerEventData& data) {
+    std::vector<RaycastResult> hits = system.RaycastAll(data.position);
+    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    data.enterEventCamera = CameraOf(data.pointerCurrentRaycast);
+}
+
+void PointerInputModule::Process(EventSystem& system, const Input& input, double now) {
+    if (input.touchCount() > 0)
+        ProcessTouches(system, input, now);
+    else
+        ProcessMouse(system, input, now);
+}
+
+void PointerInputModule::ProcessMouse(EventSystem& system, const Input& input, double now) {
+    bool created = false;
+    PointerEventData& left = Data(system, kMouseLeftId, created);
+    Vec2 pos = input.mousePosition();
+    left.delta = created ? Vec2{} : pos - left.position;
+    left.position = pos;
+    left.scrollDelta = input.mouseScrollDelta();
+    left.button = PointerEventData::InputButton::Left;
+    Raycast(system, left);
+
+    struct Button {
+        int id;
+        int index;
+        PointerEventData::InputButton button;
+    };
+    const Button buttons[] = {{kMouseLeftId, 0, PointerEventData::InputButton::Left},
+                              {kMouseRightId, 1, PointerEventData::InputButton::Right},
+                              {kMouseMiddleId, 2, PointerEventData::InputButton::Middle}};
+    for (const Button& b : buttons) {
+        PointerEventData* data = &left;
+        if (b.id != kMouseLeftId) {
+            bool fresh = false;
+            data = &Data(system, b.id, fresh);
+            data->position = left.position;
+            data->delta = left.delta;
+            data->scrollDelta = left.scrollDelta;
+            data->button = b.button;
+            data->pointerCurrentRaycast = left.pointerCurrentRaycast;
+            data->enterEventCamera = left.enterEventCamera;
+        }
+        ProcessPress(system, *data, input.GetMouseButtonDown(b.index), input.GetMouseButtonUp(b.index), now,
+                     false);
+        // Only the left button's record tracks hovering, so enter and exit are sent once.
+        if (b.id == kMouseLeftId) HandleEnterExit(left, left.pointerCurrentRaycast.gameObject.get());
+        ProcessDrag(system, *data);
+    }
+
+    if (left.IsScrolling())
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(left.pointerCurrentRaycast.gameObject.get(),
+                                                        [&](IScrollHandler& h) { h.OnScroll(left); });
+}
+
+void PointerInputModule::ProcessTouches(EventSystem& system, const Input& input, double now) {
+    for (const Touch& touch : input.touches()) {
+        bool created = false;
+        PointerEventData& data = Data(system, touch.fingerId, created);
+        bool pressed = touch.phase == TouchPhase::Began;
+        bool released = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        data.delta = created || pressed ? Vec2{} : touch.position - data.position;
+        data.position = touch.position;
+        data.button = PointerEventData::InputButton::Left;
+        Raycast(system, data);
+        ProcessPress(system, data, pressed, released, now, true);
+        if (!released) {
+            HandleEnterExit(data, data.pointerCurrentRaycast.gameObject.get());
+            ProcessDrag(system, data);
+        } else {
+            pointers_.erase(touch.fingerId);
+        }
+    }
+}
+
+void PointerInputModule::SetPress(PointerEventData& data, GameObject* press) {
+    if (data.pointerPress.get() == press) return;
+    data.lastPress = data.pointerPress;
+    data.pointerPress = Handle<GameObject>(press);
+}
+
+void PointerInputModule::DeselectIfSelectionChanged(EventSystem& system, GameObject* overGo) {
+    GameObject* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(overGo);
+    if (selectable != system.currentSelectedGameObject()) system.SetSelectedGameObject(nullptr);
+}
+
+void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& data, bool pressed,
+                                      bool released, double now, bool touch) {
+    GameObject* overGo = data.pointerCurrentRaycast.gameObject.get();
+    if (pressed) {
+        data.eligibleForClick = true;
+        data.delta = {};
+        data.dragging = false;
+        data.useDragThreshold = true;
+        data.pressPosition = data.position;
+        data.pointerPressRaycast = data.pointerCurrentRaycast;
+        data.pressEventCamera = CameraOf(data.pointerPressRaycast);
+        DeselectIfSelectionChanged(system, overGo);
+        if (touch && data.pointerEnter.get() != overGo) HandleEnterExit(data, overGo);
+
+        GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+            overGo, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+        if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overGo);
+        if (newPressed && newPressed == data.lastPress.get() && now - data.clickTime < kDoubleClickSeconds)
+            ++data.clickCount;
+        else
+            data.clickCount = 1;
+        data.clickTime = now;
+        SetPress(data, newPressed);
+        data.rawPointerPress = Handle<GameObject>(overGo);
+
+        GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(overGo);
+        data.pointerDrag = Handle<GameObject>(drag);
+        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+    }
+    if (released) {
+        GameObject* press = data.pointerPress.get();
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overGo);
+        GameObject* drag = data.pointerDrag.get();
+        if (press && press == clickHandler && data.eligibleForClick) {
+            ExecuteEvents::Execute<IPointerClickHandler>(
+                press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        } else if (drag && data.dragging) {
+            ExecuteEvents::ExecuteHierarchy<IDropHandler>(overGo, [&](IDropHandler& h) { h.OnDrop(data); });
+        }
+        data.eligibleForClick = false;
+        SetPress(data, nullptr);
+        data.rawPointerPress.reset();
+        if (drag && data.dragging)
+            ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        data.dragging = false;
+        data.pointerDrag.reset();
+        if (touch) {
+            HandleEnterExit(data, nullptr);
+        } else if (overGo != data.pointerEnter.get()) {
+            HandleEnterExit(data, nullptr);
+            HandleEnterExit(data, overGo);
+        }
+    }
+}
+
+void PointerInputModule::ProcessDrag(EventSystem& system, PointerEventData& data) {
+    GameObject* drag = data.pointerDrag.get();
+    if (!drag || !data.IsPointerMoving()) return;
+    if (!data.dragging) {
+        float threshold = static_cast<float>(system.pixelDragThreshold);
+        if (data.useDragThreshold &&
+            (data.pressPosition - data.position).SqrMagnitude() < threshold * threshold)
+            return;
+        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        data.dragging = true;
+    }
+    // A drag takes the gesture away from a different pressed element: it gets its release now
+    // and no click.
+    if (GameObject* press = data.pointerPress.get(); press != drag) {
+        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        data.eligibleForClick = false;
+        SetPress(data, nullptr);
+        data.rawPointerPress.reset();
+    }
+    ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
+}
+
+void PointerInputModule::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
+    if (!newEnter || !data.pointerEnter) {
+        std::vector<Handle<GameObject>> hovered = std::move(data.hovered);
+        data.hovered.clear();
+        for (const Handle<GameObject>& h : hovered)
+            ExecuteEvents::Execute<IPointerExitHandler>(
+                h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        if (!newEnter) {
+            data.pointerEnter.reset();
+            return;
+        }
+    }
+    GameObject* oldEnter = data.pointerEnter.get();
+    if (oldEnter == newEnter) return;
+    GameObject* common = FindCommonRoot(oldEnter, newEnter);
+    for (Transform* t = oldEnter ? &oldEnter->transform() : nullptr; t; t = t->parent()) {
+        if (common && &common->transform() == t) break;
+        GameObject* g = &t->gameObject();
+        ExecuteEvents::Execute<IPointerExitHandler>(g,
+                                                    [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        std::erase_if(data.hovered, [g](const Handle<GameObject>& h) { return h.get() == g || !h; });
+    }
+    data.pointerEnter = Handle<GameObject>(newEnter);
+    for (Transform* t = &newEnter->transform(); t && &t->gameObject() != common; t = t->parent()) {
+        GameObject* g = &t->gameObject();
+        ExecuteEvents::Execute<IPointerEnterHandler>(
+            g, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+        data.hovered.emplace_back(g);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiScreen.h"
+
+namespace engine {
+
+void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
+    t.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+Canvas* RectTransform::DrivingCanvas() const {
+    auto* c = GetComponent<Canvas>();
+    return c && c->isScreenSpace() && c->isRootCanvas() ? c : nullptr;
+}
+
+RectTransform* RectTransform::parentRectTransform() const {
+    Transform* p = transform().parent();
+    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+    return GetComponentInParent<Canvas>();
+}
+
+Vec2 RectTransform::ParentSize() const {
+    RectTransform* parent = parentRectTransform();
+    return parent ? parent->size() : Vec2{};
+}
+
+Vec2 RectTransform::size() const {
+    if (Canvas* c = DrivingCanvas()) {
+        float s = c->scaleFactor();
+        return UiScreen::Size(gameObject().world()) / s;
+    }
+    Vec2 p = ParentSize();
+    return {p.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+Rect RectTransform::rect() const {
+    Vec2 s = size();
+    Vec2 p = DrivingCanvas() ? Vec2{0.5f, 0.5f} : pivot;
+    return {-p.x * s.x, -p.y * s.y, s.x, s.y};
+}
+
+void RectTransform::SetOffsetMin(Vec2 value) {
+    Vec2 offset = value - offsetMin();
+    sizeDelta -= offset;
+    anchoredPosition += Vec2{offset.x * (1 - pivot.x), offset.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsetMax(Vec2 value) {
+    Vec2 offset = value - offsetMax();
+    sizeDelta += offset;
+    anchoredPosition += Vec2{offset.x * pivot.x, offset.y * pivot.y};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
+    Vec2 p = ParentSize();
+    if (axis == Axis::Horizontal)
+        sizeDelta.x = value - p.x * (anchorMax.x - anchorMin.x);
+    else
+        sizeDelta.y = value - p.y * (anchorMax.y - anchorMin.y);
+}
+
+Vec2 RectTransform::AnchorReference() const {
+    RectTransform* parent = parentRectTransform();
+    if (!parent) return {};
+    Rect pr = parent->rect();
+    Vec2 aMin{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
+    Vec2 aMax{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
+    return {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+}
+
+void RectTransform::Sync() {
+    Transform& t = transform();
+    if (Canvas* c = DrivingCanvas()) {
+        // A screen canvas is the screen: centred on it, scaled by its scaler.
+        Vec2 screen = UiScreen::Size(gameObject().world());
+        float s = c->scaleFactor();
+        anchorMin = anchorMax = {0, 0};
+        pivot = {0.5f, 0.5f};
+        sizeDelta = screen / s;
+        anchoredPosition = screen / 2;
+        t.SetLocalScale({s, s, s});
+        t.SetLocalEulerAngles({});
+        t.SetPosition({screen.x / 2, screen.y / 2, t.position().z});
+        lastAnchored_ = anchoredPosition;
+        lastLocal_ = t.localPosition();
+        return;
+    }
+    Vec3 local = t.localPosition();
+    Vec2 ref = AnchorReference();
+    if (!parentRectTransform()) {
+        // A tree's own root (a world-space canvas): placed by its transform alone.
+        anchoredPosition = local;
+    } else if (!lastAnchored_) {
+        if (local.x != 0 || local.y != 0) anchoredPosition = Vec2{local} - ref;
+    } else if (anchoredPosition == *lastAnchored_ && Vec2{local} != lastLocal_) {
+        anchoredPosition = Vec2{local} - ref;
+    }
+    Vec2 want = ref + anchoredPosition;
+    if (Vec2{local} != want) t.SetLocalPosition({want.x, want.y, local.z});
+    lastAnchored_ = anchoredPosition;
+    lastLocal_ = want;
+}
+
+void RectTransform::SyncChain() {
+    std::vector<RectTransform*> chain;
+    for (RectTransform* r = this; r; r = r->parentRectTransform()) chain.push_back(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+}
+
+// A canvas built in code may still be switched to world space after this, so the screen
+// placement of a canvas waits for the first layout.
+void RectTransform::Awake() {
+    if (!DrivingCanvas()) SyncChain();
+}
+
+std::array<Vec3, 4> RectTransform::GetWorldCorners() {
+    SyncChain();
+    Rect r = rect();
+    const Transform& t = transform();
+    return {t.TransformPoint({r.x, r.y, 0}), t.TransformPoint({r.x, r.yMax(), 0}),
+            t.TransformPoint({r.xMax(), r.yMax(), 0}), t.TransformPoint({r.xMax(), r.y, 0})};
+}
+
+bool RectTransform::LocalToScreen(Vec2 local, Vec2& screen) {
+    Canvas* c = canvas();
+    Vec3 world = transform().TransformPoint(local);
+    if (!c) {
+        screen = world;
+        return true;
+    }
+    return c->WorldToScreen(world, screen);
+}
+
+bool RectTransform::ScreenPointToLocalPointInRectangle(Vec2 screenPoint, Vec2& local) {
+    SyncChain();
+    Vec3 world = screenPoint;
+    if (Canvas* c = canvas(); c && !c->ScreenToWorld(screenPoint, world)) return false;
+    local = transform().InverseTransformPoint(world);
+    return true;
+}
+
+bool RectTransform::Contains(Vec2 screenPoint) {
+    Vec2 local;
+    return ScreenPointToLocalPointInRectangle(screenPoint, local) && rect().Contains(local);
+}
+
+Rect RectTransform::screenRect() {
+    SyncChain();
+    Rect r = rect();
+    Vec2 corners[4];
+    Vec2 locals[4] = {{r.x, r.y}, {r.x, r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.y}};
+    for (int i = 0; i < 4; ++i)
+        if (!LocalToScreen(locals[i], corners[i])) return {};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& p : corners) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Camera;
+class RectTransform;
+
+// The host's class-wide helpers, as game code calls them. The camera argument is accepted for
+// the familiar shape; the element's own canvas decides how the screen maps (a world-space
+// canvas always goes through the main camera).
+class RectTransformUtility {
+public:
+    static bool ScreenPointToLocalPointInRectangle(RectTransform* rect, Vec2 screenPoint,
+                                                   const Camera* camera, Vec2& localPoint);
+    static bool RectangleContainsScreenPoint(RectTransform* rect, Vec2 screenPoint,
+                                             const Camera* camera = nullptr);
+    // Screen position of a world point: through the camera when given, else unchanged.
+    static Vec2 WorldToScreenPoint(const Camera* camera, Vec3 worldPoint);
+};
+
+}  // namespace engine

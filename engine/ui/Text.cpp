@@ -1,0 +1,93 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Outline.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenQuad.h"
+#include "engine/ui/TextMeasurer.h"
+#include "engine/ui/UiDrawContext.h"
+
+namespace engine {
+
+void FieldTraits<Text::FontStyle>::Apply(Text::FontStyle& f, const nlohmann::json& v, LoadContext&) {
+    using S = Text::FontStyle;
+    detail::ApplyEnumField<S>(f, v,
+                              {{"Normal", S::Normal},
+                               {"Bold", S::Bold},
+                               {"Italic", S::Italic},
+                               {"BoldAndItalic", S::BoldAndItalic}});
+}
+
+void FieldTraits<Text::TextAnchor>::Apply(Text::TextAnchor& f, const nlohmann::json& v, LoadContext&) {
+    using A = Text::TextAnchor;
+    detail::ApplyEnumField<A>(f, v,
+                              {{"UpperLeft", A::UpperLeft},
+                               {"UpperCenter", A::UpperCenter},
+                               {"UpperRight", A::UpperRight},
+                               {"MiddleLeft", A::MiddleLeft},
+                               {"MiddleCenter", A::MiddleCenter},
+                               {"MiddleRight", A::MiddleRight},
+                               {"LowerLeft", A::LowerLeft},
+                               {"LowerCenter", A::LowerCenter},
+                               {"LowerRight", A::LowerRight}});
+}
+
+void FieldTraits<Text::HorizontalWrapMode>::Apply(Text::HorizontalWrapMode& f, const nlohmann::json& v,
+                                                  LoadContext&) {
+    using W = Text::HorizontalWrapMode;
+    detail::ApplyEnumField<W>(f, v, {{"Wrap", W::Wrap}, {"Overflow", W::Overflow}});
+}
+
+void Text::Describe(TypeBuilder<Text>& t) {
+    t.Field("text", &Text::text)
+        .Field("font", &Text::font)
+        .Field("fontSize", &Text::fontSize)
+        .Field("fontStyle", &Text::fontStyle)
+        .Field("alignment", &Text::alignment)
+        .Field("supportRichText", &Text::supportRichText)
+        .Field("horizontalOverflow", &Text::horizontalOverflow);
+}
+
+float Text::MeasureWidth(std::string_view s) const {
+    return TextMeasurer::Current().Width(s, static_cast<float>(fontSize), bold(), italic(), font);
+}
+
+TextStyle Text::StyleAt(float pixelsPerUnit) const {
+    TextStyle style;
+    style.fontKey = font;
+    style.fontSize = static_cast<float>(fontSize) * pixelsPerUnit;
+    style.bold = bold();
+    style.italic = italic();
+    style.color = drawColor();
+    style.alignment = static_cast<TextAlignment>(alignment);
+    style.richText = supportRichText;
+    if (auto* outline = GetComponent<Outline>(); outline && outline->enabled()) {
+        style.outlineColor = outline->effectColor;
+        if (outline->useGraphicAlpha) style.outlineColor.a *= style.color.a;
+        float d = std::max(std::fabs(outline->effectDistance.x), std::fabs(outline->effectDistance.y));
+        style.outlineWidth = d * pixelsPerUnit;
+    }
+    return style;
+}
+
+void Text::Draw(UiDrawContext& ctx) {
+    if (text.empty()) return;
+    RectTransform& rt = rectTransform();
+    Rect r = rt.rect();
+    ScreenQuad q;
+    if (!ScreenQuad::Of(rt, r, q)) return;
+    Vec2 origin, up;
+    if (!rt.LocalToScreen({0, 0}, origin) || !rt.LocalToScreen({0, 1}, up)) return;
+    DrawText d;
+    d.text = text;
+    d.style = StyleAt((up - origin).Magnitude());
+    if (d.style.color.a <= 0 || d.style.fontSize <= 0) return;
+    d.rect = q.Bounds();
+    d.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+    ctx.list.AddText(std::move(d));
+}
+
+}  // namespace engine

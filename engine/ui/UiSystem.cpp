@@ -1,0 +1,130 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/DrawList.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawContext.h"
+
+namespace engine {
+
+namespace {
+
+struct Registration {
+    const World* world;
+    DrawListSourceId source;
+    int users;
+};
+std::vector<Registration>& Registrations() {
+    static std::vector<Registration> list;
+    return list;
+}
+
+void SyncTree(GameObject& g) {
+    if (!g.activeSelf()) return;
+    if (auto* rt = g.GetComponent<RectTransform>()) rt->Sync();
+    for (Transform* child : g.transform().children()) SyncTree(child->gameObject());
+}
+
+struct Walker {
+    std::function<void(Component&)> before;
+    std::function<void(Component&)> after;
+
+    void Visit(GameObject& g) {
+        if (!g.activeSelf()) return;
+        // Components may add objects while drawing (not expected), so index by count.
+        const auto& comps = g.components();
+        for (size_t i = 0; i < comps.size(); ++i)
+            if (comps[i]->enabled()) before(*comps[i]);
+        for (size_t i = 0; i < g.transform().childCount(); ++i)
+            Visit(g.transform().GetChild(i)->gameObject());
+        if (after)
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (comps[i]->enabled()) after(*comps[i]);
+    }
+};
+
+}  // namespace
+
+std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder(World& world) {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+        if (c->isRootCanvas()) roots.push_back(c);
+    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->creationOrder() < b->creationOrder();
+    });
+    return roots;
+}
+
+void UiSystem::UpdateLayout(World& world) {
+    for (Canvas* c : RootCanvasesInDrawOrder(world)) {
+        // The canvas' own ancestors (a world-space canvas on an enemy) are not laid out.
+        if (auto* rt = c->GetComponent<RectTransform>()) rt->SyncChain();
+        for (Transform* child : c->transform().children()) SyncTree(child->gameObject());
+    }
+}
+
+void UiSystem::ForEachDrawnGraphic(World& world, const std::function<void(Graphic&, Canvas&)>& fn) {
+    UpdateLayout(world);
+    for (Canvas* root : RootCanvasesInDrawOrder(world)) {
+        Walker w;
+        w.before = [&](Component& c) {
+            if (c.Type().IsA(Graphic::StaticType())) fn(static_cast<Graphic&>(c), *root);
+        };
+        w.Visit(root->gameObject());
+    }
+}
+
+void UiSystem::BuildDrawList(World& world, DrawList& out) {
+    UpdateLayout(world);
+    for (Canvas* root : RootCanvasesInDrawOrder(world)) {
+        UiDrawContext ctx{out, *root};
+        Walker w;
+        w.before = [&](Component& c) {
+            if (c.Type().IsA(Graphic::StaticType())) static_cast<Graphic&>(c).Draw(ctx);
+            if (auto* hook = dynamic_cast<IUiDrawHook*>(&c)) hook->DrawBeforeChildren(ctx);
+        };
+        w.after = [&](Component& c) {
+            if (auto* hook = dynamic_cast<IUiDrawHook*>(&c)) hook->DrawAfterChildren(ctx);
+        };
+        w.Visit(root->gameObject());
+    }
+    Gui::RunPass(world, out);
+}
+
+void UiSystem::Retain(World& world) {
+    auto& regs = Registrations();
+    for (Registration& r : regs)
+        if (r.world == &world) {
+            ++r.users;
+            return;
+        }
+    DrawListSourceId id = AddDrawListSource(world, [](World& w, DrawList& out) { BuildDrawList(w, out); });
+    regs.push_back({&world, id, 1});
+}
+
+void UiSystem::Release(World& world) {
+    auto& regs = Registrations();
+    for (size_t i = 0; i < regs.size(); ++i) {
+        if (regs[i].world != &world) continue;
+        if (--regs[i].users > 0) return;
+        RemoveDrawListSource(regs[i].source);
+        regs.erase(regs.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
+}
+
+bool UiSystem::IsRegistered(const World& world) {
+    for (const Registration& r : Registrations())
+        if (r.world == &world) return true;
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Canvas;
+class DrawList;
+class Graphic;
+class World;
+
+// The toolkit's per-frame work outside the components: layout of every canvas, and the frame's
+// draw list. The first canvas or event system of a world registers BuildDrawList as a draw-list
+// source of that world (engine/render/DrawList.h), so a backend that collects the sources gets
+// the interface without knowing the toolkit; the last one to go removes it.
+class UiSystem {
+public:
+    // Scaler factors, rectangles and transform positions of every active canvas tree.
+    static void UpdateLayout(World& world);
+    // Appends the frame's interface: world-space canvases, then screen canvases by sorting order,
+    // each tree in sibling order (parents under children, later siblings on top), then the
+    // immediate-mode pass (OnGUI of every component, see Gui) on top of everything.
+    static void BuildDrawList(World& world, DrawList& out);
+
+    // Active root canvases in drawing order.
+    static std::vector<Canvas*> RootCanvasesInDrawOrder(World& world);
+    // Every drawn graphic (active object, enabled component, under a canvas) in drawing order.
+    static void ForEachDrawnGraphic(World& world, const std::function<void(Graphic&, Canvas& root)>& fn);
+
+    // Reference count of the toolkit's users in a world, which keeps the draw source registered.
+    static void Retain(World& world);
+    static void Release(World& world);
+    static bool IsRegistered(const World& world);
+};
+
+}  // namespace engine

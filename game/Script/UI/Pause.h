@@ -1,0 +1,8 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+// Completed with the HUD and menus; the game manager finds it in the scene at creation.
+class Pause : public engine::Component {
+    ENGINE_COMPONENT(Pause, engine::Component)
+};
