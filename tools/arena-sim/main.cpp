@@ -1,28 +1,41 @@
-// Headless runner: plays a scene without a window for a span of game time and prints a summary.
+// Headless runner: plays a scene without a window for a span of game time and prints a summary;
+// optionally with scripted input, shown in a window, and with screenshots of chosen moments.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "GameRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/headless/HeadlessRunner.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptParseError.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/scene/LoadContext.h"
+#include "engine/sdl/SdlHost.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N]\n"
+    "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N] [--input FILE]\n"
+    "                 [--screenshot PATH] [--shot-at S]... [--window]\n"
     "\n"
-    "Runs a scene headless (fixed step, fixed seed, no window, no sound device) for S seconds\n"
-    "of game time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
+    "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
+    "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
     "\n"
-    "  --scene NAME   scene to load (default: none, an empty world)\n"
-    "  --seconds S    game time to run (default 10)\n"
-    "  --step DT      fixed frame step in seconds (default 0.016666)\n"
-    "  --seed N       random seed (default 1)\n"
-    "  --help         this text\n";
+    "  --scene NAME       scene to load (default: none, an empty world)\n"
+    "  --seconds S        game time to run (default 10)\n"
+    "  --step DT          fixed frame step in seconds (default 0.016666)\n"
+    "  --seed N           random seed (default 1)\n"
+    "  --input FILE       scripted input, lines like \"0.5 down J\", \"2.0 mouse 640 360\"\n"
+    "  --screenshot PATH  draw the last frame (or each --shot-at moment) to PNG; needs a display\n"
+    "                     (use xvfb-run); PATH may hold {} for the moment in seconds\n"
+    "  --shot-at S        a moment of unscaled run time to take a screenshot at (repeatable)\n"
+    "  --window           show the run in a window while it plays (as fast as it can draw)\n"
+    "  --help             this text\n";
 
 template <class T>
 bool ParseNumber(std::string_view text, T& out) {
@@ -35,41 +48,118 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-}  // namespace
+struct Options {
+    engine::HeadlessOptions run;
+    std::string inputFile;
+    std::string screenshot;
+    std::vector<double> shotsAt;
+    bool window = false;
+};
 
-int main(int argc, char** argv) {
-    engine::HeadlessOptions options;
+// Returns an error message, or empty when the arguments are good.
+std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
+            help = true;
+            return {};
         }
-        if (i + 1 >= argc) return Fail("missing value after " + std::string(arg));
+        if (arg == "--window") {
+            o.window = true;
+            continue;
+        }
+        if (i + 1 >= argc) return "missing value after " + std::string(arg);
         std::string_view value = argv[++i];
         bool ok = true;
+        double at = 0;
         if (arg == "--scene") {
-            options.scene = value;
+            o.run.scene = value;
         } else if (arg == "--seconds") {
-            ok = ParseNumber(value, options.seconds) && options.seconds >= 0;
+            ok = ParseNumber(value, o.run.seconds) && o.run.seconds >= 0;
         } else if (arg == "--step") {
-            ok = ParseNumber(value, options.step) && options.step > 0;
+            ok = ParseNumber(value, o.run.step) && o.run.step > 0;
         } else if (arg == "--seed") {
-            ok = ParseNumber(value, options.seed);
+            ok = ParseNumber(value, o.run.seed);
+        } else if (arg == "--input") {
+            o.inputFile = value;
+        } else if (arg == "--screenshot") {
+            o.screenshot = value;
+        } else if (arg == "--shot-at") {
+            ok = ParseNumber(value, at) && at >= 0;
+            o.shotsAt.push_back(at);
         } else {
-            return Fail("unknown option " + std::string(arg));
+            return "unknown option " + std::string(arg);
         }
-        if (!ok) return Fail("bad value for " + std::string(arg) + ": " + std::string(value));
+        if (!ok) return "bad value for " + std::string(arg) + ": " + std::string(value);
     }
+    return {};
+}
 
+std::string ShotPath(const std::string& pattern, double at) {
+    size_t brace = pattern.find("{}");
+    if (brace == std::string::npos) return pattern;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", at);
+    return pattern.substr(0, brace) + buf + pattern.substr(brace + 2);
+}
+
+int Run(const Options& o) {
+    engine::HeadlessRunner runner(engine::AssetDatabase::Default(), o.run);
+    engine::World& world = runner.world();
+    if (!o.inputFile.empty())
+        world.input().SetScript(std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
+    if (!runner.Begin()) return Fail("no such scene: " + o.run.scene);
+
+    std::unique_ptr<engine::SdlHost> host;
+    if (o.window || !o.screenshot.empty()) {
+        engine::SdlAppConfig config;
+        config.hidden = !o.window;
+        config.vsync = false;
+        host = std::make_unique<engine::SdlHost>(world, engine::AssetDatabase::Default(), config);
+        if (!host->ok()) {
+            std::fprintf(stderr, "arena-sim: cannot open a window: %s\n", host->error().c_str());
+            return 1;
+        }
+    }
+    std::vector<double> shots = o.shotsAt;
+    if (!o.screenshot.empty() && shots.empty()) shots.push_back(o.run.seconds);
+    size_t nextShot = 0;
+    double elapsed = 0;
+    auto takeDueShots = [&] {
+        while (host && nextShot < shots.size() && shots[nextShot] <= elapsed + 1e-9) {
+            std::string path = ShotPath(o.screenshot, shots[nextShot]);
+            if (!host->app().SaveScreenshot(path)) std::fprintf(stderr, "arena-sim: cannot write %s\n", path.c_str());
+            ++nextShot;
+        }
+    };
+    engine::HeadlessSummary summary = runner.Run([&](engine::World&) {
+        takeDueShots();
+        if (o.window) host->app().PumpEvents();
+        elapsed += o.run.step;
+    });
+    takeDueShots();
+    std::puts(summary.Line().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    bool help = false;
+    if (std::string error = ParseArgs(argc, argv, options, help); !error.empty()) return Fail(error);
+    if (help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::sort(options.shotsAt.begin(), options.shotsAt.end());
     game::RegisterComponents();
     try {
-        engine::HeadlessRunner runner(engine::AssetDatabase::Default(), options);
-        if (!runner.Begin()) return Fail("no such scene: " + options.scene);
-        std::puts(runner.Run().Line().c_str());
+        return Run(options);
     } catch (const engine::LoadError& e) {
         std::fprintf(stderr, "arena-sim: %s\n", e.what());
-        return 1;
+    } catch (const engine::ScriptParseError& e) {
+        std::fprintf(stderr, "arena-sim: %s\n", e.what());
     }
-    return 0;
+    return 1;
 }

@@ -1,0 +1,539 @@
+// The collision pass at the game's population caps, three ways side by side in one run:
+//   engine  - scene objects with components, instantiated from a template, the layer matrix,
+//             contacts delivered to OnTriggerEnter2D, the whole World::Step timed;
+//   floor   - the same scene in plain arrays with the same grid and pair bookkeeping;
+//   box2d   - raw Box2D 2.4 b2World with sensor bodies (a few frames).
+// 10,240 projectiles (0.3 x 0.3) fly right at 6 units/s from the left half, 1,024 enemies
+// (0.9 x 1.2) walk left at 2 units/s in a crowd over the right half, 256 allies (0.8 x 1.6) stand
+// in a column at the left. A projectile touching an enemy or leaving the field is replaced at the
+// left edge; an enemy touching an ally or leaving the field is replaced at the right edge.
+//
+// Usage: bench_collision [--frames N] [--warmup N] [--box2d-frames N] [--pass-repeats N]
+//                        [--only floor|engine|box2d] [--skip-box2d] [--cell SIZE]
+
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "engine/assets/Template.h"
+#include "engine/collision/BoxCollider2D.h"
+#include "engine/collision/Physics2D.h"
+#include "engine/collision/UniformGrid.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+
+// ---- heap allocation counter ------------------------------------------------------------------
+
+namespace {
+uint64_t g_allocations = 0;
+}
+
+// Kept out of line so the compiler does not pair an inlined free() with operator new.
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace engine;
+using Clock = std::chrono::steady_clock;
+
+// ---- the scene ----------------------------------------------------------------------------------
+
+constexpr int kProjectiles = 10240;
+constexpr int kEnemies = 1024;
+constexpr int kAllies = 256;
+constexpr float kDt = 1.f / 120.f;
+constexpr float kLeft = -8.3f, kRight = 8.3f, kBottom = -4.3f, kTop = 4.3f;
+constexpr Vec2 kProjectileSize{0.3f, 0.3f}, kEnemySize{0.9f, 1.2f}, kAllySize{0.8f, 1.6f};
+constexpr float kProjectileSpeed = 6.f, kEnemySpeed = -2.f;
+constexpr int kProjectileLayer = 8, kEnemyLayer = 9, kAllyLayer = 10;
+constexpr uint32_t kSeed = 20240611;
+float g_cellSize = 1.f;  // the grid both the engine and the floor use
+constexpr Rect kGridBounds{-10.f, -6.f, 20.f, 12.f};
+
+// Small deterministic generator shared by the three variants.
+struct Rng {
+    uint64_t state;
+    explicit Rng(uint64_t seed) : state(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    uint32_t Next() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return static_cast<uint32_t>(state >> 32);
+    }
+    float Range(float lo, float hi) {
+        return lo + (hi - lo) * static_cast<float>(Next() >> 8) * (1.f / 16777216.f);
+    }
+};
+
+enum class Kind { Projectile, Enemy, Ally };
+
+Vec2 InitialPosition(Kind kind, Rng& rng) {
+    switch (kind) {
+        case Kind::Projectile:
+            return {rng.Range(kLeft, 0), rng.Range(kBottom, kTop)};
+        case Kind::Enemy:
+            return {rng.Range(0, kRight), rng.Range(kBottom, kTop)};
+        case Kind::Ally:
+            return {rng.Range(-7.6f, -6.8f), rng.Range(kBottom, kTop)};
+    }
+    return {};
+}
+Vec2 RespawnPosition(Kind kind, Rng& rng) {
+    return kind == Kind::Projectile ? Vec2{kLeft, rng.Range(kBottom, kTop)}
+                                    : Vec2{kRight, rng.Range(kBottom, kTop)};
+}
+
+struct FrameStats {
+    std::vector<double> ms;
+    std::vector<uint64_t> allocations;
+    uint64_t contacts = 0, respawns = 0;
+    int frames = 0;
+};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+// ---- (a) the engine -------------------------------------------------------------------------------
+
+struct EngineScene;
+EngineScene* g_scene = nullptr;
+
+struct EngineScene {
+    const Template* projectile = nullptr;
+    const Template* enemy = nullptr;
+    const Template* ally = nullptr;
+    Rng rng{kSeed};
+    uint64_t respawns = 0;
+};
+
+// Replaces its object by a fresh one from the template, once.
+void Replace(GameObject& object, const Template* t, Kind kind) {
+    if (object.destroying()) return;
+    Destroy(&object);
+    ++g_scene->respawns;
+    Instantiate(t, Vec3(RespawnPosition(kind, g_scene->rng)));
+}
+
+class CrowdProjectile : public Component {
+    ENGINE_COMPONENT(CrowdProjectile, Component)
+public:
+    void Update() override {
+        Transform& t = transform();
+        t.Translate({kProjectileSpeed * Time::deltaTime(), 0, 0});
+        if (t.position().x > kRight) Replace(gameObject(), g_scene->projectile, Kind::Projectile);
+    }
+    void OnTriggerEnter2D(Collider2D& other) override {
+        if (other.gameObject().CompareTag("Enemy"))
+            Replace(gameObject(), g_scene->projectile, Kind::Projectile);
+    }
+};
+
+class CrowdEnemy : public Component {
+    ENGINE_COMPONENT(CrowdEnemy, Component)
+public:
+    void Update() override {
+        Transform& t = transform();
+        t.Translate({kEnemySpeed * Time::deltaTime(), 0, 0});
+        if (t.position().x < kLeft) Replace(gameObject(), g_scene->enemy, Kind::Enemy);
+    }
+    void OnTriggerEnter2D(Collider2D& other) override {
+        if (other.gameObject().CompareTag("Friend")) Replace(gameObject(), g_scene->enemy, Kind::Enemy);
+    }
+};
+
+class CrowdAlly : public Component {
+    ENGINE_COMPONENT(CrowdAlly, Component)
+};
+
+// What a template file would say: a tagged object on a layer with a box and its behaviour.
+template <class Behaviour>
+class CrowdTemplate : public Template {
+public:
+    CrowdTemplate(std::string key, std::string tag, int layer, Vec2 size)
+        : tag_(std::move(tag)), layer_(layer), size_(size) {
+        key_ = std::move(key);
+    }
+    GameObject& Build(World& world, Transform* parent) const override {
+        GameObject& g = world.CreateUnbuilt(key_);
+        g.SetTag(tag_);
+        g.SetLayer(layer_);
+        if (parent) g.transform().SetParent(parent, false);
+        g.AddComponent<BoxCollider2D>().size = size_;
+        g.AddComponent<Behaviour>();
+        return g;
+    }
+
+private:
+    std::string tag_;
+    int layer_;
+    Vec2 size_;
+};
+
+FrameStats RunEngine(int warmup, int frames, int passRepeats) {
+    World world;
+    EngineScene scene;
+    g_scene = &scene;
+    CrowdTemplate<CrowdProjectile> projectile("Projectile", "Bullet", kProjectileLayer, kProjectileSize);
+    CrowdTemplate<CrowdEnemy> enemy("Enemy", "Enemy", kEnemyLayer, kEnemySize);
+    CrowdTemplate<CrowdAlly> ally("Ally", "Friend", kAllyLayer, kAllySize);
+    scene.projectile = &projectile;
+    scene.enemy = &enemy;
+    scene.ally = &ally;
+    Physics2D& physics = world.physics();
+    physics.SetGrid(kGridBounds, g_cellSize);
+    physics.IgnoreLayerCollision(kProjectileLayer, kProjectileLayer);
+    physics.IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
+    physics.IgnoreLayerCollision(kAllyLayer, kAllyLayer);
+    physics.IgnoreLayerCollision(kProjectileLayer, kAllyLayer);
+    for (int i = 0; i < kProjectiles; ++i)
+        world.Instantiate(projectile, Vec3(InitialPosition(Kind::Projectile, scene.rng)));
+    for (int i = 0; i < kEnemies; ++i)
+        world.Instantiate(enemy, Vec3(InitialPosition(Kind::Enemy, scene.rng)));
+    for (int i = 0; i < kAllies; ++i) world.Instantiate(ally, Vec3(InitialPosition(Kind::Ally, scene.rng)));
+
+    for (int i = 0; i < warmup; ++i) world.Step(kDt);
+    FrameStats s;
+    uint64_t respawnsBefore = scene.respawns;
+    for (int i = 0; i < frames; ++i) {
+        uint64_t a0 = g_allocations;
+        auto t0 = Clock::now();
+        world.Step(kDt);
+        auto t1 = Clock::now();
+        s.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        s.allocations.push_back(g_allocations - a0);
+        s.contacts += physics.lastPass().begun;
+    }
+    s.respawns = scene.respawns - respawnsBefore;
+    s.frames = frames;
+
+    // The pass alone, at the steady population: nothing moves between these calls, so no
+    // contact begins and nothing is delivered; it must not touch the heap.
+    physics.Step();  // delivers what the last frame's movement began, registering replacements
+    physics.Step();  // sizes the snapshot for them
+    uint64_t a0 = g_allocations;
+    auto t0 = Clock::now();
+    const int kPassOnly = std::max(1, passRepeats);
+    for (int i = 0; i < kPassOnly; ++i) physics.Step();
+    auto t1 = Clock::now();
+    std::printf(
+        "engine pass alone (no movement, no delivery): %.3f ms, %.2f allocations per pass, %zu colliders, "
+        "%zu broad-phase pairs, %zu touching\n",
+        std::chrono::duration<double, std::milli>(t1 - t0).count() / kPassOnly,
+        static_cast<double>(g_allocations - a0) / kPassOnly, physics.lastPass().colliders,
+        physics.lastPass().broadPhasePairs, physics.lastPass().touchingPairs);
+    g_scene = nullptr;
+    return s;
+}
+
+// ---- (b) the floor: plain arrays, same grid, same pair bookkeeping ---------------------------------
+
+class FloorScene {
+public:
+    FloorScene() {
+        projectileGrid_.Configure(kGridBounds.x, kGridBounds.y, kGridBounds.width, kGridBounds.height,
+                                  g_cellSize);
+        enemyGrid_.Configure(kGridBounds.x, kGridBounds.y, kGridBounds.width, kGridBounds.height, g_cellSize);
+        const int n = kProjectiles + kEnemies + kAllies;
+        x_.resize(n);
+        y_.resize(n);
+        generation_.assign(n, 1);
+        aabbs_.resize(n);
+        cellKeys_.resize(n);
+        for (int i = 0; i < n; ++i) {
+            Vec2 p = InitialPosition(KindOf(i), rng_);
+            x_[i] = p.x;
+            y_[i] = p.y;
+            (i < kProjectiles              ? projectiles_
+             : i < kProjectiles + kEnemies ? enemies_
+                                           : allies_)
+                .push_back(static_cast<uint32_t>(i));
+        }
+    }
+
+    // One frame: the pass, its contacts, then the movement.
+    void Frame(float dt) {
+        const size_t n = x_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Vec2 h = HalfSize(KindOf(static_cast<int>(i)));
+            aabbs_[i] = {x_[i] - h.x, y_[i] - h.y, x_[i] + h.x, y_[i] + h.y};
+            cellKeys_[i] = projectileGrid_.CellKey(aabbs_[i]);
+        }
+        touching_.clear();
+        auto emit = [&](uint32_t a, uint32_t b) {
+            uint32_t ia = Id(a), ib = Id(b);
+            touching_.push_back(ia < ib ? (uint64_t{ia} << 32) | ib : (uint64_t{ib} << 32) | ia);
+        };
+        // The smaller population asks the grid of the larger one, as the engine does.
+        projectileGrid_.Build(projectiles_, aabbs_.data(), cellKeys_.data());
+        projectileGrid_.CrossPairs(enemies_, aabbs_.data(), emit);
+        enemyGrid_.Build(enemies_, aabbs_.data(), cellKeys_.data());
+        enemyGrid_.CrossPairs(allies_, aabbs_.data(), emit);
+        std::sort(touching_.begin(), touching_.end());
+        begun_.clear();
+        std::set_difference(touching_.begin(), touching_.end(), previous_.begin(), previous_.end(),
+                            std::back_inserter(begun_));
+        previous_.swap(touching_);
+        contacts += begun_.size();
+
+        for (uint64_t key : begun_) {
+            uint32_t a = static_cast<uint32_t>(key >> 32), b = static_cast<uint32_t>(key);
+            uint32_t ea = a & kIndexMask, eb = b & kIndexMask;
+            if (Id(ea) != a || Id(eb) != b) continue;  // replaced by an earlier contact
+            Kind ka = KindOf(static_cast<int>(ea)), kb = KindOf(static_cast<int>(eb));
+            if (ka == Kind::Projectile && kb == Kind::Enemy)
+                Respawn(ea);
+            else if (kb == Kind::Projectile && ka == Kind::Enemy)
+                Respawn(eb);
+            else if (ka == Kind::Enemy && kb == Kind::Ally)
+                Respawn(ea);
+            else if (kb == Kind::Enemy && ka == Kind::Ally)
+                Respawn(eb);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            Kind k = KindOf(static_cast<int>(i));
+            if (k == Kind::Ally) continue;
+            x_[i] += (k == Kind::Projectile ? kProjectileSpeed : kEnemySpeed) * dt;
+            if (x_[i] > kRight || x_[i] < kLeft) Respawn(static_cast<uint32_t>(i));
+        }
+    }
+
+    uint64_t contacts = 0, respawns = 0;
+    Vec2 PositionOf(int i) const { return {x_[static_cast<size_t>(i)], y_[static_cast<size_t>(i)]}; }
+
+private:
+    static constexpr uint32_t kIndexMask = (1u << 22) - 1;
+    static Kind KindOf(int i) {
+        return i < kProjectiles ? Kind::Projectile : i < kProjectiles + kEnemies ? Kind::Enemy : Kind::Ally;
+    }
+    static Vec2 HalfSize(Kind k) {
+        return (k == Kind::Projectile ? kProjectileSize : k == Kind::Enemy ? kEnemySize : kAllySize) * 0.5f;
+    }
+    uint32_t Id(uint32_t i) const { return i | (generation_[i] << 22); }
+    void Respawn(uint32_t i) {
+        Vec2 p = RespawnPosition(KindOf(static_cast<int>(i)), rng_);
+        x_[i] = p.x;
+        y_[i] = p.y;
+        generation_[i] = (generation_[i] + 1) & 1023u;  // a new object: a new identity
+        ++respawns;
+    }
+
+    Rng rng_{kSeed};
+    std::vector<float> x_, y_;
+    std::vector<uint32_t> generation_;
+    std::vector<Aabb> aabbs_;
+    std::vector<uint32_t> cellKeys_;
+    std::vector<uint32_t> projectiles_, enemies_, allies_;
+    UniformGrid projectileGrid_, enemyGrid_;
+    std::vector<uint64_t> touching_, previous_, begun_;
+};
+
+FrameStats RunFloor(int warmup, int frames, std::vector<Vec2>* finalPositions) {
+    FloorScene scene;
+    for (int i = 0; i < warmup; ++i) scene.Frame(kDt);
+    FrameStats s;
+    uint64_t contacts0 = scene.contacts, respawns0 = scene.respawns;
+    for (int i = 0; i < frames; ++i) {
+        uint64_t a0 = g_allocations;
+        auto t0 = Clock::now();
+        scene.Frame(kDt);
+        auto t1 = Clock::now();
+        s.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        s.allocations.push_back(g_allocations - a0);
+    }
+    s.contacts = scene.contacts - contacts0;
+    s.respawns = scene.respawns - respawns0;
+    s.frames = frames;
+    if (finalPositions)
+        for (int i = 0; i < kProjectiles + kEnemies + kAllies; ++i)
+            finalPositions->push_back(scene.PositionOf(i));
+    return s;
+}
+
+// ---- (c) raw Box2D with sensor bodies ---------------------------------------------------------------
+
+class SensorListener : public b2ContactListener {
+public:
+    std::vector<std::pair<uintptr_t, uintptr_t>> begun;
+    void BeginContact(b2Contact* contact) override {
+        begun.push_back(
+            {contact->GetFixtureA()->GetUserData().pointer, contact->GetFixtureB()->GetUserData().pointer});
+    }
+};
+
+// Starts from a settled scene (the floor's last frame), where the crowd and the stream meet.
+FrameStats RunBox2D(const std::vector<Vec2>& start, int warmup, int frames) {
+    b2World world(b2Vec2(0, 0));
+    SensorListener listener;
+    world.SetContactListener(&listener);
+    Rng rng(kSeed);
+    const int n = kProjectiles + kEnemies + kAllies;
+    std::vector<b2Body*> bodies(static_cast<size_t>(n));
+    auto kindOf = [](int i) {
+        return i < kProjectiles ? Kind::Projectile : i < kProjectiles + kEnemies ? Kind::Enemy : Kind::Ally;
+    };
+    for (int i = 0; i < n; ++i) {
+        Kind k = kindOf(i);
+        Vec2 p = start[static_cast<size_t>(i)];
+        b2BodyDef def;
+        def.type = b2_dynamicBody;  // contacts form only when a dynamic body takes part
+        def.position.Set(p.x, p.y);
+        def.gravityScale = 0;
+        def.linearVelocity.Set(k == Kind::Projectile ? kProjectileSpeed
+                               : k == Kind::Enemy    ? kEnemySpeed
+                                                     : 0.f,
+                               0);
+        b2Body* body = world.CreateBody(&def);
+        Vec2 size = k == Kind::Projectile ? kProjectileSize : k == Kind::Enemy ? kEnemySize : kAllySize;
+        b2PolygonShape box;
+        box.SetAsBox(size.x / 2, size.y / 2);
+        b2FixtureDef fd;
+        fd.shape = &box;
+        fd.isSensor = true;
+        fd.density = 1;
+        fd.userData.pointer = static_cast<uintptr_t>(i);
+        fd.filter.categoryBits = k == Kind::Projectile ? 1 : k == Kind::Enemy ? 2 : 4;
+        fd.filter.maskBits = k == Kind::Projectile ? 2 : k == Kind::Enemy ? (1 | 4) : 2;
+        body->CreateFixture(&fd);
+        bodies[static_cast<size_t>(i)] = body;
+    }
+    std::vector<uint8_t> replaced(static_cast<size_t>(n));
+    uint64_t respawns = 0;
+    auto respawn = [&](int i) {
+        if (replaced[static_cast<size_t>(i)]) return;
+        replaced[static_cast<size_t>(i)] = 1;
+        ++respawns;
+        Vec2 p = RespawnPosition(kindOf(i), rng);
+        bodies[static_cast<size_t>(i)]->SetTransform(b2Vec2(p.x, p.y), 0);
+    };
+    FrameStats s;
+    for (int f = 0; f < warmup + frames; ++f) {
+        auto t0 = Clock::now();
+        listener.begun.clear();
+        world.Step(kDt, 1, 1);
+        std::fill(replaced.begin(), replaced.end(), 0);
+        for (auto [ua, ub] : listener.begun) {
+            int a = static_cast<int>(ua), b = static_cast<int>(ub);
+            Kind ka = kindOf(a), kb = kindOf(b);
+            if (ka == Kind::Projectile && kb == Kind::Enemy)
+                respawn(a);
+            else if (kb == Kind::Projectile && ka == Kind::Enemy)
+                respawn(b);
+            else if (ka == Kind::Enemy && kb == Kind::Ally)
+                respawn(a);
+            else if (kb == Kind::Enemy && ka == Kind::Ally)
+                respawn(b);
+        }
+        for (int i = 0; i < n; ++i) {
+            float x = bodies[static_cast<size_t>(i)]->GetPosition().x;
+            if (x > kRight || x < kLeft) respawn(i);
+        }
+        auto t1 = Clock::now();
+        if (f < warmup) {
+            respawns = 0;
+            continue;
+        }
+        s.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        s.contacts += listener.begun.size();
+    }
+    s.respawns = respawns;
+    s.frames = frames;
+    return s;
+}
+
+// ---- report -------------------------------------------------------------------------------------------
+
+void Print(const char* name, const FrameStats& s) {
+    std::printf("%-8s %8.3f %8.3f %8.3f %10.1f %10.1f", name, Percentile(s.ms, 0.5), Percentile(s.ms, 0.99),
+                *std::max_element(s.ms.begin(), s.ms.end()), static_cast<double>(s.contacts) / s.frames,
+                static_cast<double>(s.respawns) / s.frames);
+    if (s.allocations.empty()) {
+        std::printf(" %12s %12s %12s\n", "-", "-", "-");  // Box2D allocates through its own b2Alloc
+        return;
+    }
+    std::vector<double> allocs(s.allocations.begin(), s.allocations.end());
+    double total = 0;
+    for (double a : allocs) total += a;
+    std::printf(" %12.1f %12.1f %12.2f\n", Percentile(allocs, 0.5), Percentile(allocs, 0.99),
+                s.respawns ? total / static_cast<double>(s.respawns) : 0.0);
+}
+
+int ArgInt(int argc, char** argv, const char* flag, int fallback) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+bool HasFlag(int argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], flag) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // One core for all three, so they compete on equal terms.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu(), &one);
+    sched_setaffinity(0, sizeof one, &one);
+
+    int warmup = ArgInt(argc, argv, "--warmup", 1200);
+    int frames = ArgInt(argc, argv, "--frames", 1200);
+    int boxFrames = ArgInt(argc, argv, "--box2d-frames", 4);
+    int passRepeats = ArgInt(argc, argv, "--pass-repeats", 200);
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--cell") == 0) g_cellSize = static_cast<float>(std::atof(argv[i + 1]));
+    std::printf(
+        "population %d projectiles + %d enemies + %d allies, step 1/120 s, %d warm-up frames, %d measured, "
+        "grid cells %.2f\n",
+        kProjectiles, kEnemies, kAllies, warmup, frames, g_cellSize);
+
+    const char* only = nullptr;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--only") == 0) only = argv[i + 1];
+    auto wanted = [&](const char* name) { return !only || std::strcmp(only, name) == 0; };
+
+    FrameStats floor, engineRun, box2d;
+    std::vector<Vec2> settled;
+    if (wanted("floor") || wanted("box2d")) floor = RunFloor(warmup, frames, &settled);
+    if (wanted("engine")) engineRun = RunEngine(warmup, frames, passRepeats);
+    if (wanted("box2d") && !HasFlag(argc, argv, "--skip-box2d")) box2d = RunBox2D(settled, 1, boxFrames);
+
+    std::printf("\n%-8s %8s %8s %8s %10s %10s %12s %12s %12s\n", "variant", "median", "p99", "max",
+                "contacts", "respawns", "allocs med", "allocs p99", "allocs per");
+    std::printf("%-8s %8s %8s %8s %10s %10s %12s %12s %12s\n", "", "ms", "ms", "ms", "/frame", "/frame",
+                "/frame", "/frame", "respawn");
+    if (!floor.ms.empty()) Print("floor", floor);
+    if (!engineRun.ms.empty()) Print("engine", engineRun);
+    if (!box2d.ms.empty()) Print("box2d", box2d);
+    if (!floor.ms.empty() && !engineRun.ms.empty())
+        std::printf("\nengine / floor at the median: %.2fx, at the 99th percentile: %.2fx\n",
+                    Percentile(engineRun.ms, 0.5) / Percentile(floor.ms, 0.5),
+                    Percentile(engineRun.ms, 0.99) / Percentile(floor.ms, 0.99));
+    return 0;
+}

@@ -1,0 +1,16 @@
+#include "engine/collision/BoxCollider2D.h"
+
+#include "engine/collision/ColliderGeometry.h"
+
+namespace engine {
+
+void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
+    t.Field("size", &BoxCollider2D::size);
+}
+
+Rect BoxCollider2D::bounds() const {
+    WorldBox box = ComputeWorldBox(*this);
+    return {box.aabb.minX, box.aabb.minY, box.aabb.maxX - box.aabb.minX, box.aabb.maxY - box.aabb.minY};
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Physics2D;
+
+// A trigger shape on a scene object. It takes part in its world's collision pass and queries
+// while it is enabled on an active object: it registers on OnEnable and leaves on OnDisable or
+// OnDestroy, so a subclass overriding those must call the base. Each registration is a new
+// identity, so a collider re-enabled while still overlapping reports a new contact.
+// The layer is the object's layer.
+class Collider2D : public Component {
+    ENGINE_COMPONENT(Collider2D, Component)
+public:
+    static void Describe(TypeBuilder<Collider2D>& t);
+
+    Vec2 offset;            // centre in the object's own frame, before scale
+    bool isTrigger = true;  // every collider is a trigger; kept for designer data
+
+    Collider2D() = default;
+    ~Collider2D() override;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Taking part in the pass and the queries of its world.
+    bool registered() const { return physics_ != nullptr; }
+
+private:
+    friend class Physics2D;
+    Physics2D* physics_ = nullptr;
+    uint32_t proxyId_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,401 @@
+#include "engine/collision/Physics2D.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+#include "engine/collision/BoxCollider2D.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+
+// Calls fn(layer) for each set bit, lowest first.
+template <class Fn>
+void ForEachLayer(uint32_t mask, Fn&& fn) {
+    while (mask) {
+        int layer = std::countr_zero(mask);
+        mask &= mask - 1;
+        fn(layer);
+    }
+}
+
+// Fetches the lines the snapshot reads of a collider (its owner, offset and size) and of its
+// object (layer and transform), which are scattered on the heap. Only a hint: a change of
+// layout costs speed, never correctness.
+void PrefetchRegistered(const BoxCollider2D* collider, const GameObject* object) {
+    const char* c = reinterpret_cast<const char*>(collider);
+    __builtin_prefetch(c);
+    __builtin_prefetch(c + sizeof(BoxCollider2D) - 1);
+    const char* t = reinterpret_cast<const char*>(&object->transform());
+    __builtin_prefetch(t - 24);
+    __builtin_prefetch(t + 56);
+}
+
+Aabb Union(const Aabb& a, const Aabb& b) {
+    return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
+            std::max(a.maxY, b.maxY)};
+}
+
+constexpr Aabb kNothing{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+
+// Clears the flag however the delivery ends.
+struct FlagScope {
+    bool& flag;
+    explicit FlagScope(bool& f) : flag(f) { flag = true; }
+    ~FlagScope() { flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+};
+
+}  // namespace
+
+Physics2D::Physics2D(World&) {
+    // Registered up front so templates can name them before any collider exists.
+    BoxCollider2D::StaticType();
+}
+
+Physics2D::~Physics2D() {
+    for (const Registered& r : dense_) r.collider->physics_ = nullptr;
+}
+
+int Physics2D::NameToLayer(std::string_view name) {
+    World* w = World::CurrentOrNull();
+    return w ? w->physics().LayerNameToIndex(name) : -1;
+}
+
+void Physics2D::SetGrid(Rect bounds, float cellSize) {
+    UniformGrid shape;
+    shape.Configure(bounds.x, bounds.y, bounds.width, bounds.height, cellSize);  // throws on bad input first
+    for (UniformGrid& g : grids_) g = shape;
+    for (size_t i = 0; i < aabbs_.size(); ++i) cellKeys_[i] = shape.CellKey(aabbs_[i]);
+    ++snapshotNumber_;  // grids are rebuilt on demand
+}
+
+// ---- registration ---------------------------------------------------------------------------------
+
+void Physics2D::Register(Collider2D& collider) {
+    if (collider.physics_) return;
+    if (!collider.Type().IsA(BoxCollider2D::StaticType())) return;  // boxes are the only shape
+    auto& box = static_cast<BoxCollider2D&>(collider);
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        if (slots_.size() >= kSlotMask)
+            throw std::length_error("collision: more than 4 million colliders registered");
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& s = slots_[slot];
+    s.generation = (s.generation + 1) & kGenerationMask;
+    s.collider = &box;
+    s.dense = static_cast<uint32_t>(dense_.size());
+    uint32_t id = slot | (s.generation << kSlotBits);
+    dense_.push_back({&box, &box.gameObject()});
+    denseIds_.push_back(id);
+    fresh_.push_back(id);
+    collider.physics_ = this;
+    collider.proxyId_ = id;
+}
+
+void Physics2D::Unregister(Collider2D& collider) {
+    if (collider.physics_ != this) return;
+    uint32_t slot = collider.proxyId_ & kSlotMask;
+    Slot& s = slots_[slot];
+    uint32_t d = s.dense;
+    dense_[d] = dense_.back();
+    denseIds_[d] = denseIds_.back();
+    slots_[denseIds_[d] & kSlotMask].dense = d;
+    dense_.pop_back();
+    denseIds_.pop_back();
+    s.collider = nullptr;
+    releasedSlots_.push_back(slot);
+    collider.physics_ = nullptr;
+}
+
+// ---- the pass -------------------------------------------------------------------------------------
+
+void Physics2D::Step() {
+    if (delivering_) return;  // a contact callback cannot start another pass
+    // Slots released before this pass are absent from it, so they may be reused from now on.
+    freeSlots_.insert(freeSlots_.end(), releasedSlots_.begin(), releasedSlots_.end());
+    releasedSlots_.clear();
+    TakeSnapshot();
+    stats_ = {};
+    stats_.colliders = dense_.size();
+    FindTouchingPairs();
+    Deliver();
+}
+
+void Physics2D::SyncTransforms() {
+    TakeSnapshot();
+}
+
+OrientedBox Physics2D::ShapeAt(uint32_t i) const {
+    if (turnedIndex_[i] != kAxisAligned) return turned_[turnedIndex_[i]];
+    const Aabb& b = aabbs_[i];
+    OrientedBox box;
+    box.cx = (b.minX + b.maxX) * 0.5f;
+    box.cy = (b.minY + b.maxY) * 0.5f;
+    box.hx = (b.maxX - b.minX) * 0.5f;
+    box.hy = (b.maxY - b.minY) * 0.5f;
+    return box;
+}
+
+void Physics2D::TakeSnapshot() {
+    const size_t n = dense_.size();
+    snapIds_.assign(denseIds_.begin(), denseIds_.end());
+    aabbs_.resize(n);
+    cellKeys_.resize(n);
+    const UniformGrid& grid = grids_[0];  // every layer's grid has the same cells
+    turnedIndex_.resize(n);
+    turned_.clear();
+    layerOf_.resize(n);
+    byLayer_.resize(n);
+    std::array<uint32_t, LayerMatrix::kLayerCount + 1> count{};
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Registered& next = dense_[i + kAhead];
+            PrefetchRegistered(next.collider, next.object);
+        }
+        const Registered& r = dense_[i];
+        const BoxCollider2D& c = *r.collider;
+        const Transform& t = r.object->transform();
+        Aabb box;
+        if (!t.parent() && t.localEulerAngles().z == 0.f) {
+            // The common case, kept short: an unturned root object.
+            Vec3 pos = t.localPosition(), scale = t.localScale();
+            float cx = pos.x + c.offset.x * scale.x, cy = pos.y + c.offset.y * scale.y;
+            float hx = std::fabs(c.size.x * scale.x) * 0.5f, hy = std::fabs(c.size.y * scale.y) * 0.5f;
+            box = {cx - hx, cy - hy, cx + hx, cy + hy};
+            turnedIndex_[i] = kAxisAligned;
+        } else {
+            WorldBox w = ComputeWorldBox(c);
+            box = w.aabb;
+            turnedIndex_[i] = kAxisAligned;
+            if (w.shape.rotated) {
+                turnedIndex_[i] = static_cast<uint32_t>(turned_.size());
+                turned_.push_back(w.shape);
+            }
+        }
+        aabbs_[i] = box;
+        cellKeys_[i] = grid.CellKey(box);
+        auto layer = static_cast<uint8_t>(r.object->layer());
+        layerOf_[i] = layer;
+        ++count[layer + 1u];
+    }
+    presentLayers_ = 0;
+    for (size_t l = 0; l < LayerMatrix::kLayerCount; ++l) {
+        if (count[l + 1]) presentLayers_ |= 1u << l;
+        count[l + 1] += count[l];
+    }
+    layerStart_ = count;
+    for (size_t i = 0; i < n; ++i) byLayer_[count[layerOf_[i]]++] = static_cast<uint32_t>(i);
+    fresh_.clear();
+    ++snapshotNumber_;
+    extentKnown_ = false;
+}
+
+const Aabb& Physics2D::Extent() {
+    if (!extentKnown_) {
+        extent_ = kNothing;
+        for (const Aabb& b : aabbs_) extent_ = Union(extent_, b);
+        extentKnown_ = true;
+    }
+    return extent_;
+}
+
+void Physics2D::EnsureGrid(int layer) {
+    auto l = static_cast<size_t>(layer);
+    if (gridBuiltAt_[l] == snapshotNumber_) return;
+    std::span<const uint32_t> members(byLayer_.data() + layerStart_[l], layerStart_[l + 1] - layerStart_[l]);
+    grids_[l].Build(members, aabbs_.data(), cellKeys_.data());
+    gridBuiltAt_[l] = snapshotNumber_;
+}
+
+void Physics2D::FindTouchingPairs() {
+    touching_.clear();
+    size_t broad = 0;
+    const Aabb* boxes = aabbs_.data();
+    const uint32_t* turned = turnedIndex_.data();
+    auto emit = [&](uint32_t a, uint32_t b) {
+        ++broad;
+        // Bounds are exact for two axis-aligned boxes; otherwise ask the shape test.
+        if ((turned[a] & turned[b]) != kAxisAligned && !BoxesTouch(ShapeAt(a), ShapeAt(b))) return;
+        touching_.push_back(PairKey(snapIds_[a], snapIds_[b]));
+    };
+    ForEachLayer(presentLayers_, [&](int la) {
+        // Each allowed layer pair once: la with itself and with the higher layers.
+        uint32_t partners = layers_.CollisionMask(la) & presentLayers_ & ~((1u << la) - 1u);
+        ForEachLayer(partners, [&](int lb) {
+            if (la == lb) {
+                EnsureGrid(la);
+                grids_[static_cast<size_t>(la)].SelfPairs(boxes, emit);
+                return;
+            }
+            // The smaller population asks the grid of the larger one.
+            auto size = [&](int l) {
+                return layerStart_[static_cast<size_t>(l) + 1] - layerStart_[static_cast<size_t>(l)];
+            };
+            int query = size(la) <= size(lb) ? la : lb;
+            int listed = query == la ? lb : la;
+            EnsureGrid(listed);
+            std::span<const uint32_t> queries(byLayer_.data() + layerStart_[static_cast<size_t>(query)],
+                                              size(query));
+            grids_[static_cast<size_t>(listed)].CrossPairs(queries, boxes, emit);
+        });
+    });
+    std::sort(touching_.begin(), touching_.end());
+    begun_.clear();
+    std::set_difference(touching_.begin(), touching_.end(), previous_.begin(), previous_.end(),
+                        std::back_inserter(begun_));
+    previous_.swap(touching_);
+    stats_.broadPhasePairs = broad;
+    stats_.touchingPairs = previous_.size();
+    stats_.begun = begun_.size();
+}
+
+namespace {
+void DeliverTo(GameObject& object, Collider2D& other) {
+    // A callback may add components: walk by index over the ones present now.
+    const auto& components = object.components();
+    const size_t count = components.size();
+    for (size_t i = 0; i < count && i < components.size(); ++i) components[i]->OnTriggerEnter2D(other);
+}
+}  // namespace
+
+void Physics2D::Deliver() {
+    FlagScope scope(delivering_);
+    for (uint64_t key : begun_) {
+        // A collider that left since (disabled, deactivated, destroyed) no longer resolves.
+        BoxCollider2D* a = Resolve(static_cast<uint32_t>(key >> 32));
+        BoxCollider2D* b = Resolve(static_cast<uint32_t>(key));
+        if (!a || !b) continue;
+        DeliverTo(a->gameObject(), *b);
+        DeliverTo(b->gameObject(), *a);
+    }
+}
+
+// ---- queries --------------------------------------------------------------------------------------
+
+template <class Visit>
+void Physics2D::VisitOverlaps(const OrientedBox& query, const Aabb& bounds, int layerMask, Visit&& visit) {
+    auto mask = static_cast<uint32_t>(layerMask);
+    ForEachLayer(presentLayers_ & mask, [&](int layer) {
+        EnsureGrid(layer);
+        grids_[static_cast<size_t>(layer)].Query(bounds, aabbs_.data(), [&](uint32_t i) {
+            BoxCollider2D* c = Resolve(snapIds_[i]);
+            if (!c) return;
+            if ((query.rotated || turnedIndex_[i] != kAxisAligned) && !BoxesTouch(query, ShapeAt(i))) return;
+            visit(c);
+        });
+    });
+    for (uint32_t id : fresh_) {
+        BoxCollider2D* c = Resolve(id);
+        if (!c || !(mask & (1u << c->gameObject().layer()))) continue;
+        WorldBox w = ComputeWorldBox(*c);
+        if (!w.aabb.Overlaps(bounds) || !BoxesTouch(query, w.shape)) continue;
+        visit(c);
+    }
+}
+
+Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angleDeg, int layerMask) {
+    Aabb bounds;
+    OrientedBox query = MakeBox(center, size, angleDeg, bounds);
+    Collider2D* best = nullptr;
+    float bestZ = 0;
+    VisitOverlaps(query, bounds, layerMask, [&](BoxCollider2D* c) {
+        float z = c->gameObject().transform().position().z;
+        if (!best || z < bestZ) {
+            best = c;
+            bestZ = z;
+        }
+    });
+    return best;
+}
+
+size_t Physics2D::OverlapBoxNonAlloc(Vec2 center, Vec2 size, float angleDeg,
+                                     std::vector<Collider2D*>& results, int layerMask) {
+    results.clear();
+    Aabb bounds;
+    OrientedBox query = MakeBox(center, size, angleDeg, bounds);
+    VisitOverlaps(query, bounds, layerMask, [&](BoxCollider2D* c) { results.push_back(c); });
+    return results.size();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vec2 center, Vec2 size, float angleDeg, int layerMask) {
+    std::vector<Collider2D*> results;
+    OverlapBoxNonAlloc(center, size, angleDeg, results, layerMask);
+    return results;
+}
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    RaycastHit2D hit;
+    Vec2 dir = direction.Normalized();
+    if (dir == Vec2{} || !(distance >= 0.f) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
+        return hit;
+
+    // A long or unbounded ray is cut where it has passed everything there is, which keeps the
+    // segment short enough for exact fractions.
+    float length = distance;
+    if (length > 1000.f) {
+        Aabb all = Extent();
+        for (uint32_t id : fresh_)
+            if (BoxCollider2D* c = Resolve(id)) all = Union(all, ComputeWorldBox(*c).aabb);
+        if (!(all.minX <= all.maxX)) return hit;  // nothing registered
+        float dx = std::max(std::fabs(all.minX - origin.x), std::fabs(all.maxX - origin.x));
+        float dy = std::max(std::fabs(all.minY - origin.y), std::fabs(all.maxY - origin.y));
+        length = std::min(length, std::sqrt(dx * dx + dy * dy) + 1.f);
+    }
+    Vec2 end = origin + dir * length;
+    Aabb bounds{std::min(origin.x, end.x), std::min(origin.y, end.y), std::max(origin.x, end.x),
+                std::max(origin.y, end.y)};
+
+    float best = std::numeric_limits<float>::infinity();
+    auto consider = [&](BoxCollider2D* c, const OrientedBox& shape) {
+        float along;
+        Vec2 normal;
+        if (queriesStartInColliders && BoxContains(shape, origin)) {
+            along = 0.f;
+            normal = -dir;
+        } else {
+            float fraction;
+            if (!RayEntersBox(shape, origin, end, fraction, normal)) return;
+            along = fraction * length;
+        }
+        if (along < best) {
+            best = along;
+            hit.collider = c;
+            hit.normal = normal;
+        }
+    };
+    auto mask = static_cast<uint32_t>(layerMask);
+    ForEachLayer(presentLayers_ & mask, [&](int layer) {
+        EnsureGrid(layer);
+        grids_[static_cast<size_t>(layer)].Query(bounds, aabbs_.data(), [&](uint32_t i) {
+            if (BoxCollider2D* c = Resolve(snapIds_[i])) consider(c, ShapeAt(i));
+        });
+    });
+    for (uint32_t id : fresh_) {
+        BoxCollider2D* c = Resolve(id);
+        if (!c || !(mask & (1u << c->gameObject().layer()))) continue;
+        WorldBox w = ComputeWorldBox(*c);
+        if (w.aabb.Overlaps(bounds)) consider(c, w.shape);
+    }
+    if (!hit.collider) return hit;
+    hit.distance = best;
+    hit.point = origin + dir * best;
+    hit.fraction = std::isfinite(distance) && distance > 0.f ? best / distance : 0.f;
+    return hit;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/AssetFieldTraits.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+namespace {
+uint64_t g_nextSystem = 1;
+}
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
+    t.Field("startColor", &ParticleSystem::startColor)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("spreadAngle", &ParticleSystem::spreadAngle)
+        .Field("gravity", &ParticleSystem::gravity)
+        .Field("endSizeFactor", &ParticleSystem::endSizeFactor)
+        .Field("fadeOut", &ParticleSystem::fadeOut)
+        .Field("burstCount", &ParticleSystem::burstCount)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
+        .Field("material", &ParticleSystem::material)
+        .Field("sprite", &ParticleSystem::sprite)
+        .Field("sortingLayerName", &ParticleSystem::sortingLayerName)
+        .Field("sortingOrder", &ParticleSystem::sortingOrder)
+        .Method("Play", &ParticleSystem::Play);
+}
+
+void ParticleSystem::Awake() {
+    creationOrder_ = g_nextSystem;
+    random_.Seed(0x9A271C1E5ULL + g_nextSystem++);
+}
+
+void ParticleSystem::Play() {
+    played_ = true;
+    Emit(burstCount);
+}
+
+void ParticleSystem::Emit(int n) {
+    int cap = std::max(0, maxParticles);
+    if (particles_.capacity() < static_cast<size_t>(cap)) particles_.reserve(static_cast<size_t>(cap));
+    played_ = true;
+    Vec3 origin = transform().position();
+    float baseAngle = transform().eulerAngles().z + 90.f;  // the object's up direction
+    for (int i = 0; i < n && particles_.size() < static_cast<size_t>(cap); ++i) {
+        float a = (baseAngle + random_.Range(-0.5f, 0.5f) * spreadAngle) * kDeg2Rad;
+        float speed = startSpeed * random_.Range(0.5f, 1.f);
+        Particle p;
+        p.position = {origin.x, origin.y};
+        p.velocity = {std::cos(a) * speed, std::sin(a) * speed};
+        p.lifetime = std::max(1e-3f, startLifetime * random_.Range(0.7f, 1.f));
+        p.size = startSize;
+        p.rotation = random_.Range(0.f, 360.f);
+        p.color = startColor;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            // Particles of one system need no order: swap the last one in.
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity.y -= gravity * dt;
+        p.position += p.velocity * dt;
+        float t = p.age / p.lifetime;
+        p.size = startSize * mathf::LerpUnclamped(1.f, endSizeFactor, t);
+        p.color.a = fadeOut ? startColor.a * (1.f - t) : startColor.a;
+        ++i;
+    }
+}
+
+void ParticleSystem::Update() {
+    // Played on the first tick rather than in Awake: a spawner sets the fields after creation.
+    if (playOnAwake && !played_) Play();
+    Simulate(World::Current().clock().deltaTime);
+    if (destroyWhenDone && played_ && particles_.empty() && !gameObject().destroying())
+        World::Current().Destroy(gameObject());
+}
+
+}  // namespace engine

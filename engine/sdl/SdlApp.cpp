@@ -1,0 +1,368 @@
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlKeyMap.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace engine {
+
+namespace {
+// Steps longer than this (a debugger stop, a dragged window) are cut short so nothing jumps.
+constexpr float kMaxStep = 1.f / 3.f;
+
+bool WantsSoftware(const SdlAppConfig& c) {
+    if (c.renderDriver == "software") return true;
+    const char* env = std::getenv("SDL_RENDER_DRIVER");
+    return env && std::strcmp(env, "software") == 0;
+}
+}  // namespace
+
+SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(config.logicalHeight) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error_ = std::string("SDL video could not start: ") + SDL_GetError();
+        return;
+    }
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG);
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The software renderer draws into the window surface; present it with plain X11 images
+    // rather than through an OpenGL texture, which on a software GL costs several milliseconds.
+    if (WantsSoftware(config)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : 0);
+    if (config.mode == FullScreenMode::FullScreenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (config.mode == FullScreenMode::ExclusiveFullScreen) flags |= SDL_WINDOW_FULLSCREEN;
+    if (config.mode == FullScreenMode::MaximizedWindow) flags |= SDL_WINDOW_MAXIMIZED;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, config.windowWidth), std::max(1, config.windowHeight), flags);
+    if (!window_) {
+        error_ = std::string("no window could be opened: ") + SDL_GetError();
+        return;
+    }
+    if (!CreateRenderer(config)) return;
+    SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
+    drawer_ = std::make_unique<SdlRenderer>(renderer_, logicalW_, logicalH_);
+    // SDL starts with text input on; it belongs to focused text fields only.
+    SDL_StopTextInput();
+    if (char* pref = SDL_GetPrefPath("ArenaStudio", "Arena")) {
+        prefPath_ = pref;
+        SDL_free(pref);
+    }
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+bool SdlApp::CreateRenderer(const SdlAppConfig& config) {
+    if (!config.renderDriver.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, config.renderDriver.c_str());
+    bool software = WantsSoftware(config);
+    Uint32 base = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+    if (config.vsync && !software)
+        renderer_ = SDL_CreateRenderer(window_, -1, base | SDL_RENDERER_PRESENTVSYNC);
+    // Some drivers refuse vsync; then without it, then whatever software is there.
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, base);
+    if (!renderer_ && !software) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+        error_ = std::string("no renderer could be created: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software_) SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    return true;
+}
+
+SdlApp::~SdlApp() {
+    if (world_ && world_->renderer() == drawer_.get()) world_->SetRenderer(nullptr);
+    drawer_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+}
+
+void SdlApp::Attach(World* world) {
+    if (world_ && world_->renderer() == drawer_.get()) world_->SetRenderer(nullptr);
+    world_ = world;
+    if (!world_ || !drawer_) return;
+    world_->SetRenderer(drawer_.get());
+    if (!prefPath_.empty()) world_->platform().SetPersistentDataPath(prefPath_);
+    ReportScreen();
+}
+
+int SdlApp::AddEventHandler(EventHandler handler) {
+    handlers_.push_back({nextId_, std::move(handler)});
+    return nextId_++;
+}
+
+void SdlApp::RemoveEventHandler(int id) {
+    std::erase_if(handlers_, [id](const Handler& h) { return h.id == id; });
+}
+
+int SdlApp::AddFrameHook(std::function<void()> hook) {
+    hooks_.push_back({nextId_, std::move(hook)});
+    return nextId_++;
+}
+
+void SdlApp::RemoveFrameHook(int id) {
+    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void SdlApp::SetTextInputActive(bool active, Rect imeRect) {
+    if (active) {
+        // SDL wants the rect in window coordinates, top-left origin.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (renderer_) {
+            SDL_RenderLogicalToWindow(renderer_, imeRect.x, logicalH_ - imeRect.yMax(), &x0, &y0);
+            SDL_RenderLogicalToWindow(renderer_, imeRect.xMax(), logicalH_ - imeRect.y, &x1, &y1);
+        }
+        SDL_Rect r{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+        SDL_SetTextInputRect(&r);
+        if (!textInput_) SDL_StartTextInput();
+    } else if (textInput_) {
+        SDL_StopTextInput();
+    }
+    textInput_ = active;
+}
+
+Vec2 SdlApp::WindowToLogical(float x, float y) const {
+    float lx = x, ly = y;
+    if (renderer_) SDL_RenderWindowToLogical(renderer_, static_cast<int>(x), static_cast<int>(y), &lx, &ly);
+    return {lx, logicalH_ - ly};
+}
+
+void SdlApp::HandleEvent(const SDL_Event& e) {
+    for (size_t i = 0; i < handlers_.size(); ++i)
+        if (handlers_[i].fn && handlers_[i].fn(e)) return;
+    if (e.type == SDL_QUIT) {
+        quit_ = true;
+        return;
+    }
+    if (e.type == SDL_WINDOWEVENT) {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportScreen();
+        return;
+    }
+    if (!world_) return;
+    Input& in = world_->input();
+    // The renderer has already mapped mouse coordinates into the logical view (y down).
+    auto logical = [this](float x, float y) { return Vec2{x, logicalH_ - y}; };
+    switch (e.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.repeat) break;
+            if (KeyCode k = KeyFromSdl(e.key.keysym.sym); k != KeyCode::None)
+                in.QueueKey(k, e.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            in.QueueText(e.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                in.QueueMouseMove(logical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                    : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                    : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                           : -1;
+            in.QueueMouseMove(logical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            if (b >= 0) in.QueueMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+            in.QueueScroll({e.wheel.preciseX * dir, e.wheel.preciseY * dir});
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // Finger positions arrive normalised to the logical view.
+            Vec2 p{e.tfinger.x * logicalW_, logicalH_ - e.tfinger.y * logicalH_};
+            TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                               : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                        : TouchPhase::Moved;
+            in.QueueTouch(static_cast<int>(e.tfinger.fingerId), phase, p);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool SdlApp::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    if (world_ && world_->platform().quitRequested()) quit_ = true;
+    return !quit_;
+}
+
+void SdlApp::ReportScreen() {
+    if (!world_ || !window_) return;
+    ScreenModel& screen = world_->platform().screen();
+    int w = 0, h = 0;
+    if (renderer_)
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+    else
+        SDL_GetWindowSize(window_, &w, &h);
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    FullScreenMode mode = FullScreenMode::Windowed;
+    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP)
+        mode = FullScreenMode::FullScreenWindow;
+    else if (flags & SDL_WINDOW_FULLSCREEN)
+        mode = FullScreenMode::ExclusiveFullScreen;
+    else if (flags & SDL_WINDOW_MAXIMIZED)
+        mode = FullScreenMode::MaximizedWindow;
+    screen.ReportWindow(w, h, mode);
+
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_DisplayMode current{};
+    Resolution cur;
+    if (SDL_GetCurrentDisplayMode(display, &current) == 0) cur = {current.w, current.h, current.refresh_rate};
+    std::vector<Resolution> modes;
+    int n = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(display, i, &m) == 0) modes.push_back({m.w, m.h, m.refresh_rate});
+    }
+    std::sort(modes.begin(), modes.end(), [](const Resolution& a, const Resolution& b) {
+        return a.width * a.height != b.width * b.height ? a.width * a.height < b.width * b.height
+                                                        : a.refreshRate < b.refreshRate;
+    });
+    modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+    screen.ReportDisplay(cur, std::move(modes));
+}
+
+void SdlApp::SetWindowSize(int w, int h) {
+    if (!window_ || w <= 0 || h <= 0) return;
+    SDL_SetWindowSize(window_, w, h);
+    ReportScreen();
+}
+
+void SdlApp::SetFullScreenMode(FullScreenMode mode) {
+    if (!window_) return;
+    switch (mode) {
+        case FullScreenMode::ExclusiveFullScreen:
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+            break;
+        case FullScreenMode::FullScreenWindow:
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            break;
+        case FullScreenMode::MaximizedWindow:
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_MaximizeWindow(window_);
+            break;
+        case FullScreenMode::Windowed:
+            SDL_SetWindowFullscreen(window_, 0);
+            SDL_RestoreWindow(window_);
+            break;
+    }
+    ReportScreen();
+}
+
+void SdlApp::SetLogicalSize(int w, int h) {
+    if (!renderer_ || w <= 0 || h <= 0) return;
+    logicalW_ = w;
+    logicalH_ = h;
+    SDL_RenderSetLogicalSize(renderer_, w, h);
+    drawer_->SetLogicalSize(w, h);
+}
+
+void SdlApp::ApplyScreenRequest() {
+    if (!world_ || !window_) return;
+    auto req = world_->platform().screen().TakeRequest();
+    if (!req) return;
+    if (req->mode == FullScreenMode::ExclusiveFullScreen) {
+        // Exclusive mode switches the display to the closest mode to the request.
+        SDL_DisplayMode want{0, req->width, req->height, req->refreshRate, nullptr}, got{};
+        int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+        if (SDL_GetClosestDisplayMode(display, &want, &got)) SDL_SetWindowDisplayMode(window_, &got);
+    } else if (req->mode == FullScreenMode::Windowed) {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_SetWindowSize(window_, req->width, req->height);
+    }
+    SetFullScreenMode(req->mode);
+}
+
+void SdlApp::WaitForFrameCap(uint64_t frameStart) {
+    if (!world_) return;
+    int fps = world_->platform().targetFrameRate();
+    if (fps <= 0) return;
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    double target = 1.0 / fps;
+    for (;;) {
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+        double left = target - spent;
+        if (left <= 0) break;
+        // Sleep most of the way, then spin the last millisecond for an even pace.
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+}
+
+bool SdlApp::RunFrame() {
+    if (!ok()) return false;
+    uint64_t start = SDL_GetPerformanceCounter();
+    if (!PumpEvents()) return false;
+    for (size_t i = 0; i < hooks_.size(); ++i) hooks_[i].fn();
+    ApplyScreenRequest();
+    double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto dt = static_cast<float>(static_cast<double>(start - lastCounter_) / freq);
+    lastCounter_ = start;
+    dt = std::clamp(dt, 0.f, kMaxStep);
+    if (world_) {
+        world_->Step(dt);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    Present();
+    WaitForFrameCap(start);
+    if (world_ && world_->platform().quitRequested()) quit_ = true;
+    return !quit_;
+}
+
+void SdlApp::Run() {
+    while (RunFrame()) {
+    }
+}
+
+void SdlApp::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+bool SdlApp::CaptureFrame(std::vector<uint32_t>& argb, int& w, int& h) {
+    if (!ok()) return false;
+    if (world_) drawer_->Render(*world_);
+    return drawer_->ReadFrame(argb, w, h);
+}
+
+bool SdlApp::SaveScreenshot(const std::string& path) {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    if (!CaptureFrame(px, w, h)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) error_ = "screenshot \"" + path + "\" could not be written: " + IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/sdl/SdlHost.h"
+
+#include <SDL.h>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlGamepads.h"
+#include "engine/ui/TextInputFocus.h"
+
+namespace engine {
+
+SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config) : world_(world), app_(std::move(config)) {
+    if (!app_.ok()) return;
+    app_.Attach(&world_);
+    audio_ = std::make_unique<SdlAudio>(world_);
+    audio_->Open();
+    pads_ = std::make_unique<SdlGamepads>(world_.input());
+    pads_->Open(&assets);
+    app_.AddEventHandler([this](const SDL_Event& e) {
+        if (e.type == SDL_TEXTEDITING) TextInputFocus::SetComposition(e.edit.text, e.edit.start);
+        return pads_->HandleEvent(e) || audio_->HandleEvent(e);
+    });
+    app_.AddFrameHook([this] {
+        audio_->Update();
+        pads_->Update();
+        // Text entry (and the on-screen keyboard on phones) only while a field has focus.
+        app_.SetTextInputActive(TextInputFocus::wantsTextInput(), TextInputFocus::caretRect());
+    });
+}
+
+SdlHost::~SdlHost() {
+    // Controllers and the mixer close before the window and the world's sound go back to headless.
+    pads_.reset();
+    audio_.reset();
+    app_.Attach(nullptr);
+}
+
+}  // namespace engine

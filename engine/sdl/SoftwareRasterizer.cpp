@@ -1,0 +1,648 @@
+#include "engine/sdl/SoftwareRasterizer.h"
+
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+namespace {
+
+// Without SSE4.1 the standard ceil and floor are library calls; these run per row of every quad.
+inline int CeilInt(float x) {
+    int i = static_cast<int>(x);
+    return i + (static_cast<float>(i) < x ? 1 : 0);
+}
+inline int FloorInt(float x) {
+    int i = static_cast<int>(x);
+    return i - (static_cast<float>(i) > x ? 1 : 0);
+}
+
+// 0..255 to 0..256 so that a product can be shifted instead of divided.
+inline uint32_t Widen(uint32_t c) {
+    return c + (c >> 7);
+}
+
+struct Tint {
+    uint32_t r, g, b, a;  // 0..256
+    bool white;
+    uint32_t r8, g8, b8;  // as given, 0..255
+};
+
+Tint MakeTint(const SDL_Color& c) {
+    return {
+        Widen(c.r), Widen(c.g), Widen(c.b), Widen(c.a), c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255,
+        c.r,        c.g,        c.b};
+}
+
+// One texel onto one frame pixel. The frame is opaque, so only colour channels blend.
+template <BlendKind kBlend, bool kWhite>
+inline void Plot(uint32_t& dst, uint32_t s, const Tint& t) {
+    uint32_t a = s >> 24;
+    if constexpr (!kWhite) a = (a * t.a) >> 8;
+    if (a == 0) return;
+    uint32_t r = (s >> 16) & 0xFF, g = (s >> 8) & 0xFF, b = s & 0xFF;
+    if constexpr (!kWhite) {
+        r = (r * t.r) >> 8;
+        g = (g * t.g) >> 8;
+        b = (b * t.b) >> 8;
+    }
+    if constexpr (kBlend == BlendKind::Alpha) {
+        if (a == 255) {
+            dst = 0xFF000000u | (r << 16) | (g << 8) | b;
+            return;
+        }
+        uint32_t w = Widen(a);
+        uint32_t d = dst;
+        int dr = static_cast<int>((d >> 16) & 0xFF), dg = static_cast<int>((d >> 8) & 0xFF),
+            db = static_cast<int>(d & 0xFF);
+        dr += ((static_cast<int>(r) - dr) * static_cast<int>(w)) >> 8;
+        dg += ((static_cast<int>(g) - dg) * static_cast<int>(w)) >> 8;
+        db += ((static_cast<int>(b) - db) * static_cast<int>(w)) >> 8;
+        dst = 0xFF000000u | (static_cast<uint32_t>(dr) << 16) | (static_cast<uint32_t>(dg) << 8) |
+              static_cast<uint32_t>(db);
+    } else {
+        uint32_t w = Widen(a);
+        uint32_t d = dst;
+        uint32_t dr = std::min(255u, ((d >> 16) & 0xFF) + ((r * w) >> 8));
+        uint32_t dg = std::min(255u, ((d >> 8) & 0xFF) + ((g * w) >> 8));
+        uint32_t db = std::min(255u, (d & 0xFF) + ((b * w) >> 8));
+        dst = 0xFF000000u | (dr << 16) | (dg << 8) | db;
+    }
+}
+
+// Texel sources for AlphaRun: One(i) is the texel of the i-th pixel of the run, Four(i) those
+// of pixels i..i+3.
+struct RowFetch {  // along a row with a fixed-point step
+    const uint32_t* row;
+    int32_t u, du;
+    uint32_t One(int i) const { return row[(u + i * du) >> 16]; }
+    __m128i Four(int i) const {
+        return _mm_setr_epi32(static_cast<int>(One(i)), static_cast<int>(One(i + 1)),
+                              static_cast<int>(One(i + 2)), static_cast<int>(One(i + 3)));
+    }
+};
+struct UnitFetch {  // one texel per pixel (glyphs are rasterised at the size they are drawn)
+    const uint32_t* row;
+    uint32_t One(int i) const { return row[i]; }
+    __m128i Four(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)); }
+};
+struct MaskFetch {  // coverage in alpha, colour given
+    const uint32_t* row;
+    int32_t u, du;
+    uint32_t rgb;
+    uint32_t One(int i) const { return (row[(u + i * du) >> 16] & 0xFF000000u) | rgb; }
+    __m128i Four(int i) const {
+        __m128i a;
+        if (du == 65536)
+            a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (u >> 16) + i));
+        else
+            a = _mm_setr_epi32(static_cast<int>(row[(u + i * du) >> 16]),
+                               static_cast<int>(row[(u + (i + 1) * du) >> 16]),
+                               static_cast<int>(row[(u + (i + 2) * du) >> 16]),
+                               static_cast<int>(row[(u + (i + 3) * du) >> 16]));
+        return _mm_or_si128(_mm_and_si128(a, _mm_set1_epi32(static_cast<int>(0xFF000000u))),
+                            _mm_set1_epi32(static_cast<int>(rgb)));
+    }
+};
+struct UvFetch {  // across the texture in both directions
+    const uint32_t* tex;
+    int pitch;
+    int32_t u, v, du, dv;
+    uint32_t One(int i) const {
+        return tex[static_cast<size_t>((v + i * dv) >> 16) * pitch + ((u + i * du) >> 16)];
+    }
+    __m128i Four(int i) const {
+        return _mm_setr_epi32(static_cast<int>(One(i)), static_cast<int>(One(i + 1)),
+                              static_cast<int>(One(i + 2)), static_cast<int>(One(i + 3)));
+    }
+};
+
+// Four texels at a time onto the opaque frame with SSE2 (part of every x86-64): tint, then
+// src * a + dst * (1 - a) in 16-bit lanes. Runs of fully clear or fully opaque texels, the bulk
+// of sprite and glyph pixels, skip the arithmetic.
+template <bool kTint, class Fetch>
+void AlphaRun(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i tint = _mm_setr_epi16(
+        static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
+        static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a));
+    const __m128i c256 = _mm_set1_epi16(256);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        __m128i src = fetch.Four(i);
+        __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
+        if constexpr (kTint) {
+            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, tint), 8);
+            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, tint), 8);
+            src = _mm_packus_epi16(sLo, sHi);
+        }
+        __m128i a = _mm_and_si128(src, alphaMask);
+        int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
+        if (clear == 0xFFFF) continue;
+        int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask));
+        auto* d = reinterpret_cast<__m128i*>(dst + i);
+        if (opaque == 0xFFFF) {
+            _mm_storeu_si128(d, src);
+            continue;
+        }
+        // Each pixel's alpha, widened to 0..256, in all four of its 16-bit lanes.
+        __m128i a32 = _mm_srli_epi32(src, 24);
+        a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
+        __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+        __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+        __m128i dv = _mm_loadu_si128(d);
+        __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
+        __m128i rLo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c256, aLo))), 8);
+        __m128i rHi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c256, aHi))), 8);
+        _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), alphaMask));
+    }
+    for (; i < count; ++i) {
+        if constexpr (kTint)
+            Plot<BlendKind::Alpha, false>(dst[i], fetch.One(i), t);
+        else
+            Plot<BlendKind::Alpha, true>(dst[i], fetch.One(i), t);
+    }
+}
+
+template <BlendKind kBlend, bool kWhite>
+void Span(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& t) {
+    if constexpr (kBlend == BlendKind::Alpha) {
+        if (du == 65536)
+            AlphaRun<!kWhite>(dst, count, UnitFetch{texRow + (u >> 16)}, t);
+        else
+            AlphaRun<!kWhite>(dst, count, RowFetch{texRow, u, du}, t);
+    } else {
+        for (int i = 0; i < count; ++i, u += du) Plot<kBlend, kWhite>(dst[i], texRow[u >> 16], t);
+    }
+}
+
+// White texels whose alpha is coverage (glyphs): the colour is the tint's, only alpha is read.
+template <BlendKind kBlend>
+void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& t) {
+    const uint32_t r = t.r8, g = t.g8, b = t.b8;
+    if constexpr (kBlend == BlendKind::Alpha) {
+        const uint32_t rgb = (r << 16) | (g << 8) | b;
+        // The colour is the tint's; only alpha still needs the tint.
+        Tint alphaOnly{256, 256, 256, t.a, false, 255, 255, 255};
+        if (t.a >= 256)
+            AlphaRun<false>(dst, count, MaskFetch{texRow, u, du, rgb}, t);
+        else
+            AlphaRun<true>(dst, count, MaskFetch{texRow, u, du, rgb}, alphaOnly);
+        return;
+    }
+    const uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | b;
+    for (int i = 0; i < count; ++i, u += du) {
+        uint32_t a = ((texRow[u >> 16] >> 24) * t.a) >> 8;
+        if (a == 0) continue;
+        uint32_t d = dst[i];
+        if constexpr (kBlend == BlendKind::Alpha) {
+            if (a == 255) {
+                dst[i] = solid;
+                continue;
+            }
+            uint32_t w = Widen(a), iw = 256 - w;
+            // Red and blue blend together in one multiply, green in another.
+            uint32_t rb = ((((d & 0xFF00FF) * iw) + ((solid & 0xFF00FF) * w)) >> 8) & 0xFF00FF;
+            uint32_t gg = ((((d & 0x00FF00) * iw) + ((solid & 0x00FF00) * w)) >> 8) & 0x00FF00;
+            dst[i] = 0xFF000000u | rb | gg;
+        } else {
+            uint32_t w = Widen(a);
+            uint32_t dr = std::min(255u, ((d >> 16) & 0xFF) + ((r * w) >> 8));
+            uint32_t dg = std::min(255u, ((d >> 8) & 0xFF) + ((g * w) >> 8));
+            uint32_t db = std::min(255u, (d & 0xFF) + ((b * w) >> 8));
+            dst[i] = 0xFF000000u | (dr << 16) | (dg << 8) | db;
+        }
+    }
+}
+
+// Two-tone glyph texels (alpha: total coverage, red: the face's share) in the face colour
+// over the outline colour, premultiplied: dst * (1 - a) + face * f + outline * (a - f).
+void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& face,
+                 const Tint& outline) {
+    const uint32_t faceRgb = (face.r8 << 16) | (face.g8 << 8) | face.b8;
+    const uint32_t outRgb = (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
+    const uint32_t fRB = faceRgb & 0xFF00FF, fG = faceRgb & 0x00FF00;
+    const uint32_t oRB = outRgb & 0xFF00FF, oG = outRgb & 0x00FF00;
+    const bool opaque = face.a >= 256 && outline.a >= 256;
+    int i = 0;
+    if (opaque && du == 65536) {
+        // Four pixels at a time: weights of background, face and outline in 16-bit lanes.
+        const uint32_t* row = texRow + (u >> 16);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i c256 = _mm_set1_epi32(256);
+        const __m128i low8 = _mm_set1_epi32(0xFF);
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m128i face16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(faceRgb)), zero);
+        const __m128i out16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(outRgb)), zero);
+        auto widen = [](__m128i x) { return _mm_add_epi32(x, _mm_srli_epi32(x, 7)); };
+        auto spread = [](__m128i w32, bool high) {
+            __m128i w16 = _mm_or_si128(w32, _mm_slli_epi32(w32, 16));
+            return high ? _mm_unpackhi_epi32(w16, w16) : _mm_unpacklo_epi32(w16, w16);
+        };
+        for (; i + 4 <= count; i += 4) {
+            __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            __m128i a = _mm_srli_epi32(tex, 24);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+            __m128i wa = widen(a), wf = widen(_mm_and_si128(_mm_srli_epi32(tex, 16), low8));
+            __m128i wo = _mm_sub_epi32(wa, wf), wd = _mm_sub_epi32(c256, wa);
+            auto* d = reinterpret_cast<__m128i*>(dst + i);
+            __m128i dv = _mm_loadu_si128(d);
+            __m128i half[2];
+            for (int h = 0; h < 2; ++h) {
+                __m128i dd = h ? _mm_unpackhi_epi8(dv, zero) : _mm_unpacklo_epi8(dv, zero);
+                __m128i sum = _mm_add_epi16(_mm_mullo_epi16(dd, spread(wd, h)),
+                                            _mm_add_epi16(_mm_mullo_epi16(face16, spread(wf, h)),
+                                                          _mm_mullo_epi16(out16, spread(wo, h))));
+                half[h] = _mm_srli_epi16(sum, 8);
+            }
+            _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(half[0], half[1]), alpha));
+        }
+        u += i * du;
+    }
+    for (; i < count; ++i, u += du) {
+        uint32_t s = texRow[u >> 16];
+        uint32_t a = s >> 24;
+        if (a == 0) continue;
+        uint32_t f = std::min((s >> 16) & 0xFF, a);
+        if (opaque && a == 255) {
+            if (f == 255) {
+                dst[i] = 0xFF000000u | faceRgb;
+                continue;
+            }
+            if (f == 0) {
+                dst[i] = 0xFF000000u | outRgb;
+                continue;
+            }
+        }
+        // Each colour's share, scaled by its own opacity (a fading text fades both).
+        uint32_t wf = (Widen(f) * face.a) >> 8, wo = ((Widen(a) - Widen(f)) * outline.a) >> 8;
+        uint32_t wd = 256 - wf - wo;
+        uint32_t d = dst[i];
+        uint32_t rb = (((d & 0xFF00FF) * wd + fRB * wf + oRB * wo) >> 8) & 0xFF00FF;
+        uint32_t g = (((d & 0x00FF00) * wd + fG * wf + oG * wo) >> 8) & 0x00FF00;
+        dst[i] = 0xFF000000u | rb | g;
+    }
+}
+
+using SpanFn = void (*)(uint32_t*, int, const uint32_t*, int32_t, int32_t, const Tint&);
+
+SpanFn PickSpan(BlendKind blend, bool white) {
+    if (blend == BlendKind::Alpha)
+        return white ? Span<BlendKind::Alpha, true> : Span<BlendKind::Alpha, false>;
+    return white ? Span<BlendKind::Additive, true> : Span<BlendKind::Additive, false>;
+}
+
+}  // namespace
+
+SoftwareRasterizer::SoftwareRasterizer() {
+    // One thread per core up to eight; ARENA_RASTER_THREADS overrides it (to measure scaling).
+    int n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (const char* env = std::getenv("ARENA_RASTER_THREADS")) n = std::atoi(env);
+    SetThreads(std::max(1, n));
+}
+
+SoftwareRasterizer::~SoftwareRasterizer() {
+    SetThreads(1);
+}
+
+void SoftwareRasterizer::SetThreads(int n) {
+    n = std::clamp(n, 1, 16);
+    if (n == threads()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+    workers_.clear();
+    stop_ = false;
+    for (int i = 1; i < n; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
+}
+
+void SoftwareRasterizer::WorkerLoop(int index) {
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+        }
+        int n = threads();
+        DrawBand(height_ * index / n, height_ * (index + 1) / n);
+        {
+            std::lock_guard lock(mutex_);
+            --pending_;
+        }
+        done_.notify_one();
+    }
+}
+
+void SoftwareRasterizer::Begin(int w, int h, float scale, float offsetX, float offsetY, uint32_t clearArgb,
+                               uint32_t* target, int pitchPixels) {
+    width_ = std::max(0, w);
+    height_ = std::max(0, h);
+    scale_ = scale;
+    offX_ = offsetX;
+    offY_ = offsetY;
+    if (target && pitchPixels >= width_) {
+        out_ = target;
+        pitch_ = pitchPixels;
+    } else {
+        own_.resize(static_cast<size_t>(width_) * height_);
+        out_ = own_.data();
+        pitch_ = width_;
+    }
+    clear_ = clearArgb | 0xFF000000u;
+    verts_.clear();
+    rows_.clear();
+    commands_.clear();
+    clip_ = {0, 0, width_, height_};
+}
+
+void SoftwareRasterizer::SetClip(const SDL_Rect* logical) {
+    clip_ = {0, 0, width_, height_};
+    if (logical) {
+        clip_.x0 = std::clamp(static_cast<int>(std::lround(logical->x * scale_ + offX_)), 0, width_);
+        clip_.y0 = std::clamp(static_cast<int>(std::lround(logical->y * scale_ + offY_)), 0, height_);
+        clip_.x1 =
+            std::clamp(static_cast<int>(std::lround((logical->x + logical->w) * scale_ + offX_)), 0, width_);
+        clip_.y1 =
+            std::clamp(static_cast<int>(std::lround((logical->y + logical->h) * scale_ + offY_)), 0, height_);
+    }
+    commands_.push_back({nullptr, BlendKind::Alpha, 0, 0, clip_});
+}
+
+void SoftwareRasterizer::DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+                                   size_t quadCount) {
+    commands_.push_back(
+        {&page, blend, static_cast<uint32_t>(verts_.size() / 4), static_cast<uint32_t>(quadCount), clip_});
+    verts_.insert(verts_.end(), v, v + quadCount * 4);
+    // The rows each quad can touch, so tiles skip the others with two comparisons.
+    for (size_t q = 0; q < quadCount; ++q) {
+        const SDL_Vertex* p = v + q * 4;
+        float lo = std::min({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
+        float hi = std::max({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
+        rows_.push_back({FloorInt(lo * scale_ + offY_) - 1, CeilInt(hi * scale_ + offY_) + 1});
+    }
+}
+
+void SoftwareRasterizer::Finish() {
+    int n = threads();
+    if (n > 1) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = n - 1;
+            ++generation_;
+        }
+        wake_.notify_all();
+        DrawBand(0, height_ / n);
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return pending_ == 0; });
+    } else {
+        DrawBand(0, height_);
+    }
+    verts_.clear();
+    rows_.clear();
+    commands_.clear();
+}
+
+void SoftwareRasterizer::DrawBand(int y0, int y1) {
+    // Tiles of a few dozen rows keep the frame rows being drawn in the core's cache while the
+    // quads are scattered over the screen.
+    constexpr int kTileRows = 48;
+    for (int t0 = y0; t0 < y1; t0 += kTileRows) {
+        int t1 = std::min(y1, t0 + kTileRows);
+        for (int y = t0; y < t1; ++y) std::fill_n(out_ + static_cast<size_t>(y) * pitch_, width_, clear_);
+        Box clip{0, t0, width_, t1};
+        for (const Command& c : commands_) {
+            if (!c.page) {
+                clip = {c.clip.x0, std::max(c.clip.y0, t0), c.clip.x1, std::min(c.clip.y1, t1)};
+                continue;
+            }
+            if (clip.y0 >= clip.y1) continue;
+            for (uint32_t q = c.first; q < c.first + c.count; ++q) {
+                const RowSpan& r = rows_[q];
+                if (r.y1 <= clip.y0 || r.y0 >= clip.y1) continue;
+                Quad(*c.page, c.blend, &verts_[static_cast<size_t>(q) * 4], clip);
+            }
+        }
+    }
+}
+
+void SoftwareRasterizer::Quad(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+                              const Box& clip) const {
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
+    bool aligned = v[0].position.y == v[1].position.y && v[3].position.y == v[2].position.y &&
+                   v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
+                   v[0].tex_coord.y == v[1].tex_coord.y && v[0].tex_coord.x == v[3].tex_coord.x &&
+                   v[1].tex_coord.x == v[2].tex_coord.x && v[3].tex_coord.y == v[2].tex_coord.y;
+    if (aligned) {
+        AxisAligned(page, blend, v, clip);
+        return;
+    }
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    bool parallelogram = near(v[0].position.x + v[2].position.x, v[1].position.x + v[3].position.x) &&
+                         near(v[0].position.y + v[2].position.y, v[1].position.y + v[3].position.y) &&
+                         near(v[0].tex_coord.x + v[2].tex_coord.x, v[1].tex_coord.x + v[3].tex_coord.x) &&
+                         near(v[0].tex_coord.y + v[2].tex_coord.y, v[1].tex_coord.y + v[3].tex_coord.y);
+    if (parallelogram) {
+        Parallelogram(page, blend, v, clip);
+    } else {
+        Triangle(page, blend, v[0], v[1], v[2], true, clip);
+        Triangle(page, blend, v[2], v[3], v[0], false, clip);
+    }
+}
+
+void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+                                     const Box& clip) const {
+    float x0 = v[0].position.x * scale_ + offX_, x1 = v[1].position.x * scale_ + offX_;
+    float y0 = v[0].position.y * scale_ + offY_, y1 = v[3].position.y * scale_ + offY_;
+    float u0 = v[0].tex_coord.x * page.width, u1 = v[1].tex_coord.x * page.width;
+    float t0 = v[0].tex_coord.y * page.height, t1 = v[3].tex_coord.y * page.height;
+    if (x1 < x0) {
+        std::swap(x0, x1);
+        std::swap(u0, u1);
+    }
+    if (y1 < y0) {
+        std::swap(y0, y1);
+        std::swap(t0, t1);
+    }
+    if (x1 - x0 < 1e-4f || y1 - y0 < 1e-4f) return;
+    // Pixels whose centres fall inside the quad.
+    int ix0 = std::max(clip.x0, CeilInt((x0 - 0.5f)));
+    int ix1 = std::min(clip.x1, CeilInt((x1 - 0.5f)));
+    int iy0 = std::max(clip.y0, CeilInt((y0 - 0.5f)));
+    int iy1 = std::min(clip.y1, CeilInt((y1 - 0.5f)));
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+
+    float du = (u1 - u0) / (x1 - x0), dt = (t1 - t0) / (y1 - y0);
+    // Glyphs are drawn at the size they were rasterised: make that an exact unit step.
+    if (std::fabs(du - 1.f) < 1e-4f) du = 1.f;
+    float uStart = u0 + (ix0 + 0.5f - x0) * du;
+    // Keep the fixed-point walk inside the page even where rounding reaches the far edge.
+    float uEnd = uStart + du * (ix1 - ix0 - 1);
+    float lo = std::min(uStart, uEnd), hi = std::max(uStart, uEnd);
+    if (lo < 0 || hi >= page.width) {
+        float clampLo = 0, clampHi = page.width - 0.001f;
+        uStart = std::clamp(uStart, clampLo, clampHi);
+        if (ix1 - ix0 > 1) du = (std::clamp(uEnd, clampLo, clampHi) - uStart) / (ix1 - ix0 - 1);
+    }
+    auto uFixed = static_cast<int32_t>(uStart * 65536.f);
+    auto duFixed = static_cast<int32_t>(du * 65536.f);
+    Tint tint = MakeTint(v[0].color);
+    if (page.twoTone) {
+        Tint outline = MakeTint(v[1].color);
+        for (int y = iy0; y < iy1; ++y) {
+            int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
+            TwoToneSpan(out_ + static_cast<size_t>(y) * pitch_ + ix0, ix1 - ix0,
+                        &page.pixels[static_cast<size_t>(ty) * page.width], uFixed, duFixed, tint, outline);
+        }
+        return;
+    }
+    SpanFn span =
+        page.coverageOnly
+            ? (blend == BlendKind::Alpha ? MaskSpan<BlendKind::Alpha> : MaskSpan<BlendKind::Additive>)
+            : PickSpan(blend, tint.white);
+    for (int y = iy0; y < iy1; ++y) {
+        int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
+        span(out_ + static_cast<size_t>(y) * pitch_ + ix0, ix1 - ix0,
+             &page.pixels[static_cast<size_t>(ty) * page.width], uFixed, duFixed, tint);
+    }
+}
+
+namespace {
+
+template <BlendKind kBlend, bool kWhite>
+void SpanUv(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u, int32_t v, int32_t du,
+            int32_t dv, const Tint& t) {
+    if constexpr (kBlend == BlendKind::Alpha) {
+        AlphaRun<!kWhite>(dst, count, UvFetch{tex, pitch, u, v, du, dv}, t);
+    } else {
+        for (int i = 0; i < count; ++i, u += du, v += dv)
+            Plot<kBlend, kWhite>(dst[i], tex[static_cast<size_t>(v >> 16) * pitch + (u >> 16)], t);
+    }
+}
+
+}  // namespace
+
+void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+                                       const Box& clip) const {
+    // p = p0 + s * e1 + t * e2 with s, t in [0, 1); texture coordinates follow s and t linearly.
+    float px[4], py[4];
+    for (int i = 0; i < 4; ++i) {
+        px[i] = v[i].position.x * scale_ + offX_;
+        py[i] = v[i].position.y * scale_ + offY_;
+    }
+    float e1x = px[1] - px[0], e1y = py[1] - py[0];
+    float e2x = px[3] - px[0], e2y = py[3] - py[0];
+    float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-6f) return;
+    float inv = 1.f / det;
+    float sx = e2y * inv, sy = -e2x * inv, tx = -e1y * inv, ty = e1x * inv;
+    float uu0 = v[0].tex_coord.x * page.width, vv0 = v[0].tex_coord.y * page.height;
+    float uS = (v[1].tex_coord.x - v[0].tex_coord.x) * page.width;
+    float vS = (v[1].tex_coord.y - v[0].tex_coord.y) * page.height;
+    float uT = (v[3].tex_coord.x - v[0].tex_coord.x) * page.width;
+    float vT = (v[3].tex_coord.y - v[0].tex_coord.y) * page.height;
+    float dudx = sx * uS + tx * uT, dvdx = sx * vS + tx * vT;
+    const float invSx = std::fabs(sx) < 1e-9f ? 0.f : 1.f / sx;
+    const float invTx = std::fabs(tx) < 1e-9f ? 0.f : 1.f / tx;
+
+    int ix0 = std::max(clip.x0, FloorInt((*std::min_element(px, px + 4))));
+    int ix1 = std::min(clip.x1, CeilInt((*std::max_element(px, px + 4))));
+    int iy0 = std::max(clip.y0, FloorInt((*std::min_element(py, py + 4))));
+    int iy1 = std::min(clip.y1, CeilInt((*std::max_element(py, py + 4))));
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    Tint tint = MakeTint(v[0].color);
+    auto span = blend == BlendKind::Additive ? SpanUv<BlendKind::Additive, false>
+                : tint.white                 ? SpanUv<BlendKind::Alpha, true>
+                                             : SpanUv<BlendKind::Alpha, false>;
+    const float maxU = page.width - 0.01f, maxV = page.height - 0.01f;
+    for (int y = iy0; y < iy1; ++y) {
+        float cy = y + 0.5f - py[0];
+        float cx = ix0 + 0.5f - px[0];
+        float s0 = cx * sx + cy * sy, t0 = cx * tx + cy * ty;
+        // s and t are linear along the row: the pixels where both lie in [0, 1).
+        float lo = 0, hi = static_cast<float>(ix1 - ix0);
+        auto limit = [&](float start, float invStep) {
+            if (invStep == 0) {
+                if (start < 0 || start >= 1) hi = -1;
+                return;
+            }
+            float a = -start * invStep, b = (1 - start) * invStep;
+            if (a > b) std::swap(a, b);
+            lo = std::max(lo, a);
+            hi = std::min(hi, b);
+        };
+        limit(s0, invSx);
+        limit(t0, invTx);
+        int k0 = CeilInt((lo)), k1 = CeilInt((hi));
+        if (k1 <= k0) continue;
+        float ks = s0 + k0 * sx, kt = t0 + k0 * tx;
+        float uStart = uu0 + ks * uS + kt * uT, vStart = vv0 + ks * vS + kt * vT;
+        float uLast = uStart + dudx * (k1 - k0 - 1), vLast = vStart + dvdx * (k1 - k0 - 1);
+        // Rounding at the edges must not step outside the page.
+        uStart = std::clamp(uStart, 0.f, maxU);
+        vStart = std::clamp(vStart, 0.f, maxV);
+        float du = dudx, dv = dvdx;
+        if (k1 - k0 > 1) {
+            du = (std::clamp(uLast, 0.f, maxU) - uStart) / (k1 - k0 - 1);
+            dv = (std::clamp(vLast, 0.f, maxV) - vStart) / (k1 - k0 - 1);
+        }
+        span(out_ + static_cast<size_t>(y) * pitch_ + ix0 + k0, k1 - k0, page.pixels.data(), page.width,
+             static_cast<int32_t>(uStart * 65536.f), static_cast<int32_t>(vStart * 65536.f),
+             static_cast<int32_t>(du * 65536.f), static_cast<int32_t>(dv * 65536.f), tint);
+    }
+}
+
+void SoftwareRasterizer::Triangle(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex& a,
+                                  const SDL_Vertex& b, const SDL_Vertex& c, bool ownDiagonal,
+                                  const Box& clip) const {
+    float ax = a.position.x * scale_ + offX_, ay = a.position.y * scale_ + offY_;
+    float bx = b.position.x * scale_ + offX_, by = b.position.y * scale_ + offY_;
+    float cx = c.position.x * scale_ + offX_, cy = c.position.y * scale_ + offY_;
+    float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (std::fabs(area) < 1e-6f) return;
+    float inv = 1.f / area;
+    int ix0 = std::max(clip.x0, FloorInt((std::min({ax, bx, cx}))));
+    int ix1 = std::min(clip.x1, CeilInt((std::max({ax, bx, cx}))));
+    int iy0 = std::max(clip.y0, FloorInt((std::min({ay, by, cy}))));
+    int iy1 = std::min(clip.y1, CeilInt((std::max({ay, by, cy}))));
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    float au = a.tex_coord.x * page.width, av = a.tex_coord.y * page.height;
+    float bu = b.tex_coord.x * page.width, bv = b.tex_coord.y * page.height;
+    float cu = c.tex_coord.x * page.width, cv = c.tex_coord.y * page.height;
+    Tint tint = MakeTint(a.color);
+    const int maxU = page.width - 1, maxV = page.height - 1;
+    // Barycentric weights of b and c. The diagonal a-c is shared by the two triangles of a quad:
+    // pixels exactly on it belong to the first, so none is blended twice.
+    for (int y = iy0; y < iy1; ++y) {
+        float py = y + 0.5f;
+        uint32_t* row = out_ + static_cast<size_t>(y) * pitch_;
+        for (int x = ix0; x < ix1; ++x) {
+            float px = x + 0.5f;
+            float wb = ((px - ax) * (cy - ay) - (py - ay) * (cx - ax)) * inv;
+            float wc = ((bx - ax) * (py - ay) - (by - ay) * (px - ax)) * inv;
+            float wa = 1.f - wb - wc;
+            if (wa < 0 || wb < 0 || wc < 0 || (!ownDiagonal && wb == 0)) continue;
+            int u = std::clamp(static_cast<int>(au * wa + bu * wb + cu * wc), 0, maxU);
+            int t = std::clamp(static_cast<int>(av * wa + bv * wb + cv * wc), 0, maxV);
+            uint32_t texel = page.pixels[static_cast<size_t>(t) * page.width + u];
+            if (blend == BlendKind::Additive)
+                Plot<BlendKind::Additive, false>(row[x], texel, tint);
+            else if (tint.white)
+                Plot<BlendKind::Alpha, true>(row[x], texel, tint);
+            else
+                Plot<BlendKind::Alpha, false>(row[x], texel, tint);
+        }
+    }
+}
+
+}  // namespace engine

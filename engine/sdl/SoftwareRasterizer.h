@@ -1,0 +1,91 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_render.h>
+
+#include "engine/sdl/TextureAtlas.h"
+
+namespace engine {
+
+// Draws textured quads into a memory frame. SDL's own software renderer turns tinted or scaled
+// quads into per-pixel generic blits that cost several times the frame budget for a screen of
+// sprites; this fills spans of quads directly, in the logical space mapped to the frame.
+// Quads are recorded during the frame and drawn at Finish by a few threads, each owning a band
+// of rows and drawing every quad in order there, so the result equals drawing in one thread.
+class SoftwareRasterizer {
+public:
+    SoftwareRasterizer();
+    ~SoftwareRasterizer();
+    SoftwareRasterizer(const SoftwareRasterizer&) = delete;
+    SoftwareRasterizer& operator=(const SoftwareRasterizer&) = delete;
+
+    // The frame is w x h pixels; a logical point p lands at p * scale + offset. It is drawn into
+    // `target` (rows pitchPixels apart) when given, else into memory of its own. Clearing happens
+    // in Finish, by the threads.
+    void Begin(int w, int h, float scale, float offsetX, float offsetY, uint32_t clearArgb,
+               uint32_t* target = nullptr, int pitchPixels = 0);
+    // Quads are 4 vertices each, in the order top-left, top-right, bottom-right, bottom-left of
+    // the image (two triangles 0-1-2 and 2-3-0), one colour per quad (that of the first vertex).
+    void DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v, size_t quadCount);
+    // Limits drawing to a logical rectangle; null lifts the limit.
+    void SetClip(const SDL_Rect* logical);
+    // Draws everything recorded since Begin.
+    void Finish();
+    // Threads drawing at Finish (1 draws on the caller only).
+    void SetThreads(int n);
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+    const uint32_t* pixels() const { return out_; }
+    int pitch() const { return pitch_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    struct Command {
+        const TextureAtlas::Page* page;  // null: a clip change to `clip`
+        BlendKind blend;
+        uint32_t first, count;  // quads in verts_
+        Box clip;
+    };
+    void DrawBand(int y0, int y1);
+    void Quad(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v, const Box& clip) const;
+    void AxisAligned(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+                     const Box& clip) const;
+    void Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+                       const Box& clip) const;
+    void Triangle(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex& a, const SDL_Vertex& b,
+                  const SDL_Vertex& c, bool ownDiagonal, const Box& clip) const;
+    void WorkerLoop(int index);
+
+    std::vector<uint32_t> own_;
+    uint32_t* out_ = nullptr;
+    int pitch_ = 0;
+    uint32_t clear_ = 0;
+    int width_ = 0, height_ = 0;
+    float scale_ = 1, offX_ = 0, offY_ = 0;
+    Box clip_{0, 0, 0, 0};
+    struct RowSpan {
+        int y0, y1;
+    };
+    std::vector<SDL_Vertex> verts_;
+    std::vector<RowSpan> rows_;  // per quad
+    std::vector<Command> commands_;
+
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    uint64_t generation_ = 0;
+    int pending_ = 0;
+    bool stop_ = false;
+};
+
+}  // namespace engine

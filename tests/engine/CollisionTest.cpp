@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/collision/BoxCollider2D.h"
+#include "engine/collision/Physics2D.h"
+#include "engine/scene/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_contacts;
+
+// Writes "<own object>.<component> <- <other object>" for every contact it hears of.
+class ContactLog : public Component {
+    ENGINE_COMPONENT(ContactLog, Component)
+public:
+    std::string label = "log";
+    void OnTriggerEnter2D(Collider2D& other) override {
+        g_contacts.push_back(gameObject().name() + "." + label + " <- " + other.gameObject().name());
+    }
+};
+
+// Runs a reaction on its first contact.
+class ContactReaction : public Component {
+    ENGINE_COMPONENT(ContactReaction, Component)
+public:
+    std::function<void(Collider2D&)> react;
+    void OnTriggerEnter2D(Collider2D& other) override {
+        if (react) react(other);
+    }
+};
+
+class CollisionTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_contacts.clear(); }
+
+    GameObject& Box(const std::string& name, Vec2 pos, Vec2 size = {1, 1}, int layer = 0) {
+        GameObject& g = world.CreateGameObject(name);
+        g.SetLayer(layer);
+        g.transform().SetPosition(pos);
+        g.AddComponent<BoxCollider2D>().size = size;
+        g.AddComponent<ContactLog>();
+        return g;
+    }
+    static BoxCollider2D& ColliderOf(GameObject& g) { return *g.GetComponent<BoxCollider2D>(); }
+    std::vector<std::string> TakeContacts() {
+        std::vector<std::string> out;
+        out.swap(g_contacts);
+        return out;
+    }
+    void Step() { world.Step(1.f / 120.f); }
+
+    World world;
+};
+
+using Log = std::vector<std::string>;
+
+TEST_F(CollisionTest, BeginIsReportedOnceToEveryComponentOfBothObjects) {
+    GameObject& a = Box("a", {0, 0});
+    a.AddComponent<ContactLog>().label = "second";
+    Box("b", {0.5f, 0.5f});
+    Box("far", {5, 0});
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- b", "a.second <- b", "b.log <- a"}));
+    for (int i = 0; i < 3; ++i) Step();
+    EXPECT_TRUE(TakeContacts().empty()) << "a pair that stays touching is not reported again";
+    EXPECT_EQ(world.physics().lastPass().touchingPairs, 1u);
+}
+
+TEST_F(CollisionTest, SeparatingAndTouchingAgainReportsAgain) {
+    Box("a", {0, 0});
+    GameObject& b = Box("b", {0.9f, 0});
+    Step();
+    EXPECT_EQ(TakeContacts().size(), 2u);
+    b.transform().SetPosition({1.1f, 0});  // a gap of 0.1
+    Step();
+    EXPECT_TRUE(TakeContacts().empty());
+    EXPECT_EQ(world.physics().lastPass().touchingPairs, 0u);
+    b.transform().SetPosition({1.0f, 0});  // edges meet: touching counts
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- b", "b.log <- a"}));
+}
+
+TEST_F(CollisionTest, ObjectCreatedOverlappingReportsOnTheNextPass) {
+    GameObject& a = Box("a", {0, 0});
+    auto& spawner = a.AddComponent<ContactReaction>();
+    Box("trigger", {0.5f, 0});
+    spawner.react = [this](Collider2D& other) {
+        if (other.gameObject().name() == "trigger") Box("spawned", {-0.6f, 0});
+    };
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- trigger", "trigger.log <- a"}))
+        << "the newcomer waits for the next pass";
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- spawned", "spawned.log <- a"}));
+}
+
+TEST_F(CollisionTest, DestroyingInACallbackIsSafeAndDeferred) {
+    // Three overlapping objects: pairs (a,b), (a,c), (b,c) are delivered in that order.
+    GameObject& a = Box("a", {0, 0});
+    GameObject& b = Box("b", {0.2f, 0});
+    Box("c", {0.4f, 0});
+    a.AddComponent<ContactReaction>().react = [&](Collider2D& other) {
+        world.Destroy(a);
+        world.Destroy(other.gameObject());
+    };
+    Handle<GameObject> ha(&a), hb(&b);
+    Step();
+    // Destruction waits for the end of the frame, so every contact of this pass still arrives.
+    EXPECT_EQ(TakeContacts(),
+              (Log{"a.log <- b", "b.log <- a", "a.log <- c", "c.log <- a", "b.log <- c", "c.log <- b"}));
+    EXPECT_FALSE(ha);
+    EXPECT_FALSE(hb);
+    EXPECT_EQ(world.physics().registeredCount(), 0u) << "c was destroyed by a's second contact";
+    Step();
+    EXPECT_TRUE(TakeContacts().empty());
+}
+
+TEST_F(CollisionTest, ColliderDisabledByAnEarlierCallbackMissesItsLaterContacts) {
+    GameObject& a = Box("a", {0, 0});
+    Box("b", {0.2f, 0});
+    GameObject& c = Box("c", {0.4f, 0});
+    a.AddComponent<ContactReaction>().react = [&](Collider2D&) { ColliderOf(c).SetEnabled(false); };
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- b", "b.log <- a"}));
+}
+
+TEST_F(CollisionTest, CallbacksReachDisabledComponentsToo) {
+    GameObject& a = Box("a", {0, 0});
+    a.GetComponent<ContactLog>()->SetEnabled(false);
+    Box("b", {0.2f, 0});
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- b", "b.log <- a"}));
+}
+
+// Ways a collider leaves the pass, and how it may come back.
+struct LeaveCase {
+    const char* name;
+    std::function<void(GameObject& object, GameObject& parent)> leave;
+    std::function<void(GameObject& object, GameObject& parent)> comeBack;  // null: it cannot
+};
+void PrintTo(const LeaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CollisionLeaveTest : public CollisionTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(CollisionLeaveTest, LeftColliderStopsReportingAndIsSkippedByQueries) {
+    GameObject& parent = world.CreateGameObject("parent");
+    GameObject& b = Box("b", {3, 0}, {1, 2});  // taller than the others: a ray from above meets it first
+    b.transform().SetParent(&parent.transform());
+    Box("a", {3.5f, 0});
+    Step();
+    EXPECT_EQ(TakeContacts().size(), 2u);
+
+    GetParam().leave(b, parent);
+    Step();  // a destroyed object goes at the end of the frame it was destroyed in
+    Box("newcomer", {2.6f, 0});
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- newcomer", "newcomer.log <- a"}))
+        << "b must not touch the newcomer";
+    std::vector<Collider2D*> found = world.physics().OverlapBoxAll({3, 0}, {0.1f, 0.1f}, 0);
+    for (Collider2D* c : found) EXPECT_NE(c->gameObject().name(), "b");
+    EXPECT_EQ(found.size(), 2u);
+    RaycastHit2D hit = world.physics().Raycast({3, 5}, {0, -1});
+    ASSERT_TRUE(hit);
+    EXPECT_NE(hit.collider->gameObject().name(), "b");
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+
+    if (!GetParam().comeBack) return;
+    GetParam().comeBack(b, parent);
+    Step();
+    Log got = TakeContacts();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Log{"a.log <- b", "b.log <- a", "b.log <- newcomer", "newcomer.log <- b"}))
+        << "coming back while overlapping is a new contact";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CollisionLeaveTest,
+    ::testing::Values(
+        LeaveCase{"DisabledCollider",
+                  [](GameObject& g, GameObject&) { g.GetComponent<BoxCollider2D>()->SetEnabled(false); },
+                  [](GameObject& g, GameObject&) { g.GetComponent<BoxCollider2D>()->SetEnabled(true); }},
+        LeaveCase{"InactiveObject", [](GameObject& g, GameObject&) { g.SetActive(false); },
+                  [](GameObject& g, GameObject&) { g.SetActive(true); }},
+        LeaveCase{"InactiveParent", [](GameObject&, GameObject& p) { p.SetActive(false); },
+                  [](GameObject&, GameObject& p) { p.SetActive(true); }},
+        LeaveCase{"DestroyedObject", [](GameObject& g, GameObject&) { World::Current().Destroy(g); },
+                  nullptr}),
+    [](const ::testing::TestParamInfo<LeaveCase>& row) { return std::string(row.param.name); });
+
+TEST_F(CollisionTest, ColliderReenabledBeforeThePassStillReportsANewBegin) {
+    Box("a", {0, 0});
+    GameObject& b = Box("b", {0.5f, 0});
+    Step();
+    TakeContacts();
+    ColliderOf(b).SetEnabled(false);
+    ColliderOf(b).SetEnabled(true);
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- b", "b.log <- a"}));
+}
+
+TEST_F(CollisionTest, LayerMatrixKeepsIgnoredPairsOutOfThePass) {
+    Physics2D& physics = world.physics();
+    physics.IgnoreLayerCollision(8, 9);
+    physics.IgnoreLayerCollision(8, 8);
+    Box("bullet1", {0, 0}, {1, 1}, 8);
+    Box("bullet2", {0.1f, 0}, {1, 1}, 8);
+    Box("enemy", {0.2f, 0}, {1, 1}, 9);
+    Box("ally", {0.3f, 0}, {1, 1}, 10);
+    Step();
+    Log got = TakeContacts();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Log{"ally.log <- bullet1", "ally.log <- bullet2", "ally.log <- enemy",
+                        "bullet1.log <- ally", "bullet2.log <- ally", "enemy.log <- ally"}));
+    EXPECT_EQ(physics.lastPass().broadPhasePairs, 3u) << "ignored pairs are never formed";
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(physics.GetIgnoreLayerCollision(9, 10));
+
+    physics.IgnoreLayerCollision(8, 9, false);
+    Step();
+    got = TakeContacts();
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (Log{"bullet1.log <- enemy", "bullet2.log <- enemy", "enemy.log <- bullet1",
+                        "enemy.log <- bullet2"}));
+}
+
+TEST_F(CollisionTest, LayerChangeTakesEffectOnTheNextPass) {
+    world.physics().IgnoreLayerCollision(3, 4);
+    Box("a", {0, 0}, {1, 1}, 3);
+    GameObject& b = Box("b", {0.5f, 0}, {1, 1}, 4);
+    Step();
+    EXPECT_TRUE(TakeContacts().empty());
+    b.SetLayer(5);
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- b", "b.log <- a"}));
+}
+
+TEST_F(CollisionTest, BadLayerIndexIsRejectedWithTheIndex) {
+    try {
+        world.physics().IgnoreLayerCollision(3, 32);
+        FAIL() << "expected an error";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("32"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(world.physics().GetIgnoreLayerCollision(-1, 0), std::out_of_range);
+}
+
+TEST_F(CollisionTest, ContactsAreReportedForObjectsFarOutsideTheGrid) {
+    Box("a", {1000, -2000});
+    Box("b", {1000.5f, -2000});
+    Box("c", {1003, -2000});  // clamped into the same border cell, yet apart
+    Step();
+    EXPECT_EQ(TakeContacts(), (Log{"a.log <- b", "b.log <- a"}));
+    EXPECT_EQ(world.physics().lastPass().broadPhasePairs, 1u);
+}
+
+}  // namespace

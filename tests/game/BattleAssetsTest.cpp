@@ -1,0 +1,595 @@
+// The battle scene's own assets, loaded the way the game loads them: the armour, effect and
+// enemy templates of the catalogues, the collision layer matrix, and the "SampleScene" scene
+// built and run headless.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "GameRegistry.h"
+#include "Script/DestroyAfterDelay.h"
+#include "Script/DestroyOutOfBounds.h"
+#include "Script/Enemy/Armor.h"
+#include "Script/Enemy/Brain.h"
+#include "Script/GameManager.h"
+#include "Script/Player/Player.h"
+#include "Script/Prop/DayNightCycle.h"
+#include "Script/Spawn.h"
+#include "Script/UI/DamageTextManager.h"
+#include "Title/Script/UI/Setting.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/JsonFile.h"
+#include "engine/assets/Template.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/collision/BoxCollider2D.h"
+#include "engine/collision/LayerMatrix.h"
+#include "engine/collision/Physics2D.h"
+#include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+using engine::Vec2;
+using engine::Vec3;
+using ArmorType = GameManager::ArmorType;
+
+namespace {
+
+constexpr float kStep = 1.f / 60.f;
+
+engine::AssetDatabase& Db() {
+    return engine::AssetDatabase::Default();
+}
+
+void ResetGameState() {
+    GameManager::ResetClassState();
+    Brain::ResetClassState();
+    Spawn::ResetClassState();
+    Player::ResetClassState();
+    DayNightCycle::ResetClassState();
+    DamageTextManager::ResetClassState();
+    Setting::EffectsEnabled = true;
+}
+
+nlohmann::json ReadLayersFile() {
+    const std::string shown = "Physics/Layers.json";
+    auto file = Db().Resolve(shown);
+    if (file.empty()) throw std::runtime_error("the game has no " + shown);
+    return engine::ReadJsonFile(file, shown);
+}
+
+int Layer(const std::string& name) {
+    auto layer = Db().LayerByName(name);
+    if (!layer) throw std::runtime_error("no layer named " + name);
+    return *layer;
+}
+
+const engine::Template& LoadTemplate(const std::string& key) {
+    const engine::Template* t = Db().LoadTemplate(key);
+    if (!t) throw std::runtime_error("no template " + key);
+    return *t;
+}
+
+// The collider lies inside the sprite's rectangle and covers most of it.
+void ExpectColliderFitsSprite(const engine::BoxCollider2D& box, const engine::Sprite& sprite,
+                              const std::string& what) {
+    const Vec2 art = sprite.worldSize();
+    SCOPED_TRACE(what);
+    EXPECT_LE(std::fabs(box.offset.x) + box.size.x / 2, art.x / 2 + 1e-4f);
+    EXPECT_LE(std::fabs(box.offset.y) + box.size.y / 2, art.y / 2 + 1e-4f);
+    EXPECT_GE(box.size.x, art.x * 0.6f);
+    EXPECT_GE(box.size.y, art.y * 0.6f);
+}
+
+class BattleAssetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game::RegisterComponents();
+        ResetGameState();
+        engine::Random::InitState(20240611);
+        Db().AttachTo(world);
+    }
+    void TearDown() override { ResetGameState(); }
+
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds / kStep)); i < n; ++i) world.Step(kStep);
+    }
+
+    engine::World world;
+};
+
+// ---- armour ---------------------------------------------------------------------------------
+
+struct ArmorCase {
+    const char* key;
+    const char* sprite;
+    ArmorType type;
+};
+
+const ArmorCase kArmors[] = {
+    {"Armor/Cone", "Images/Cone", ArmorType::Cone},
+    {"Armor/Bucket", "Images/Bucket", ArmorType::Bucket},
+    {"Armor/Glasses", "Images/Glasses", ArmorType::Glasses},
+    {"Armor/Screendoor", "Images/Screendoor", ArmorType::Screendoor},
+    {"Armor/Zamboni", "Images/Zamboni", ArmorType::Zamboni},
+};
+
+TEST_F(BattleAssetsTest, EveryArmourTemplateIsTaggedDrawnFittedAndTyped) {
+    for (const ArmorCase& c : kArmors) {
+        SCOPED_TRACE(c.key);
+        engine::GameObject* g = world.Instantiate(LoadTemplate(c.key));
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->tag(), "EnemyArmor");
+        EXPECT_EQ(g->layer(), Layer("EnemyArmor"));
+        auto* renderer = g->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        const engine::Sprite* art = Db().LoadSprite(c.sprite);
+        ASSERT_NE(art, nullptr);
+        EXPECT_EQ(renderer->sprite, art);
+        EXPECT_EQ(renderer->sortingLayerName, "Enemies");
+        auto* box = g->GetComponent<engine::BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        ExpectColliderFitsSprite(*box, *art, c.key);
+        auto* armor = g->GetComponent<Armor>();
+        ASSERT_NE(armor, nullptr);
+        EXPECT_EQ(armor->armortype, c.type);
+    }
+}
+
+TEST_F(BattleAssetsTest, TheGameManagerLoadsTheArmourCatalogueInArmorTypeOrder) {
+    GameManager::LoadRes();
+    for (const ArmorCase& c : kArmors) {
+        SCOPED_TRACE(c.key);
+        const engine::Template* slot = GameManager::Armors[static_cast<size_t>(c.type) - 1];
+        ASSERT_NE(slot, nullptr);
+        engine::GameObject* g = world.Instantiate(*slot);
+        EXPECT_EQ(g->GetComponent<Armor>()->armortype, c.type);
+    }
+}
+
+// ---- effects --------------------------------------------------------------------------------
+
+const char* const kEffects[] = {
+    "Effects/Cherry Bomb Effect",    "Effects/CobCannon Popcorn Effect", "Effects/Hammer Effect",
+    "Effects/LevelUp Effect",        "Effects/lightning Effect",         "Effects/SnowPea Effect",
+    "Effects/Vase Destroyed Effect", "Effects/Creeper Explode Effect",   "Effects/Brain Devour Effect",
+};
+
+TEST_F(BattleAssetsTest, EveryEffectBurstsWithItsOwnArtAndIsGoneFiveSecondsLater) {
+    for (const char* key : kEffects) {
+        SCOPED_TRACE(key);
+        engine::GameObject* g = world.Instantiate(LoadTemplate(key), Vec3{1, 1, 0});
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->tag(), "Effect");
+        EXPECT_EQ(g->layer(), Layer("Effect"));
+        EXPECT_NE(g->GetComponent<DestroyAfterDelay>(), nullptr);
+        // The gold vase restyles the root's particle system, so every effect has one there.
+        ASSERT_NE(g->GetComponent<engine::ParticleSystem>(), nullptr);
+        std::vector<engine::ParticleSystem*> systems = g->GetComponentsInChildren<engine::ParticleSystem>();
+        for (engine::ParticleSystem* ps : systems) {
+            ASSERT_NE(ps->sprite, nullptr) << ps->gameObject().name() << " has no particle art";
+            EXPECT_EQ(ps->sprite->name.rfind("Fx", 0), 0u) << ps->sprite->name;
+            EXPECT_GT(ps->burstCount, 0);
+            EXPECT_GE(ps->maxParticles, ps->burstCount);
+        }
+        // An effect never takes part in contacts.
+        EXPECT_TRUE(g->GetComponentsInChildren<engine::BoxCollider2D>().empty());
+
+        const engine::ObjectId id = g->id();
+        world.Step(kStep);
+        for (engine::ParticleSystem* ps : systems) EXPECT_TRUE(ps->isAlive()) << ps->gameObject().name();
+        Run(4.8f);
+        EXPECT_TRUE(world.IsAlive(id));
+        Run(0.3f);
+        EXPECT_FALSE(world.IsAlive(id));
+    }
+}
+
+TEST_F(BattleAssetsTest, TheLightningBoltsFlashBrieflyWhileTheStrikeLasts) {
+    engine::GameObject* strike = engine::Instantiate(&LoadTemplate("Effects/lightning Effect"));
+    ASSERT_NE(strike, nullptr);
+    std::vector<engine::SpriteRenderer*> bolts = strike->GetComponentsInChildren<engine::SpriteRenderer>();
+    ASSERT_EQ(bolts.size(), 2u);
+    std::vector<engine::ObjectId> ids;
+    for (engine::SpriteRenderer* b : bolts) {
+        EXPECT_EQ(b->sprite, Db().LoadSprite("Images/FxBolt"));
+        ids.push_back(b->gameObject().id());
+    }
+    Run(0.2f);
+    for (engine::ObjectId id : ids) EXPECT_TRUE(world.IsAlive(id));
+    Run(0.5f);
+    for (engine::ObjectId id : ids) EXPECT_FALSE(world.IsAlive(id));
+    EXPECT_TRUE(world.IsAlive(strike->id()));
+}
+
+TEST_F(BattleAssetsTest, TheGameManagerLoadsTheEffectCatalogueAndTheSunflowerMaterial) {
+    GameManager::LoadRes();
+    for (size_t i = 0; i < std::size(kEffects); ++i) {
+        SCOPED_TRACE(kEffects[i]);
+        EXPECT_EQ(GameManager::Effects[i], &LoadTemplate(kEffects[i]));
+    }
+    const engine::Material* glow = GameManager::Materials[0];
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(glow->kind, engine::MaterialKind::GoldGlow);
+    EXPECT_FLOAT_EQ(glow->color.g, 0.92156863f);
+}
+
+// ---- the enemy ------------------------------------------------------------------------------
+
+TEST_F(BattleAssetsTest, TheEnemyTemplateCarriesItsDesignerValues) {
+    engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->tag(), "Enemy");
+    EXPECT_EQ(g->layer(), Layer("Enemy"));
+    EXPECT_FLOAT_EQ(g->transform().localScale().x, 3.f);
+    EXPECT_FLOAT_EQ(g->transform().localScale().y, 3.f);
+
+    auto* renderer = g->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const engine::Sprite* art = Db().LoadSprite("Images/Brain");
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(renderer->sprite, art);
+    EXPECT_EQ(renderer->sortingLayerName, "Enemies");
+    auto* box = g->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    ExpectColliderFitsSprite(*box, *art, "Enemy/Brain");
+
+    auto* brain = g->GetComponent<Brain>();
+    ASSERT_NE(brain, nullptr);
+    EXPECT_FLOAT_EQ(brain->direction.x, -1.f);
+    EXPECT_FLOAT_EQ(brain->direction.y, 0.f);
+    EXPECT_FLOAT_EQ(brain->direction.z, 0.f);
+    EXPECT_GT(brain->Speed, 0.f);
+    EXPECT_FLOAT_EQ(brain->Health, 100.f);
+    EXPECT_FLOAT_EQ(brain->currentHealth, 100.f);
+    EXPECT_EQ(brain->Damage, 10);
+    EXPECT_TRUE(brain->isBack);
+    EXPECT_FLOAT_EQ(brain->boundaryX, 8.31f);
+    EXPECT_FLOAT_EQ(brain->boundaryY, 4.32f);
+    EXPECT_EQ(brain->armortype, ArmorType::None);
+    EXPECT_FALSE(brain->isCustom || brain->isSuper || brain->isZombie || brain->isSteve ||
+                 brain->isHypnotized);
+}
+
+TEST_F(BattleAssetsTest, TheEnemyHealthBarIsAWorldSpaceSliderAboveTheHeadThatTakesNoPointerHits) {
+    engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{2, 1, 0});
+    auto* brain = g->GetComponent<Brain>();
+    engine::GameObject* canvasObject = brain->Canvas.get();
+    ASSERT_NE(canvasObject, nullptr);
+    EXPECT_EQ(canvasObject->transform().parent(), &g->transform());
+    auto* canvas = canvasObject->GetComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->renderMode, engine::Canvas::RenderMode::WorldSpace);
+
+    engine::Slider* bar = brain->HpBar.get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetComponentInParent<engine::Canvas>(), canvas);
+    EXPECT_FLOAT_EQ(bar->minValue(), 0.f);
+    EXPECT_FLOAT_EQ(bar->maxValue(), 100.f);
+    EXPECT_FLOAT_EQ(bar->value(), 100.f);
+    ASSERT_NE(bar->fillRect.get(), nullptr);
+    EXPECT_NE(brain->ShowHpText.get(), nullptr);
+    EXPECT_EQ(brain->ShowHpText->GetComponentInParent<engine::Canvas>(), canvas);
+
+    // Above the head, and about as wide as it.
+    std::array<Vec3, 4> corners = canvasObject->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const float width = corners[2].x - corners[0].x;
+    const Vec3 head = g->transform().position();
+    const float headTop = head.y + 3 * Db().LoadSprite("Images/Brain")->worldSize().y / 2;
+    EXPECT_GT(corners[0].y, headTop - 0.2f);
+    EXPECT_LT(corners[1].y, headTop + 0.5f);
+    EXPECT_NEAR((corners[0].x + corners[2].x) / 2, head.x, 1e-3f);
+    EXPECT_GT(width, 0.5f);
+    EXPECT_LT(width, 1.2f);
+
+    for (engine::Graphic* graphic : canvasObject->GetComponentsInChildren<engine::Graphic>(true))
+        EXPECT_FALSE(graphic->raycastTarget) << graphic->gameObject().name();
+    EXPECT_FALSE(bar->interactable());
+
+    engine::GameObject* anchor = brain->CanvasSp.get();
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_EQ(anchor->transform().parent(), &g->transform());
+    EXPECT_GT(anchor->transform().position().y, head.y);
+}
+
+TEST_F(BattleAssetsTest, TheHealthBarFollowsTheEnemysHealth) {
+    engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{0, 0, 0});
+    auto* brain = g->GetComponent<Brain>();
+    brain->isCustom = true;  // keeps the template's 100 health instead of the clock's
+    world.Step(kStep);
+    brain->ChangeHealth(-40, true, false);
+    world.Step(kStep);
+    EXPECT_NEAR(brain->HpBar->value(), 60.f, 1e-3f);
+    EXPECT_NEAR(brain->HpBar->normalizedValue(), 0.6f, 1e-4f);
+}
+
+TEST_F(BattleAssetsTest, AnEnemyWearsEveryArmourOfTheCatalogueOnItsOwnSortingOrder) {
+    GameManager::LoadRes();
+    for (ArmorType type : {ArmorType::Cone, ArmorType::Bucket, ArmorType::Glasses, ArmorType::Screendoor,
+                           ArmorType::Zamboni}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{0, 0, 0});
+        auto* brain = g->GetComponent<Brain>();
+        brain->armortype = type;
+        world.Step(kStep);
+        engine::GameObject* worn = brain->armor();
+        ASSERT_NE(worn, nullptr);
+        EXPECT_EQ(worn->transform().parent(), &g->transform());
+        EXPECT_EQ(worn->tag(), "EnemyArmor");
+        ASSERT_NE(brain->armorComponent(), nullptr);
+        EXPECT_EQ(brain->armorComponent()->armortype, type);
+        EXPECT_EQ(worn->GetComponent<engine::SpriteRenderer>()->sortingOrder,
+                  g->GetComponent<engine::SpriteRenderer>()->sortingOrder + 1);
+        world.Destroy(*g);
+        world.Step(kStep);
+    }
+}
+
+// ---- collision layers -----------------------------------------------------------------------
+
+struct PairCase {
+    const char* a;
+    const char* b;
+    bool touch;
+};
+
+const PairCase kPairs[] = {
+    // What the game reacts to.
+    {"Enemy", "Enemy", true},  // hypnotised enemies strike enemies
+    {"Enemy", "Player", true},
+    {"Enemy", "House", true},
+    {"Enemy", "Plant", true},
+    {"Enemy", "Bullet", true},
+    {"Enemy", "Star", true},
+    {"Enemy", "Supply", true},
+    {"EnemyArmor", "Bullet", true},
+    {"EnemyArmor", "Star", true},
+    {"Bullet", "Supply", true},
+    {"Star", "Supply", true},
+    {"Star", "Star", true},  // a custom star meets an ordinary one
+    {"Player", "Supply", true},
+    {"Default", "Enemy", true},
+    // What it never does.
+    {"EnemyArmor", "Enemy", false},  // armour sits on its wearer
+    {"EnemyArmor", "EnemyArmor", false},
+    {"EnemyArmor", "Player", false},
+    {"EnemyArmor", "House", false},
+    {"Bullet", "Bullet", false},
+    {"Bullet", "Star", false},
+    {"Bullet", "Player", false},
+    {"Bullet", "House", false},
+    {"Bullet", "Plant", false},
+    {"Player", "Player", false},
+    {"Player", "House", false},
+    {"House", "Supply", false},
+    {"Supply", "Supply", false},
+    {"Effect", "Effect", false},
+    {"Effect", "Default", false},
+    {"Effect", "Enemy", false},
+    {"Effect", "Bullet", false},
+    {"Effect", "Player", false},
+};
+
+TEST_F(BattleAssetsTest, TheLayerMatrixKeepsOnlyThePairsTheGameReactsTo) {
+    engine::LayerMatrix matrix;
+    matrix.Load(ReadLayersFile());
+    for (const PairCase& c : kPairs) {
+        const int a = matrix.NameToIndex(c.a), b = matrix.NameToIndex(c.b);
+        ASSERT_GE(a, 0) << c.a;
+        ASSERT_GE(b, 0) << c.b;
+        // The loader's names and the matrix's names agree.
+        EXPECT_EQ(a, Layer(c.a));
+        EXPECT_EQ(b, Layer(c.b));
+        EXPECT_EQ(!matrix.IsIgnored(a, b), c.touch) << c.a << " - " << c.b;
+        EXPECT_EQ(matrix.IsIgnored(a, b), matrix.IsIgnored(b, a));
+    }
+    const int effect = matrix.NameToIndex("Effect");
+    for (int layer = 0; layer < engine::LayerMatrix::kLayerCount; ++layer)
+        EXPECT_TRUE(matrix.IsIgnored(effect, layer)) << "Effect - " << layer;
+}
+
+TEST_F(BattleAssetsTest, AnEnemyWalkingIntoTheHouseLayerDiesButPassesThroughAnEffect) {
+    world.physics().LoadLayerMatrix(ReadLayersFile());
+    struct Case {
+        const char* layer;
+        bool enemyDies;
+    };
+    for (const Case& c : {Case{"House", true}, Case{"Effect", false}}) {
+        SCOPED_TRACE(c.layer);
+        engine::GameObject& wall = world.CreateGameObject("wall");
+        wall.SetTag("House");
+        wall.SetLayer(Layer(c.layer));
+        wall.AddComponent<engine::BoxCollider2D>().size = {1, 8};
+        engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{1, 0, 0});
+        const engine::ObjectId id = g->id();
+        Run(1.f);
+        EXPECT_EQ(!world.IsAlive(id), c.enemyDies);
+        if (world.IsAlive(id)) world.Destroy(*g);
+        world.Destroy(wall);
+        world.Step(kStep);
+    }
+}
+
+// ---- the battle scene -----------------------------------------------------------------------
+
+TEST_F(BattleAssetsTest, TheBuildListPutsTheBattleSceneSecond) {
+    EXPECT_EQ(Db().BuildSceneList(), (std::vector<std::string>{"Title", "SampleScene"}));
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    EXPECT_EQ(world.activeScene().name, "SampleScene");
+    EXPECT_EQ(world.activeScene().buildIndex, 1);
+}
+
+TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->gameObject().name(), "Main Camera");
+    EXPECT_EQ(camera->gameObject().tag(), "MainCamera");
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 5.f);
+    EXPECT_FLOAT_EQ(camera->transform().position().z, -10.f);
+
+    engine::GameObject* background = world.Find("background");
+    ASSERT_NE(background, nullptr);
+    auto* lawn = background->GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(lawn, nullptr);
+    EXPECT_EQ(lawn->sprite, Db().LoadSprite("Images/background1"));
+    EXPECT_EQ(lawn->sortingLayerName, "Background");
+
+    // The game manager: the whole sound catalogue in index order, and the catalogues.
+    auto* manager = world.FindObjectOfType<GameManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(GameManager::instance.get(), manager);
+    ASSERT_EQ(manager->Sounds.size(), 39u);
+    for (size_t i = 0; i < manager->Sounds.size(); ++i) {
+        ASSERT_NE(manager->Sounds[i], nullptr) << "sound " << i;
+        EXPECT_EQ(manager->Sounds[i]->name, fmt::format("sfx{:02}", i));
+    }
+    for (size_t i = 0; i < std::size(kArmors); ++i)
+        EXPECT_NE(GameManager::Armors[i], nullptr) << "armour " << i;
+    for (size_t i = 0; i < std::size(kEffects); ++i)
+        EXPECT_NE(GameManager::Effects[i], nullptr) << "effect " << i;
+    EXPECT_NE(GameManager::Materials[0], nullptr);
+    EXPECT_EQ(manager->SpawnScript.get(), world.FindObjectOfType<Spawn>());
+
+    // The wave director and its spawn points along the right edge, top to bottom.
+    auto* spawn = world.FindObjectOfType<Spawn>();
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->Brain, &LoadTemplate("Enemy/Brain"));
+    ASSERT_EQ(spawn->sp.size(), 6u);
+    std::set<float> rows;
+    for (size_t i = 0; i < spawn->sp.size(); ++i) {
+        engine::GameObject* point = spawn->sp[i].get();
+        ASSERT_NE(point, nullptr) << "spawn point " << i;
+        EXPECT_EQ(point->name(), "SpawnPoint" + std::to_string(i));
+        Vec3 at = point->transform().position();
+        EXPECT_NEAR(at.x, 8.2f, 1e-4f);
+        EXPECT_GE(at.y, -3.5f - 1e-4f);
+        EXPECT_LE(at.y, 3.5f + 1e-4f);
+        rows.insert(at.y);
+    }
+    EXPECT_EQ(rows.size(), 6u);
+    EXPECT_NEAR(*rows.begin(), -3.5f, 1e-4f);
+    EXPECT_NEAR(*rows.rbegin(), 3.5f, 1e-4f);
+
+    // The day-night cycle drives the scene's global light and the lawn.
+    auto* cycle = world.FindObjectOfType<DayNightCycle>();
+    ASSERT_NE(cycle, nullptr);
+    engine::Light2D* light = cycle->GlobalLight.get();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->kind, engine::LightKind::Global);
+    EXPECT_FLOAT_EQ(light->intensity, 0.75f);
+    EXPECT_EQ(cycle->BackGround.get(), lawn);
+
+    EXPECT_NE(world.FindObjectOfType<DamageTextManager>(), nullptr);
+    EXPECT_NE(world.FindObjectOfType<DestroyOutOfBounds>(), nullptr);
+    EXPECT_NE(world.FindObjectOfType<engine::EventSystem>(), nullptr);
+
+    // The screen canvas the HUD is laid out on, scaled from 1920 x 1080.
+    engine::GameObject* hud = world.Find("Canvas");
+    ASSERT_NE(hud, nullptr);
+    auto* hudCanvas = hud->GetComponent<engine::Canvas>();
+    ASSERT_NE(hudCanvas, nullptr);
+    EXPECT_TRUE(hudCanvas->isScreenSpace());
+    auto* scaler = hud->GetComponent<engine::CanvasScaler>();
+    ASSERT_NE(scaler, nullptr);
+    EXPECT_EQ(scaler->uiScaleMode, engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+    EXPECT_FLOAT_EQ(scaler->referenceResolution.x, 1920.f);
+    EXPECT_FLOAT_EQ(scaler->referenceResolution.y, 1080.f);
+    ASSERT_EQ(manager->canvas.size(), 1u);
+    EXPECT_EQ(manager->canvas[0].get(), hudCanvas);
+}
+
+TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesOfEnemiesWalkingLeftAcrossTheLawn) {
+    world.physics().LoadLayerMatrix(ReadLayersFile());
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    auto& audio = static_cast<engine::HeadlessAudio&>(world.audio());
+
+    struct Seen {
+        Vec3 first;
+        Vec3 last;
+        int frames = 0;
+    };
+    std::map<uint64_t, Seen> seen;  // by object id
+    auto key = [](engine::ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; };
+    double firstEnemyAt = -1;
+    size_t mostAtOnce = 0;
+
+    for (int frame = 1; frame <= 3600; ++frame) {
+        world.Step(kStep);
+        std::vector<Brain*> enemies = world.FindObjectsOfType<Brain>();
+        mostAtOnce = std::max(mostAtOnce, enemies.size());
+        if (!enemies.empty() && firstEnemyAt < 0) firstEnemyAt = Spawn::TotalTimer;
+        std::set<uint64_t> alive;
+        for (Brain* b : enemies) {
+            const uint64_t k = key(b->gameObject().id());
+            alive.insert(k);
+            const Vec3 at = b->transform().position();
+            auto [it, fresh] = seen.try_emplace(k);
+            Seen& s = it->second;
+            if (fresh) {
+                s.first = at;
+                EXPECT_NEAR(at.x, 8.2f, 0.2f) << "enemies enter at the right edge";
+            } else {
+                EXPECT_LT(at.x, s.last.x) << "an enemy stopped or turned back";
+                EXPECT_FLOAT_EQ(at.y, s.last.y) << "an enemy left its lane";
+            }
+            s.last = at;
+            ++s.frames;
+        }
+        // With no house and no player, an enemy only goes by crossing the left edge.
+        for (auto& [k, s] : seen)
+            if (s.frames > 0 && !alive.count(k) && s.last.x > -8.31f) {
+                ADD_FAILURE() << "an enemy vanished at x = " << s.last.x;
+                s.frames = -1;
+            }
+    }
+
+    EXPECT_NEAR(Spawn::TotalTimer, 60.0, 1e-3);
+    // The first wave comes one interval (6 s) after the start; then one every 6 s at level 0,
+    // one or two enemies each.
+    EXPECT_NEAR(firstEnemyAt, 6.0, 2 * kStep);
+    // Every wave announces itself with the spawn sound (index 2) and brings one or two walkers
+    // (and, rarely, a zombie).
+    const auto& played = audio.played();
+    const auto waves = static_cast<size_t>(std::count_if(
+        played.begin(), played.end(), [](const engine::PlayedSound& p) { return p.clip == "sfx02"; }));
+    EXPECT_GE(waves, 9u);
+    EXPECT_LE(waves, 10u);
+    EXPECT_GE(seen.size(), waves);
+    EXPECT_LE(seen.size(), 3 * waves);
+    EXPECT_GE(mostAtOnce, 2u);
+    size_t crossed = 0;
+    for (const auto& [k, s] : seen) {
+        EXPECT_GE(s.frames, 1);
+        if (s.last.x < -8.31f + 0.2f) ++crossed;
+    }
+    EXPECT_GT(crossed, 0u) << "no enemy made it across the lawn in a minute";
+    // Daylight moved on by a minute of the day: 7 o'clock, still day.
+    auto* cycle = world.FindObjectOfType<DayNightCycle>();
+    ASSERT_NE(cycle, nullptr);
+    EXPECT_FLOAT_EQ(cycle->CurrentHour, 7.f);
+    EXPECT_FALSE(DayNightCycle::isNight);
+    EXPECT_GT(cycle->GlobalLight->intensity, 0.76f);
+}
+
+}  // namespace
