@@ -2,7 +2,8 @@
 //   engine  - scene objects with components, instantiated from a template, the layer matrix,
 //             contacts delivered to OnTriggerEnter2D, the whole World::Step timed;
 //   floor   - the same scene in plain arrays with the same grid and pair bookkeeping;
-//   box2d   - raw Box2D 2.4 b2World with sensor bodies (a few frames).
+//   box2d   - raw Box2D 2.4 b2World with sensor bodies, a few frames from the floor's settled
+//             scene (its first frame, which forms every contact, is not counted).
 // 10,240 projectiles (0.3 x 0.3) fly right at 6 units/s from the left half, 1,024 enemies
 // (0.9 x 1.2) walk left at 2 units/s in a crowd over the right half, 256 allies (0.8 x 1.6) stand
 // in a column at the left. A projectile touching an enemy or leaving the field is replaced at the
@@ -493,9 +494,7 @@ bool HasFlag(int argc, char** argv, const char* flag) {
     return false;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     // One core for all three, so they compete on equal terms.
     cpu_set_t one;
     CPU_ZERO(&one);
@@ -504,10 +503,16 @@ int main(int argc, char** argv) {
 
     int warmup = ArgInt(argc, argv, "--warmup", 1200);
     int frames = ArgInt(argc, argv, "--frames", 1200);
-    int boxFrames = ArgInt(argc, argv, "--box2d-frames", 4);
+    int boxFrames = ArgInt(argc, argv, "--box2d-frames", 8);
     int passRepeats = ArgInt(argc, argv, "--pass-repeats", 200);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--cell") == 0) g_cellSize = static_cast<float>(std::atof(argv[i + 1]));
+    if (warmup < 0 || frames < 1 || boxFrames < 1 || passRepeats < 1) {
+        std::fprintf(stderr,
+                     "bench_collision: --warmup must be 0 or more, --frames, --box2d-frames and "
+                     "--pass-repeats 1 or more\n");
+        return 2;
+    }
     std::printf(
         "population %d projectiles + %d enemies + %d allies, step 1/120 s, %d warm-up frames, %d measured, "
         "grid cells %.2f\n",
@@ -536,4 +541,15 @@ int main(int argc, char** argv) {
                     Percentile(engineRun.ms, 0.5) / Percentile(floor.ms, 0.5),
                     Percentile(engineRun.ms, 0.99) / Percentile(floor.ms, 0.99));
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {  // a bad --cell, for one
+        std::fprintf(stderr, "bench_collision: %s\n", e.what());
+        return 2;
+    }
 }

@@ -18,12 +18,9 @@
 #include "Script/UI/Music.h"
 #include "Script/UI/Pause.h"
 #include "Title/Script/UI/Setting.h"
-#include "engine/ui/UiComponents.h"
 
 namespace game {
 void RegisterComponents() {
-    // The scenes and templates use the toolkit's widgets by name too.
-    engine::RegisterUiComponents();
     GameManager::StaticType();
     Spawn::StaticType();
     Brain::StaticType();

@@ -384,7 +384,7 @@ void SoftwareRasterizer::DrawQuads(const TextureAtlas::Page& page, BlendKind ble
     commands_.push_back(
         {&page, blend, static_cast<uint32_t>(verts_.size() / 4), static_cast<uint32_t>(quadCount), clip_});
     verts_.insert(verts_.end(), v, v + quadCount * 4);
-    // The rows each quad can touch, so tiles skip the others with two comparisons.
+    // The rows each quad can touch, so other bands skip it with two comparisons.
     for (size_t q = 0; q < quadCount; ++q) {
         const SDL_Vertex* p = v + q * 4;
         float lo = std::min({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
@@ -414,24 +414,18 @@ void SoftwareRasterizer::Finish() {
 }
 
 void SoftwareRasterizer::DrawBand(int y0, int y1) {
-    // Tiles of a few dozen rows keep the frame rows being drawn in the core's cache while the
-    // quads are scattered over the screen.
-    constexpr int kTileRows = 48;
-    for (int t0 = y0; t0 < y1; t0 += kTileRows) {
-        int t1 = std::min(y1, t0 + kTileRows);
-        for (int y = t0; y < t1; ++y) std::fill_n(out_ + static_cast<size_t>(y) * pitch_, width_, clear_);
-        Box clip{0, t0, width_, t1};
-        for (const Command& c : commands_) {
-            if (!c.page) {
-                clip = {c.clip.x0, std::max(c.clip.y0, t0), c.clip.x1, std::min(c.clip.y1, t1)};
-                continue;
-            }
-            if (clip.y0 >= clip.y1) continue;
-            for (uint32_t q = c.first; q < c.first + c.count; ++q) {
-                const RowSpan& r = rows_[q];
-                if (r.y1 <= clip.y0 || r.y0 >= clip.y1) continue;
-                Quad(*c.page, c.blend, &verts_[static_cast<size_t>(q) * 4], clip);
-            }
+    for (int y = y0; y < y1; ++y) std::fill_n(out_ + static_cast<size_t>(y) * pitch_, width_, clear_);
+    Box clip{0, y0, width_, y1};
+    for (const Command& c : commands_) {
+        if (!c.page) {
+            clip = {c.clip.x0, std::max(c.clip.y0, y0), c.clip.x1, std::min(c.clip.y1, y1)};
+            continue;
+        }
+        if (clip.y0 >= clip.y1) continue;
+        for (uint32_t q = c.first; q < c.first + c.count; ++q) {
+            const RowSpan& r = rows_[q];
+            if (r.y1 <= clip.y0 || r.y0 >= clip.y1) continue;
+            Quad(*c.page, c.blend, &verts_[static_cast<size_t>(q) * 4], clip);
         }
     }
 }
@@ -565,12 +559,16 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
                 : tint.white                 ? SpanUv<BlendKind::Alpha, true>
                                              : SpanUv<BlendKind::Alpha, false>;
     const float maxU = page.width - 0.01f, maxV = page.height - 0.01f;
-    for (int y = iy0; y < iy1; ++y) {
-        float cy = y + 0.5f - py[0];
-        float cx = ix0 + 0.5f - px[0];
-        float s0 = cx * sx + cy * sy, t0 = cx * tx + cy * ty;
-        // s and t are linear along the row: the pixels where both lie in [0, 1).
-        float lo = 0, hi = static_cast<float>(ix1 - ix0);
+    const float width = static_cast<float>(ix1 - ix0);
+    const int32_t duFixed = static_cast<int32_t>(dudx * 65536.f),
+                  dvFixed = static_cast<int32_t>(dvdx * 65536.f);
+    // s and t at the first pixel centre of the first row; both step by (sx, tx) along a row and
+    // by (sy, ty) from row to row.
+    float cx = ix0 + 0.5f - px[0];
+    float s0 = cx * sx + (iy0 + 0.5f - py[0]) * sy, t0 = cx * tx + (iy0 + 0.5f - py[0]) * ty;
+    for (int y = iy0; y < iy1; ++y, s0 += sy, t0 += ty) {
+        // The pixels of this row where both s and t lie in [0, 1).
+        float lo = 0, hi = width;
         auto limit = [&](float start, float invStep) {
             if (invStep == 0) {
                 if (start < 0 || start >= 1) hi = -1;
@@ -583,22 +581,24 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
         };
         limit(s0, invSx);
         limit(t0, invTx);
-        int k0 = CeilInt((lo)), k1 = CeilInt((hi));
+        int k0 = CeilInt(lo), k1 = CeilInt(hi);
         if (k1 <= k0) continue;
         float ks = s0 + k0 * sx, kt = t0 + k0 * tx;
         float uStart = uu0 + ks * uS + kt * uT, vStart = vv0 + ks * vS + kt * vT;
+        int32_t du = duFixed, dv = dvFixed;
+        // Rounding at the edges must not step outside the page; only then is the step redone.
         float uLast = uStart + dudx * (k1 - k0 - 1), vLast = vStart + dvdx * (k1 - k0 - 1);
-        // Rounding at the edges must not step outside the page.
-        uStart = std::clamp(uStart, 0.f, maxU);
-        vStart = std::clamp(vStart, 0.f, maxV);
-        float du = dudx, dv = dvdx;
-        if (k1 - k0 > 1) {
-            du = (std::clamp(uLast, 0.f, maxU) - uStart) / (k1 - k0 - 1);
-            dv = (std::clamp(vLast, 0.f, maxV) - vStart) / (k1 - k0 - 1);
+        if (std::min(uStart, uLast) < 0 || std::max(uStart, uLast) > maxU || std::min(vStart, vLast) < 0 ||
+            std::max(vStart, vLast) > maxV) {
+            uStart = std::clamp(uStart, 0.f, maxU);
+            vStart = std::clamp(vStart, 0.f, maxV);
+            if (k1 - k0 > 1) {
+                du = static_cast<int32_t>((std::clamp(uLast, 0.f, maxU) - uStart) / (k1 - k0 - 1) * 65536.f);
+                dv = static_cast<int32_t>((std::clamp(vLast, 0.f, maxV) - vStart) / (k1 - k0 - 1) * 65536.f);
+            }
         }
         span(out_ + static_cast<size_t>(y) * pitch_ + ix0 + k0, k1 - k0, page.pixels.data(), page.width,
-             static_cast<int32_t>(uStart * 65536.f), static_cast<int32_t>(vStart * 65536.f),
-             static_cast<int32_t>(du * 65536.f), static_cast<int32_t>(dv * 65536.f), tint);
+             static_cast<int32_t>(uStart * 65536.f), static_cast<int32_t>(vStart * 65536.f), du, dv, tint);
     }
 }
 

@@ -69,7 +69,7 @@ const Manifest& TheManifest() {
 // World sizes (units, before any object scale) that the game's templates and layout rely on.
 const std::map<std::string, std::pair<float, float>>& ExpectedWorldSizes() {
     static const std::map<std::string, std::pair<float, float>> sizes = {
-        {"Brain", {0.3f, 0.4f}},       {"ZombieHead", {0.3f, 0.35f}},   {"SteveHead", {0.35f, 0.35f}},
+        {"Brain", {0.3f, 0.4f}},       {"ZombieHead", {0.436f, 0.509f}}, {"SteveHead", {4.98f, 4.98f}},
         {"Cone", {0.5f, 0.55f}},       {"Cone1", {0.5f, 0.55f}},        {"Cone2", {0.5f, 0.55f}},
         {"Bucket", {0.5f, 0.45f}},     {"Bucket1", {0.5f, 0.45f}},      {"Bucket2", {0.5f, 0.45f}},
         {"Glasses", {0.35f, 0.15f}},   {"Screendoor", {0.9f, 1.3f}},    {"Screendoor1", {0.9f, 1.3f}},

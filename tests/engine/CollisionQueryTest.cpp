@@ -153,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"NearestOfTwo", {0, 0}, {1, 0}, 10, ~0, true, "near", 2.5f, {-1, 0}, 0.25f},
         RayCase{"UnnormalisedDirection", {0, 0}, {5, 0}, 10, ~0, true, "near", 2.5f, {-1, 0}, 0.25f},
         RayCase{"Unbounded", {0, 0}, {1, 0}, kInf, ~0, true, "near", 2.5f, {-1, 0}, 0},
+        RayCase{"VeryLong", {0, 0}, {1, 0}, 1e9f, ~0, true, "near", 2.5f, {-1, 0}, 2.5e-9f},
         RayCase{"TooShort", {0, 0}, {1, 0}, 2.4f, ~0, true, "nothing", 0, {}, 0},
         RayCase{"MaskSkipsNearer", {0, 0}, {1, 0}, 10, 1 << 2, true, "far", 5.5f, {-1, 0}, 0.55f},
         RayCase{"FromTheOtherSide", {10, 0}, {-1, 0}, 10, ~0, true, "far", 3.5f, {1, 0}, 0.35f},

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/collision/Physics2D.h"
 #include "engine/scene/World.h"
@@ -251,6 +253,31 @@ TEST_F(CollisionTest, BadLayerIndexIsRejectedWithTheIndex) {
         EXPECT_NE(std::string(e.what()).find("32"), std::string::npos) << e.what();
     }
     EXPECT_THROW(world.physics().GetIgnoreLayerCollision(-1, 0), std::out_of_range);
+}
+
+// What a template loader hands the fields; colliders need none of it.
+class NoContext : public LoadContext {
+public:
+    AssetDatabase* assets() override { return nullptr; }
+    void Defer(std::function<void()>) override {}
+    GameObject* FindByPath(std::string_view) override { return nullptr; }
+};
+
+TEST_F(CollisionTest, DesignerFieldsAreKnownByNameAndCheckTheirValues) {
+    const TypeInfo* type = TypeRegistry::Instance().Find("BoxCollider2D");
+    ASSERT_NE(type, nullptr) << "a template can name the box before any exists";
+    EXPECT_TRUE(type->IsA(Collider2D::StaticType()));
+    BoxCollider2D& box = ColliderOf(Box("a", {0, 0}));
+    EXPECT_EQ(box.size, (Vec2{1, 1}));
+    NoContext ctx;
+    type->FindField("size")->apply(box, nlohmann::json::parse("[2, 3]"), ctx);
+    type->FindField("offset")->apply(box, nlohmann::json::parse("[1, -1]"), ctx);
+    type->FindField("isTrigger")->apply(box, nlohmann::json::parse("false"), ctx);
+    EXPECT_EQ(box.size, (Vec2{2, 3}));
+    EXPECT_EQ(box.offset, (Vec2{1, -1}));
+    EXPECT_FALSE(box.isTrigger);
+    EXPECT_THROW(type->FindField("size")->apply(box, nlohmann::json::parse("\"big\""), ctx), LoadError);
+    EXPECT_EQ(box.bounds(), (Rect{0, -2.5f, 2, 3})) << "offset and size where the object is now";
 }
 
 TEST_F(CollisionTest, ContactsAreReportedForObjectsFarOutsideTheGrid) {

@@ -111,6 +111,8 @@ protected:
         Brain::ResetClassState();
         Player::ResetClassState();
         DayNightCycle::isNight = false;
+        // A handle into this world must not be read by the next test's world.
+        DamageTextManager::Instance.reset();
     }
 
     // An enemy as a spawner leaves it: instantiated, fields set, not yet activated.

@@ -145,7 +145,7 @@ TEST_F(BattleAssetsTest, EveryArmourTemplateIsTaggedDrawnFittedAndTyped) {
         const engine::Sprite* art = Db().LoadSprite(c.sprite);
         ASSERT_NE(art, nullptr);
         EXPECT_EQ(renderer->sprite, art);
-        EXPECT_EQ(renderer->sortingLayerName, "Enemies");
+        EXPECT_EQ(renderer->sortingLayerName, "Enemy");
         auto* box = g->GetComponent<engine::BoxCollider2D>();
         ASSERT_NE(box, nullptr);
         ExpectColliderFitsSprite(*box, *art, c.key);
@@ -248,7 +248,7 @@ TEST_F(BattleAssetsTest, TheEnemyTemplateCarriesItsDesignerValues) {
     const engine::Sprite* art = Db().LoadSprite("Images/Brain");
     ASSERT_NE(art, nullptr);
     EXPECT_EQ(renderer->sprite, art);
-    EXPECT_EQ(renderer->sortingLayerName, "Enemies");
+    EXPECT_EQ(renderer->sortingLayerName, "Enemy");
     auto* box = g->GetComponent<engine::BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     ExpectColliderFitsSprite(*box, *art, "Enemy/Brain");

@@ -4,6 +4,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,8 @@ protected:
         Brain::ResetClassState();
         Player::ResetClassState();
         DayNightCycle::isNight = false;
+        // A handle into this world must not be read by the next test's world.
+        DamageTextManager::Instance.reset();
     }
 
     // An enemy as a spawner leaves it: instantiated, fields set, not yet activated.
@@ -148,6 +151,10 @@ struct StatsCase {
     bool super;
     float health, speedMin, speedMax;
 };
+
+void PrintTo(const StatsCase& c, std::ostream* os) {
+    *os << "t=" << c.t << (c.super ? " super" : " ordinary");
+}
 
 class BrainStatsTest : public BrainTest, public ::testing::WithParamInterface<StatsCase> {};
 
@@ -837,6 +844,18 @@ TEST_F(BrainContactTest, PlantsAreChewedTallnutFirst) {
     Step();
     EXPECT_FLOAT_EQ(puff.currentHealth, 190.f);
     EXPECT_FALSE(Alive(second));
+}
+
+TEST_F(BrainContactTest, PlantChewedToNothingIsRemoved) {
+    Brain& b = Custom(100, [](Brain& e) { e.Damage = 5000; });
+    Step();
+    GameObject& plant = Target("Plant");
+    auto& tall = plant.AddComponent<Tallnut>();
+    tall.Health = 1000, tall.currentHealth = 1000;
+    const engine::ObjectId plantId = plant.id();
+    Step();
+    EXPECT_FALSE(Alive(b));
+    EXPECT_FALSE(world.IsAlive(plantId));
 }
 
 TEST_F(BrainContactTest, UntaggedObjectsAreIgnored) {

@@ -76,6 +76,8 @@ protected:
         Brain::ResetClassState();
         Player::ResetClassState();
         DayNightCycle::isNight = false;
+        // A handle into this world must not be read by the next test's world.
+        DamageTextManager::Instance.reset();
     }
 
     // An enemy as a spawner leaves it: instantiated, fields set, not yet activated.
@@ -378,12 +380,12 @@ TEST_F(StatusEffectTest, SoundWavePushesToTheClampedPointInTheGivenTime) {
     Brain& far = Custom(100, {}, {0, 5, 0});
     Step();
     near.ChangePosition(15.f, 0.f, 0.5f);
-    far.ChangePosition(2e6f, -2e6f, 0.5f);
+    far.ChangePosition(2e6f, 3e6f, 0.5f);  // upwards: past the lower edge it would be removed
     StepFor(world, 5);
     EXPECT_LT(near.transform().position().x, 16.f);  // still under way
     StepFor(world, 6);
     EXPECT_EQ(near.transform().position(), Vec3(16, 2, 0));
-    EXPECT_EQ(far.transform().position(), Vec3(1e6f, -1e6f, 0));
+    EXPECT_EQ(far.transform().position(), Vec3(1e6f, 1e6f, 0));
 }
 
 // ---- knock-back -----------------------------------------------------------------------------------

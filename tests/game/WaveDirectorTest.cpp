@@ -10,6 +10,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Script/Enemy/Brain.h"
@@ -521,6 +522,38 @@ TEST_F(DebugKeysTest, RightAltStartsACustomSpawnWithItsDrawsInOrder) {
     EXPECT_LT(interval, 5000);
     for (size_t i = 1; i < arrivals.size(); ++i)
         EXPECT_NEAR(arrivals[i] - arrivals[i - 1], interval / 1000.0 + kFrame, kFrame) << "arrival " << i;
+}
+
+TEST_F(DebugKeysTest, RightAltSuperAndZombieOddsFollowTheirDraws) {
+    // One press per seed: enough samples that a wrong threshold or draw order shows.
+    int supers = 0, zombies = 0;
+    for (uint64_t seed = 1; seed <= 64; ++seed) {
+        Random probe(seed);
+        // Past num, row, hp, size, speed, interval, damage and armour health.
+        for (auto [min, max] : {std::pair{1, 6}, {0, 6}, {100, 100000}}) probe.Range(min, max);
+        probe.Range(1.f, 5.f);
+        probe.Range(1.f, 5.f);
+        for (auto [min, max] : {std::pair{100, 5000}, {10, 100000}, {75, 75000}}) probe.Range(min, max);
+        const bool super = probe.Value() <= 0.25f;
+        const bool zombie = probe.Value() <= 0.25f;
+
+        Random::InitState(seed);
+        Press(KeyCode::RightAlt);
+        world.Step(kFrame);
+        ReleaseAll({KeyCode::RightAlt});
+        world.Step(kFrame);
+
+        Brain* newest = Enemies().back();
+        EXPECT_EQ(newest->isSuper, super) << "seed " << seed;
+        EXPECT_EQ(newest->isZombie, zombie) << "seed " << seed;
+        supers += super;
+        zombies += zombie;
+    }
+    // Both outcomes occurred, so the comparisons above could tell the thresholds apart.
+    EXPECT_GT(supers, 0);
+    EXPECT_LT(supers, 64);
+    EXPECT_GT(zombies, 0);
+    EXPECT_LT(zombies, 64);
 }
 
 TEST_F(DebugKeysTest, DeleteSpawnsOneToFourOfEachPickupType) {

@@ -24,7 +24,7 @@ TEST_P(BatchingTest, TenThousandSpritesFromOneAtlasTakeAHandfulOfDrawCalls) {
         sprites.push_back(MakeSprite(WritePng(dir, name, side, side, colours[i]), side, side));
     }
     Random rng(7);
-    const char* layers[] = {"Background", "Enemies", "Projectiles", "Effects"};
+    const char* layers[] = {"Background", "Enemy", "Projectiles", "Effects"};
     for (int i = 0; i < 10000; ++i) {
         auto& g = world.CreateGameObject("s");
         g.transform().SetPosition({rng.Range(-8.f, 8.f), rng.Range(-4.5f, 4.5f), 0});

@@ -32,7 +32,7 @@ TEST_P(SpriteLayerTest, LayersDrawBackToFrontWhateverTheOrderAndCreation) {
     Sprite green = MakeSprite(WritePng(dir, "green.png", 100, 100, 0xFF00FF00), 100, 100);
     Sprite blue = MakeSprite(WritePng(dir, "blue.png", 100, 100, 0xFF0000FF), 100, 100);
     // Created front to back, so creation order alone would draw them the wrong way round.
-    AddSprite(green, {0.4f, 0, 0}, "Enemies", -50);
+    AddSprite(green, {0.4f, 0, 0}, "Enemy", -50);
     AddSprite(blue, {-0.4f, 0, 0}, "Default", 100);  // a high order does not lift it out of its layer
     AddSprite(red, {0, 0.5f, 0}, "Background", 0);
     world.Step(0.016f);
