@@ -503,7 +503,7 @@ int Run(int argc, char** argv) {
 
     int warmup = ArgInt(argc, argv, "--warmup", 1200);
     int frames = ArgInt(argc, argv, "--frames", 1200);
-    int boxFrames = ArgInt(argc, argv, "--box2d-frames", 8);
+    int boxFrames = ArgInt(argc, argv, "--box2d-frames", 60);
     int passRepeats = ArgInt(argc, argv, "--pass-repeats", 200);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--cell") == 0) g_cellSize = static_cast<float>(std::atof(argv[i + 1]));

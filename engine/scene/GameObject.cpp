@@ -30,16 +30,19 @@ void GameObject::SetLayer(int value) {
     layer_ = value;
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transform_.parent();
+    bool value = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (value == activeInHierarchy_) return;
+    activeInHierarchy_ = value;
+    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool value) {
     if (value == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
+    RefreshActiveInHierarchy();
     bool now = activeInHierarchy();
     if (was != now && !building_) world_.OnActiveChanged(*this, now);
 }
@@ -55,6 +58,7 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(component));
     world_.OnComponentAdded(ref);
 }

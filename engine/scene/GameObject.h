@@ -37,7 +37,7 @@ public:
     void SetLayer(int value);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool value);
     // Destruction has been requested; the object goes at the end of the frame.
     bool destroying() const { return destroying_; }
@@ -86,6 +86,8 @@ public:
 private:
     friend class World;
     void Attach(std::unique_ptr<Component> component);
+    friend class Transform;
+    void RefreshActiveInHierarchy();
     Component* FindInChildren(const TypeInfo& type, bool includeInactive) const;
     Component* FindInParent(const TypeInfo& type) const;
     void CollectInChildren(const TypeInfo& type, bool includeInactive, const std::function<void(Component*)>& sink) const;
@@ -97,6 +99,7 @@ private:
     int layer_ = 0;
     int scene_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;  // cached: activeSelf and every parent active
     bool destroying_ = false;
     bool building_ = false;  // being built from a template: no lifecycle calls yet
     uint32_t tagSlot_ = 0;

@@ -48,6 +48,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    owner_.RefreshActiveInHierarchy();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -57,6 +58,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    owner_.RefreshActiveInHierarchy();
     if (!worldPositionStays) return;
     SetPosition(pos);
     SetEulerAngles(euler);

@@ -54,6 +54,13 @@ TypeInfo& TypeRegistry::Register(const char* name) {
     const TypeInfo* base = nullptr;
     if constexpr (!std::is_same_v<T, Base>) base = &Base::StaticType();
     TypeInfo& info = Instance().Add(name, base);
+    info.cppType_ = typeid(T);
+    if constexpr (!std::is_same_v<T, Base>) {
+        info.overridesUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        info.overridesGui_ = !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
+    } else {
+        info.overridesUpdate_ = info.overridesGui_ = false;
+    }
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <typeindex>
 
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
@@ -15,6 +16,7 @@ namespace engine {
 
 namespace {
 World* g_current = nullptr;
+uint32_t g_lastWorldSerial = 0;
 const std::vector<GameObject*> kNoObjects;
 }  // namespace
 
@@ -23,7 +25,8 @@ World::World()
       tweens_(std::make_unique<TweenManager>(*this)),
       input_(std::make_unique<Input>()),
       platform_(std::make_unique<Platform>()),
-      audio_(std::make_unique<HeadlessAudio>()) {
+      audio_(std::make_unique<HeadlessAudio>()),
+      serial_(++g_lastWorldSerial) {
     previous_ = g_current;
     g_current = this;
 }
@@ -54,7 +57,7 @@ GameObject& World::CreateUnbuilt(std::string name) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
-    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
     GameObject& obj = *slot.object;
     obj.building_ = true;
     AddToBucket(tagIndex_, obj.tag_, obj, obj.tagSlot_);
@@ -79,7 +82,7 @@ GameObject* World::Instantiate(const Template& t, std::optional<Vec3> position, 
 }
 
 GameObject* World::Get(ObjectId id) const {
-    if (id.index >= slots_.size()) return nullptr;
+    if (id.world != serial_ || id.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.index];
     return s.generation == id.generation ? s.object.get() : nullptr;
 }
@@ -141,8 +144,15 @@ void World::OnComponentAdded(Component& c) {
     if (typeIndex_.size() <= type) typeIndex_.resize(type + 1);
     c.typeSlot_ = static_cast<uint32_t>(typeIndex_[type].size());
     typeIndex_[type].push_back(&c);
-    c.tickSlot_ = static_cast<uint32_t>(tickList_.size());
-    tickList_.push_back(&c);
+    bool unregisteredSubclass = std::type_index(typeid(c)) != c.Type().cppType();
+    if (c.Type().ticks() || unregisteredSubclass) {
+        c.tickSlot_ = static_cast<uint32_t>(tickList_.size());
+        tickList_.push_back(&c);
+    }
+    if (c.Type().drawsGui() || unregisteredSubclass) {
+        c.guiSlot_ = static_cast<uint32_t>(guiList_.size());
+        guiList_.push_back(&c);
+    }
     GameObject& obj = c.gameObject();
     if (obj.building_ || !obj.activeInHierarchy()) return;
     Awaken(c);
@@ -220,9 +230,9 @@ void World::RunUpdates() {
 }
 
 void World::RunImmediateGui() {
-    size_t count = tickList_.size();
+    size_t count = guiList_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = tickList_[i];
+        Component* c = guiList_[i];
         if (c->started_ && c->isActiveAndEnabled()) c->OnGUI();
     }
 }
@@ -249,9 +259,8 @@ void World::DestroyNow(GameObject& object) {
         bucket[c.typeSlot_] = bucket.back();
         bucket[c.typeSlot_]->typeSlot_ = c.typeSlot_;
         bucket.pop_back();
-        tickList_[c.tickSlot_] = tickList_.back();
-        tickList_[c.tickSlot_]->tickSlot_ = c.tickSlot_;
-        tickList_.pop_back();
+        RemoveFromList(tickList_, c.tickSlot_, &Component::tickSlot_);
+        RemoveFromList(guiList_, c.guiSlot_, &Component::guiSlot_);
     }
     object.transform().DetachFromParent();
     RemoveFromBucket(tagIndex_, object.tag_, object.tagSlot_, true);
@@ -263,6 +272,13 @@ void World::DestroyNow(GameObject& object) {
     freedThisFrame_.push_back(index);
     --liveObjects_;
     std::unique_ptr<GameObject> doomed = std::move(slot.object);  // freed after the bookkeeping
+}
+
+void World::RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField) {
+    if (slot == UINT32_MAX) return;
+    list[slot] = list.back();
+    list[slot]->*slotField = slot;
+    list.pop_back();
 }
 
 void World::EndOfFrame() {

@@ -147,6 +147,7 @@ private:
     static void AddToBucket(BucketIndex& index, const std::string& key, GameObject& object, uint32_t& slot);
     static void RemoveFromBucket(BucketIndex& index, const std::string& key, uint32_t slot, bool isTag);
     void UnloadScene();
+    static void RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField);
 
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;     // reusable after the frame they were freed in
@@ -156,7 +157,8 @@ private:
     BucketIndex tagIndex_;
     BucketIndex nameIndex_;
     std::vector<std::vector<Component*>> typeIndex_;
-    std::vector<Component*> tickList_;
+    std::vector<Component*> tickList_;  // components that override Update
+    std::vector<Component*> guiList_;   // components that override OnGUI
     std::vector<Handle<Component>> startQueue_;
     std::vector<ObjectId> destroyQueue_;
     struct Delayed {
@@ -180,6 +182,7 @@ private:
     AssetDatabase* assets_ = nullptr;
     RenderBackend* renderer_ = nullptr;
     World* previous_ = nullptr;
+    uint32_t serial_;  // tells this world's object ids from those of earlier worlds
     bool inFrame_ = false;
 };
 

@@ -537,13 +537,17 @@ TEST_F(DebugKeysTest, RightAltSuperAndZombieOddsFollowTheirDraws) {
         const bool super = probe.Value() <= 0.25f;
         const bool zombie = probe.Value() <= 0.25f;
 
+        // Earlier presses still release enemies; the key's own comes first in the frame, since
+        // frame ticks run before routines resume.
+        const size_t before = Enemies().size();
         Random::InitState(seed);
         Press(KeyCode::RightAlt);
         world.Step(kFrame);
         ReleaseAll({KeyCode::RightAlt});
+        ASSERT_GT(Enemies().size(), before);
+        Brain* newest = Enemies()[before];
         world.Step(kFrame);
 
-        Brain* newest = Enemies().back();
         EXPECT_EQ(newest->isSuper, super) << "seed " << seed;
         EXPECT_EQ(newest->isZombie, zombie) << "seed " << seed;
         supers += super;
