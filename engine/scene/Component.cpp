@@ -20,8 +20,6 @@ Transform& Component::transform() const { return owner_->transform(); }
 
 ObjectId Component::objectId() const { return owner_ ? owner_->id() : ObjectId{}; }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
-
 void Component::SetEnabled(bool value) {
     if (value == enabled_) return;
     enabled_ = value;

@@ -45,7 +45,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled and on an object that is active in the hierarchy.
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;  // defined in GameObject.h
     ObjectId objectId() const;
 
     template <class T>

@@ -109,6 +109,7 @@ private:
 };
 
 // Component's conveniences, defined here where GameObject is complete.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

@@ -26,11 +26,9 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::WorldPositionViaParent() const { return parent_->TransformPoint(localPosition_); }
 
-void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-}
+void Transform::SetWorldPositionViaParent(Vec3 world) { localPosition_ = parent_->InverseTransformPoint(world); }
 
 Vec3 Transform::eulerAngles() const { return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_; }
 

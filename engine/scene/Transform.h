@@ -19,8 +19,12 @@ public:
 
     GameObject& gameObject() const { return owner_; }
 
-    Vec3 position() const;
-    void SetPosition(Vec3 world);
+    // Roots are the common case (every projectile and enemy): no parent walk for them.
+    Vec3 position() const { return parent_ ? WorldPositionViaParent() : localPosition_; }
+    void SetPosition(Vec3 world) {
+        if (parent_) SetWorldPositionViaParent(world);
+        else localPosition_ = world;
+    }
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) { localPosition_ = p; }
     Vec3 eulerAngles() const;
@@ -57,6 +61,8 @@ public:
 private:
     friend class World;
     size_t SiblingCount() const;
+    Vec3 WorldPositionViaParent() const;
+    void SetWorldPositionViaParent(Vec3 world);
     void DetachFromParent();
 
     GameObject& owner_;

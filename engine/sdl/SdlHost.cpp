@@ -10,7 +10,8 @@
 
 namespace engine {
 
-SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config) : world_(world), app_(std::move(config)) {
+SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config)
+    : world_(world), app_(std::move(config)) {
     if (!app_.ok()) return;
     app_.Attach(&world_);
     audio_ = std::make_unique<SdlAudio>(world_);
