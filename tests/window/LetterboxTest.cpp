@@ -102,3 +102,35 @@ TEST_F(LetterboxTest, QuitRequestEndsTheLoop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LetterboxTest, ScreenRequestsResizeTheWindowAndAreReported) {
+    OPEN_WINDOW_OR_SKIP();
+    ScreenModel& screen = world.platform().screen();
+    EXPECT_EQ(screen.width(), 1280);
+    EXPECT_EQ(screen.height(), 720);
+    EXPECT_FALSE(screen.resolutions().empty());
+    ASSERT_TRUE(screen.SetResolution(1000, 600, FullScreenMode::Windowed));
+    ASSERT_TRUE(app->RunFrame());
+    // The display server may take a moment to resize the window.
+    for (int i = 0; i < 100 && screen.width() != 1000; ++i) {
+        SDL_Delay(5);
+        app->RunFrame();
+    }
+    EXPECT_EQ(screen.width(), 1000);
+    EXPECT_EQ(screen.height(), 600);
+    EXPECT_FALSE(screen.hasPendingRequest());
+    // The view keeps its logical size inside the new window.
+    EXPECT_EQ(camera->pixelWidth, 1920);
+    EXPECT_EQ(camera->pixelHeight, 1080);
+}
+
+TEST_F(LetterboxTest, PersistentDataFolderComesFromSdl) {
+    OPEN_WINDOW_OR_SKIP();
+    const std::string& path = world.platform().persistentDataPath();
+    EXPECT_FALSE(path.empty());
+    EXPECT_NE(path.find("Arena"), std::string::npos) << path;
+}
+
+}  // namespace

@@ -88,6 +88,12 @@ protected:
         cfg.renderDriver = "software";
         app = std::make_unique<engine::SdlApp>(cfg);
         if (!app->ok()) GTEST_SKIP() << "no display: " << app->error();
+        // Without a display SDL falls back to drivers that draw nowhere and route no input.
+        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        if (driver == "offscreen" || driver == "dummy") {
+            app.reset();
+            GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
+        }
         app->Attach(&world);
         auto& camObj = world.CreateGameObject("Main Camera");
         camObj.SetTag("MainCamera");
