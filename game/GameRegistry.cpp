@@ -1,22 +1,39 @@
 #include "GameRegistry.h"
 
+#include "Script/Bullet/Bullet.h"
+#include "Script/Bullet/CactusBullet.h"
+#include "Script/Bullet/ChomperBullet.h"
+#include "Script/Bullet/DiamondBullet.h"
+#include "Script/Bullet/SnowPea.h"
 #include "Script/DestroyAfterDelay.h"
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/Enemy/Armor.h"
 #include "Script/Enemy/Brain.h"
 #include "Script/GameManager.h"
+#include "Script/Bullet/CobCannonBullet.h"
+#include "Script/Bullet/Hammer.h"
+#include "Script/GamepadScript.h"
+#include "Script/Player/Fire.h"
+#include "Script/Player/WeaponSwitcher.h"
+#include "Script/UI/BarrettCollimator.h"
+#include "Script/UI/StarButton.h"
 #include "Script/Spawn.h"
 #include "Script/Player/House.h"
+#include "Script/Player/Move.h"
 #include "Script/Player/Player.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Prop/PuffShroom.h"
 #include "Script/Prop/Tallnut.h"
 #include "Script/Prop/Vase.h"
+#include "Script/ReStart.h"
 #include "Script/UI/Card0.h"
+#include "Script/UI/Card9.h"
 #include "Script/UI/DamageTextManager.h"
+#include "Script/UI/Draggable.h"
 #include "Script/UI/Modifier.h"
 #include "Script/UI/Music.h"
 #include "Script/UI/Pause.h"
+#include "Script/UI/VirtualJoystick.h"
 #include "Title/Script/UI/Setting.h"
 
 namespace game {
@@ -25,8 +42,22 @@ void RegisterComponents() {
     Spawn::StaticType();
     Brain::StaticType();
     Armor::StaticType();
+    Bullet::StaticType();
+    CactusBullet::StaticType();
+    SnowPea::StaticType();
+    DiamondBullet::StaticType();
+    ChomperBullet::StaticType();
     Player::StaticType();
+    Move::StaticType();
     House::StaticType();
+    ReStart::StaticType();
+    GamepadScript::StaticType();
+    Fire::StaticType();
+    WeaponSwitcher::StaticType();
+    StarButton::StaticType();
+    BarrettCollimator::StaticType();
+    CobCannonBullet::StaticType();
+    Hammer::StaticType();
     Tallnut::StaticType();
     PuffShroom::StaticType();
     Vase::StaticType();
@@ -37,6 +68,9 @@ void RegisterComponents() {
     Setting::StaticType();
     Pause::StaticType();
     Card0::StaticType();
+    Card9::StaticType();
+    VirtualJoystick::StaticType();
+    Draggable::StaticType();
     Music::StaticType();
     Modifier::StaticType();
 }

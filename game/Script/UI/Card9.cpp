@@ -1,0 +1,31 @@
+#include "Script/UI/Card9.h"
+
+#include <vector>
+
+#include "Script/Player/Move.h"
+#include "engine/collision/BoxCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+void Card9::Describe(engine::TypeBuilder<Card9>& t) {
+    t.Field("checkCount", &Card9::checkCount);
+}
+
+void Card9::Update() {
+    if (timer < waitTime * 0.5f) return;
+
+    engine::World& world = gameObject().world();
+    const std::vector<engine::GameObject*> players = world.FindGameObjectsWithTag("Player");
+    if (players.empty() || checkCount >= static_cast<int64_t>(players.size())) return;
+
+    engine::GameObject& player = *players.front();
+    Move::originalScale = {2, 2, 1};
+    player.transform().SetLocalScale({2, 2, 1});
+    Move::isOverturn = false;
+    if (auto* sprite = player.GetComponent<engine::SpriteRenderer>()) sprite->color.a = 1.f;
+    if (auto* box = player.GetComponent<engine::BoxCollider2D>()) box->SetEnabled(true);
+    Move::Speedboost = 1.f;
+
+    checkCount += 1;
+}
