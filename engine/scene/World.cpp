@@ -412,6 +412,9 @@ void World::Step(float unscaledDt, double realNow) {
     inFrame_ = true;
     clock_.Advance(unscaledDt, realNow < 0 ? clock_.realtimeSinceStartup + unscaledDt : realNow);
     input_->BeginFrame();
+    // Objects made last frame start before their first collision pass, so a contact always
+    // sees an activated object; those made by contact callbacks start right after it.
+    RunStarts();
     physics_->Step();
     RunStarts();
     RunUpdates();

@@ -98,8 +98,9 @@ public:
     const SceneInfo& activeScene() const { return activeScene_; }
 
     // ---- frame loop ----------------------------------------------------------------------------
-    // One frame: input, collision pass and contacts, pending starts, updates, routines and
-    // invokes, tweens, drawing, then the end of frame (destructions, requested scene load).
+    // One frame: input, pending starts, collision pass and contacts, starts of objects the
+    // contacts made, updates, routines and invokes, tweens, drawing, then the end of frame
+    // (destructions, then a requested scene load).
     void Step(float unscaledDt, double realNow = -1.0);
     void RunImmediateGui();  // OnGUI of every active component; called by the drawing backend
 

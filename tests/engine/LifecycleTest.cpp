@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,36 @@ TEST_F(LifecycleTest, QueriesByTagNameAndTypeIncludeSubclasses) {
     EXPECT_EQ(world.CountWithTag("Enemy"), 0u);
     EXPECT_EQ(world.FindWithTag("Enemy"), nullptr);
     EXPECT_EQ(world.CountOfType<Probe>(), 2u);
+}
+
+}  // namespace
+
+#include "engine/collision/BoxCollider2D.h"
+
+namespace {
+
+class ContactOrder : public Component {
+    ENGINE_COMPONENT(ContactOrder, Component)
+public:
+    void Start() override { g_log.push_back("start " + gameObject().name()); }
+    void OnTriggerEnter2D(Collider2D&) override { g_log.push_back("contact " + gameObject().name()); }
+};
+
+TEST_F(LifecycleTest, ObjectsStartBeforeTheirFirstContact) {
+    GameObject& a = world.CreateGameObject("a");
+    a.AddComponent<BoxCollider2D>();
+    a.AddComponent<ContactOrder>();
+    world.Step(0.1f);
+    g_log.clear();
+    // Made between frames (as by an update), overlapping a: it starts before the pass reports.
+    GameObject& b = world.CreateGameObject("b");
+    b.AddComponent<BoxCollider2D>();
+    b.AddComponent<ContactOrder>();
+    world.Step(0.1f);
+    ASSERT_GE(g_log.size(), 3u);
+    EXPECT_EQ(g_log[0], "start b");
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "contact a"), g_log.end());
+    EXPECT_NE(std::find(g_log.begin(), g_log.end(), "contact b"), g_log.end());
 }
 
 }  // namespace
