@@ -6,6 +6,8 @@
 void PuffShroom::Describe(engine::TypeBuilder<PuffShroom>& t) {
     t.Field("Health", &PuffShroom::Health);
     t.Field("currentHealth", &PuffShroom::currentHealth);
+    t.Field("ContinuousAttack", &PuffShroom::ContinuousAttack);
+    t.Field("AttackInterval", &PuffShroom::AttackInterval);
 }
 
 bool PuffShroom::Exists() const {
@@ -18,4 +20,9 @@ void PuffShroom::ChangeHealth(float num) {
         currentHealth = engine::mathf::Clamp(currentHealth + num, -cap, cap);
     }
     if (currentHealth <= 0.f) engine::Destroy(&gameObject());
+}
+
+void PuffShroom::ChangeAttackSettings(bool isContinuousAttack, float Interval) {
+    ContinuousAttack = isContinuousAttack;
+    AttackInterval = Interval;
 }

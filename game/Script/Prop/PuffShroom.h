@@ -13,8 +13,11 @@ public:
 
     int32_t Health = 0;
     float currentHealth = 0.f;
+    bool ContinuousAttack = false;
+    float AttackInterval = 2.f;
 
     void ChangeHealth(float num);
+    void ChangeAttackSettings(bool isContinuousAttack, float Interval);
 
 private:
     bool Exists() const;
