@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlApp.h"
 
+#include "engine/ui/UiScreen.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
@@ -51,6 +53,8 @@ SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(
     if (!CreateRenderer(config)) return;
     SDL_RenderSetLogicalSize(renderer_, logicalW_, logicalH_);
     drawer_ = std::make_unique<SdlRenderer>(renderer_, logicalW_, logicalH_);
+    // The interface lays out in the logical view it is drawn in, whatever the window's pixels.
+    UiScreen::SetOverride(Vec2{static_cast<float>(logicalW_), static_cast<float>(logicalH_)});
     // SDL starts with text input on; it belongs to focused text fields only.
     SDL_StopTextInput();
     if (char* pref = SDL_GetPrefPath("ArenaStudio", "Arena")) {
@@ -85,6 +89,7 @@ bool SdlApp::CreateRenderer(const SdlAppConfig& config) {
 }
 
 SdlApp::~SdlApp() {
+    if (drawer_) UiScreen::SetOverride(std::nullopt);
     if (world_ && world_->renderer() == drawer_.get()) world_->SetRenderer(nullptr);
     drawer_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -283,6 +288,7 @@ void SdlApp::SetLogicalSize(int w, int h) {
     logicalH_ = h;
     SDL_RenderSetLogicalSize(renderer_, w, h);
     drawer_->SetLogicalSize(w, h);
+    UiScreen::SetOverride(Vec2{static_cast<float>(w), static_cast<float>(h)});
 }
 
 void SdlApp::ApplyScreenRequest() {

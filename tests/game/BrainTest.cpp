@@ -793,7 +793,8 @@ TEST_F(BrainContactTest, PlayerAndCloneLoseTheEnemysDamage) {
         Step();
         Player& p = Target(tag).AddComponent<Player>();
         Step();
-        EXPECT_FLOAT_EQ(p.currentHealth, 88.f) << tag;
+        // A clone starts with 200 health of its own before the enemy reaches it.
+        EXPECT_FLOAT_EQ(p.currentHealth, tag == std::string("Player") ? 88.f : 188.f) << tag;
         EXPECT_FALSE(Alive(b)) << tag;
         engine::Destroy(&p.gameObject());
         Wait(0.2f);

@@ -4,10 +4,15 @@
 #include <cmath>
 #include <limits>
 
+#include "Script/GameManager.h"
+#include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
 #include "engine/scene/World.h"
 #include "engine/tween/DOTween.h"
+#include "engine/ui/RectTransform.h"
+
+engine::Handle<House> House::instance;
 
 namespace {
 
@@ -21,6 +26,7 @@ int TruncToInt(float v) {
 }  // namespace
 
 void House::Describe(engine::TypeBuilder<House>& t) {
+    t.Field("HpBar", &House::HpBar);
     t.Field("HouseImage", &House::HouseImage);
     t.Field("Health", &House::Health);
     t.Field("currentHealth", &House::currentHealth);
@@ -28,6 +34,41 @@ void House::Describe(engine::TypeBuilder<House>& t) {
 
 bool House::Exists() const {
     return gameObject().world().IsAlive(objectId());
+}
+
+void House::Start() {
+    instance = this;
+    if (engine::Image* image = HouseImage.get()) {
+        // The layout may not have placed the picture yet.
+        if (auto* rect = image->GetComponent<engine::RectTransform>()) rect->SyncChain();
+        OriginalPosition = image->transform().position();
+    }
+}
+
+void House::Update() {
+    if (engine::Slider* bar = HpBar.get())
+        bar->SetValue(currentHealth == 0.f ? 0.f : currentHealth / static_cast<float>(Health) * 100.f);
+
+    if (Health <= 0) {
+        Health = 0;
+        Die();
+    } else if (currentHealth >= static_cast<float>(Health)) {
+        currentHealth = static_cast<float>(Health);
+    } else if (currentHealth <= 0.f) {
+        currentHealth = 0.f;
+        Die();
+    }
+}
+
+void House::SettingHealth(float ch, int32_t maxh) {
+    if (!Exists()) return;
+    if (engine::Image* image = HouseImage.get()) image->transform().SetPosition(OriginalPosition);
+    Health = std::max(maxh, 0);
+    currentHealth = engine::mathf::Clamp(ch, 0.f, static_cast<float>(Health));
+}
+
+void House::Die() {
+    if (!GameManager::VideoMode) ReStart::ShowReStartUI(false);
 }
 
 float House::ShakeStrength(double totalTimer, float health) {
@@ -54,6 +95,6 @@ void House::ChangeHealth(float num) {
             engine::DOShakePosition(image->transform(), 2.f, ShakeStrength(Spawn::TotalTimer, currentHealth),
                                     10, 90.f, false, true);
     }
-    // The game-over panel is opened from the frame tick once health is gone (House::Die, which
-    // comes with the restart panel); nothing here needs to call it.
+    // A hit to zero ends the game from the frame tick, which keeps calling Die while the
+    // house has nothing left.
 }

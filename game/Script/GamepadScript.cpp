@@ -1,0 +1,3 @@
+#include "Script/GamepadScript.h"
+
+bool GamepadScript::IsControllerConnected = false;
