@@ -25,6 +25,8 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
         .Field("burstCount", &ParticleSystem::burstCount)
         .Field("maxParticles", &ParticleSystem::maxParticles)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("duration", &ParticleSystem::duration)
         .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
         .Field("material", &ParticleSystem::material)
         .Field("sprite", &ParticleSystem::sprite)
@@ -86,8 +88,17 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Update() {
     // Played on the first tick rather than in Awake: a spawner sets the fields after creation.
     if (playOnAwake && !played_) Play();
-    Simulate(World::Current().clock().deltaTime);
-    if (destroyWhenDone && played_ && particles_.empty() && !gameObject().destroying())
+    float dt = World::Current().clock().deltaTime;
+    // A looping system bursts again every `duration` scaled seconds.
+    if (looping && played_ && duration > 0.f) {
+        sinceBurst_ += dt;
+        while (sinceBurst_ >= duration) {
+            sinceBurst_ -= duration;
+            Emit(burstCount);
+        }
+    }
+    Simulate(dt);
+    if (destroyWhenDone && !looping && played_ && particles_.empty() && !gameObject().destroying())
         World::Current().Destroy(gameObject());
 }
 

@@ -41,6 +41,8 @@ public:
     bool fadeOut = true;      // alpha falls to 0 over the lifetime
     int burstCount = 10;      // emitted by Play()
     int maxParticles = 1000;
+    bool looping = false;   // burst again every `duration` seconds after playing
+    float duration = 1.f;
     bool playOnAwake = true;
     bool destroyWhenDone = false;        // destroys the object once a burst has played out
     const Material* material = nullptr;  // null: plain
@@ -67,6 +69,7 @@ private:
     std::vector<Particle> particles_;
     Random random_;
     bool played_ = false;
+    float sinceBurst_ = 0.f;
     uint64_t creationOrder_ = 0;
 };
 

@@ -21,7 +21,7 @@ void FieldTraits<Image::FillMethod>::Apply(Image::FillMethod& f, const nlohmann:
 
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)  // "type" names the component in files
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)
