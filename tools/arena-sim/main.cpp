@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "GameRegistry.h"
+#include "Script/Prop/DayNightCycle.h"
+#include "Script/Spawn.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/input/Input.h"
@@ -21,7 +23,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N] [--input FILE]\n"
-    "                 [--screenshot PATH] [--shot-at S]... [--window]\n"
+    "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H]\n"
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
@@ -35,6 +37,8 @@ constexpr const char* kUsage =
     "                     (use xvfb-run); PATH may hold {} for the moment in seconds\n"
     "  --shot-at S        a moment of unscaled run time to take a screenshot at (repeatable)\n"
     "  --window           show the run in a window while it plays (as fast as it can draw)\n"
+    "  --clock S          start the battle's game clock at S seconds (later waves, tougher enemies)\n"
+    "  --hour H           start the day-night cycle at hour H (0..24; night is before 6 and from 18)\n"
     "  --help             this text\n";
 
 template <class T>
@@ -54,6 +58,8 @@ struct Options {
     std::string screenshot;
     std::vector<double> shotsAt;
     bool window = false;
+    double clock = -1;
+    double hour = -1;
 };
 
 // Returns an error message, or empty when the arguments are good.
@@ -84,6 +90,10 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
             o.inputFile = value;
         } else if (arg == "--screenshot") {
             o.screenshot = value;
+        } else if (arg == "--clock") {
+            ok = ParseNumber(value, o.clock) && o.clock >= 0;
+        } else if (arg == "--hour") {
+            ok = ParseNumber(value, o.hour) && o.hour >= 0 && o.hour <= 24;
         } else if (arg == "--shot-at") {
             ok = ParseNumber(value, at) && at >= 0;
             o.shotsAt.push_back(at);
@@ -109,6 +119,7 @@ int Run(const Options& o) {
     if (!o.inputFile.empty())
         world.input().SetScript(std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
     if (!runner.Begin()) return Fail("no such scene: " + o.run.scene);
+    if (o.clock >= 0) Spawn::SetTotalTimer(o.clock);
 
     std::unique_ptr<engine::SdlHost> host;
     if (o.window || !o.screenshot.empty()) {
@@ -132,7 +143,14 @@ int Run(const Options& o) {
             ++nextShot;
         }
     };
+    bool hourSet = o.hour < 0;
     engine::HeadlessSummary summary = runner.Run([&](engine::World&) {
+        // The cycle sets its own clock when it starts: move it once that has happened.
+        if (!hourSet && DayNightCycle::Instance) {
+            DayNightCycle& cycle = *DayNightCycle::Instance;
+            cycle.timeOfDay = static_cast<float>(o.hour / 24.0) * cycle.DayLength;
+            hourSet = true;
+        }
         takeDueShots();
         if (o.window) host->app().PumpEvents();
         elapsed += o.run.step;
