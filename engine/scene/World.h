@@ -96,6 +96,8 @@ public:
     // Loads now, outside the frame loop (start-up and tests).
     bool LoadSceneNow(std::string_view name);
     const SceneInfo& activeScene() const { return activeScene_; }
+    // A load was asked for and happens at the end of this frame.
+    bool sceneLoadPending() const { return pendingScene_.has_value(); }
 
     // ---- frame loop ----------------------------------------------------------------------------
     // One frame: input, pending starts, collision pass and contacts, starts of objects the

@@ -1,12 +1,14 @@
 // The battle scene's own assets, loaded the way the game loads them: the armour, effect and
 // enemy templates of the catalogues, the collision layer matrix, and the "SampleScene" scene
-// built and run headless.
+// built and run headless: its services, the character, the house, the HUD and its controls, the
+// touch joystick and the game-over panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,15 +16,26 @@
 #include <fmt/format.h>
 
 #include "GameRegistry.h"
+#include "Script/Bullet/Bullet.h"
 #include "Script/DestroyAfterDelay.h"
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/Enemy/Armor.h"
 #include "Script/Enemy/Brain.h"
 #include "Script/GameManager.h"
+#include "Script/GamepadScript.h"
+#include "Script/Player/Fire.h"
+#include "Script/Player/House.h"
+#include "Script/Player/Move.h"
 #include "Script/Player/Player.h"
+#include "Script/Player/WeaponSwitcher.h"
 #include "Script/Prop/DayNightCycle.h"
+#include "Script/ReStart.h"
 #include "Script/Spawn.h"
+#include "Script/UI/BarrettCollimator.h"
+#include "Script/UI/Card9.h"
 #include "Script/UI/DamageTextManager.h"
+#include "Script/UI/StarButton.h"
+#include "Script/UI/VirtualJoystick.h"
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonFile.h"
@@ -33,6 +46,8 @@
 #include "engine/collision/LayerMatrix.h"
 #include "engine/collision/Physics2D.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Material.h"
@@ -40,10 +55,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -63,11 +81,20 @@ engine::AssetDatabase& Db() {
 void ResetGameState() {
     GameManager::ResetClassState();
     Brain::ResetClassState();
+    Bullet::ResetClassState();
     Spawn::ResetClassState();
     Player::ResetClassState();
+    Move::ResetClassState();
+    Fire::ResetClassState();
+    WeaponSwitcher::ResetClassState();
+    House::ResetClassState();
+    ReStart::ResetClassState();
+    BarrettCollimator::ResetClassState();
     DayNightCycle::ResetClassState();
     DamageTextManager::ResetClassState();
+    GamepadScript::IsControllerConnected = false;
     Setting::EffectsEnabled = true;
+    Setting::UseAlternativeProjectileSelection = false;
 }
 
 nlohmann::json ReadLayersFile() {
@@ -109,6 +136,13 @@ protected:
         Db().AttachTo(world);
     }
     void TearDown() override { ResetGameState(); }
+
+    // A root object by name: the character and the house carry canvases named "Canvas" too.
+    engine::GameObject* RootNamed(std::string_view name) const {
+        for (engine::GameObject* g : world.RootObjects())
+            if (g->name() == name) return g;
+        return nullptr;
+    }
 
     void Run(float seconds) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kStep)); i < n; ++i) world.Step(kStep);
@@ -504,8 +538,8 @@ TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
     EXPECT_NE(world.FindObjectOfType<DestroyOutOfBounds>(), nullptr);
     EXPECT_NE(world.FindObjectOfType<engine::EventSystem>(), nullptr);
 
-    // The screen canvas the HUD is laid out on, scaled from 1920 x 1080.
-    engine::GameObject* hud = world.Find("Canvas");
+    // The screen canvas the HUD is laid out on, scaled from 960 x 540.
+    engine::GameObject* hud = RootNamed("Canvas");
     ASSERT_NE(hud, nullptr);
     auto* hudCanvas = hud->GetComponent<engine::Canvas>();
     ASSERT_NE(hudCanvas, nullptr);
@@ -513,29 +547,49 @@ TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
     auto* scaler = hud->GetComponent<engine::CanvasScaler>();
     ASSERT_NE(scaler, nullptr);
     EXPECT_EQ(scaler->uiScaleMode, engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-    EXPECT_FLOAT_EQ(scaler->referenceResolution.x, 1920.f);
-    EXPECT_FLOAT_EQ(scaler->referenceResolution.y, 1080.f);
+    EXPECT_FLOAT_EQ(scaler->referenceResolution.x, 960.f);
+    EXPECT_FLOAT_EQ(scaler->referenceResolution.y, 540.f);
     ASSERT_EQ(manager->canvas.size(), 1u);
     EXPECT_EQ(manager->canvas[0].get(), hudCanvas);
 }
 
-TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesOfEnemiesWalkingLeftAcrossTheLawn) {
-    world.physics().LoadLayerMatrix(ReadLayersFile());
+TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesAcrossTheLawnIntoTheHouseAndTheCharacter) {
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
     auto& audio = static_cast<engine::HeadlessAudio&>(world.audio());
+    engine::GameObject* houseObject = world.FindWithTag("House");
+    ASSERT_NE(houseObject, nullptr);
+    House* house = houseObject->GetComponent<House>();
+    engine::GameObject* hero = world.FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    Player* player = hero->GetComponent<Player>();
+
+    // Where a walker ends when it walks into the house or into the character standing still.
+    auto* houseBox = house->GetComponent<engine::BoxCollider2D>();
+    const float houseRight = house->transform().position().x + houseBox->size.x / 2;
+    const Vec2 enemyHalf = [&] {
+        const engine::Template& t = LoadTemplate("Enemy/Brain");
+        engine::GameObject* probe = world.Instantiate(t, Vec3{0, 20, 0});
+        const Vec2 half{probe->GetComponent<engine::BoxCollider2D>()->size.x * 1.5f,
+                        probe->GetComponent<engine::BoxCollider2D>()->size.y * 1.5f};
+        world.Destroy(*probe);
+        return half;
+    }();
 
     struct Seen {
         Vec3 first;
         Vec3 last;
         int frames = 0;
+        int damage = 0;
     };
     std::map<uint64_t, Seen> seen;  // by object id
     auto key = [](engine::ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; };
     double firstEnemyAt = -1;
     size_t mostAtOnce = 0;
+    int intoHouse = 0, intoCharacter = 0;  // damage dealt to each
 
     for (int frame = 1; frame <= 3600; ++frame) {
         world.Step(kStep);
+        ASSERT_EQ(GameManager::gameState, GameManager::GameStateType::Playing);
         std::vector<Brain*> enemies = world.FindObjectsOfType<Brain>();
         mostAtOnce = std::max(mostAtOnce, enemies.size());
         if (!enemies.empty() && firstEnemyAt < 0) firstEnemyAt = Spawn::TotalTimer;
@@ -554,14 +608,27 @@ TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesOfEnemiesWalkingLeftAcrossTheL
                 EXPECT_FLOAT_EQ(at.y, s.last.y) << "an enemy left its lane";
             }
             s.last = at;
+            s.damage = b->Damage;
             ++s.frames;
         }
-        // With no house and no player, an enemy only goes by crossing the left edge.
-        for (auto& [k, s] : seen)
-            if (s.frames > 0 && !alive.count(k) && s.last.x > -8.31f) {
-                ADD_FAILURE() << "an enemy vanished at x = " << s.last.x;
-                s.frames = -1;
+        // Nobody fires: an enemy only goes by walking into the house or into the character.
+        const Vec3 me = hero->transform().position();
+        const auto* myBox = hero->GetComponent<engine::BoxCollider2D>();
+        const Vec2 myHalf{myBox->size.x * std::fabs(hero->transform().localScale().x) / 2,
+                          myBox->size.y * hero->transform().localScale().y / 2};
+        for (auto& [k, s] : seen) {
+            if (s.frames <= 0 || alive.count(k)) continue;
+            const float reach = 0.1f;  // a frame's walk
+            if (s.last.x <= houseRight + enemyHalf.x + reach) {
+                intoHouse += s.damage;
+            } else if (std::fabs(s.last.x - me.x) <= myHalf.x + enemyHalf.x + reach &&
+                       std::fabs(s.last.y - me.y) <= myHalf.y + enemyHalf.y) {
+                intoCharacter += s.damage;
+            } else {
+                ADD_FAILURE() << "an enemy vanished at (" << s.last.x << ", " << s.last.y << ")";
             }
+            s.frames = -1;
+        }
     }
 
     EXPECT_NEAR(Spawn::TotalTimer, 60.0, 1e-3);
@@ -578,18 +645,326 @@ TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesOfEnemiesWalkingLeftAcrossTheL
     EXPECT_GE(seen.size(), waves);
     EXPECT_LE(seen.size(), 3 * waves);
     EXPECT_GE(mostAtOnce, 2u);
-    size_t crossed = 0;
-    for (const auto& [k, s] : seen) {
-        EXPECT_GE(s.frames, 1);
-        if (s.last.x < -8.31f + 0.2f) ++crossed;
-    }
-    EXPECT_GT(crossed, 0u) << "no enemy made it across the lawn in a minute";
+    // Each walker that arrived took its damage off what it walked into.
+    EXPECT_GT(intoHouse, 0) << "no enemy made it across the lawn in a minute";
+    EXPECT_FLOAT_EQ(house->currentHealth, 200.f - static_cast<float>(intoHouse));
+    EXPECT_FLOAT_EQ(player->currentHealth, 100.f - static_cast<float>(intoCharacter));
     // Daylight moved on by a minute of the day: 7 o'clock, still day.
     auto* cycle = world.FindObjectOfType<DayNightCycle>();
     ASSERT_NE(cycle, nullptr);
     EXPECT_FLOAT_EQ(cycle->CurrentHour, 7.f);
     EXPECT_FALSE(DayNightCycle::isNight);
     EXPECT_GT(cycle->GlobalLight->intensity, 0.76f);
+}
+
+// ---- the battle scene: the character, the house and the shrink card ------------------------------
+
+TEST_F(BattleAssetsTest, TheCharacterStartsBeforeTheHouseAtFullSizeAndTheShrinkCardLetsItMove) {
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    const std::vector<engine::GameObject*> heroes = world.FindGameObjectsWithTag("Player");
+    ASSERT_EQ(heroes.size(), 1u);
+    engine::GameObject* hero = heroes.front();
+    EXPECT_EQ(hero->name(), "Player");
+    EXPECT_EQ(hero->transform().position(), (Vec3{-5.75f, -0.25f, 0}));
+    for (const engine::TypeInfo* type :
+         {&Player::StaticType(), &Move::StaticType(), &Fire::StaticType(), &WeaponSwitcher::StaticType()})
+        EXPECT_NE(hero->GetComponent(*type), nullptr) << type->name();
+    // Until the shrink card has ticked once the character cannot move.
+    ASSERT_NE(world.FindObjectOfType<Card9>(), nullptr);
+    EXPECT_FLOAT_EQ(Move::Speedboost, 0.f);
+    world.Step(kStep);
+    EXPECT_FLOAT_EQ(Move::Speedboost, 1.f);
+
+    // The house stands at the left edge, in front of every lane, and holds its full health.
+    House* house = House::instance.get();
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(world.FindGameObjectsWithTag("House"),
+              (std::vector<engine::GameObject*>{&house->gameObject()}));
+    EXPECT_EQ(house->gameObject().layer(), Layer("House"));
+    auto* box = house->GetComponent<engine::BoxCollider2D>();
+    ASSERT_NE(box, nullptr);
+    const float houseX = house->transform().position().x;
+    EXPECT_LT(houseX + box->size.x / 2, hero->transform().position().x - 0.5f);
+    EXPECT_GT(houseX - box->size.x / 2, -8.31f - 0.5f);
+    EXPECT_GE(box->size.y / 2, 3.5f + 0.5f) << "a lane passes the house by";
+    ASSERT_NE(house->HpBar.get(), nullptr);
+    ASSERT_NE(house->HouseImage.get(), nullptr);
+    EXPECT_EQ(house->HouseImage->sprite, Db().LoadSprite("Images/House"));
+    EXPECT_FLOAT_EQ(house->currentHealth, 200.f);
+    EXPECT_EQ(house->Health, 200);
+
+    // The shrink card's first tick gave it its normal size and left it opaque and touchable.
+    EXPECT_EQ(hero->transform().localScale(), (Vec3{2, 2, 1}));
+    EXPECT_EQ(Move::originalScale, (Vec3{2, 2, 1}));
+    EXPECT_TRUE(hero->GetComponent<engine::BoxCollider2D>()->enabled());
+    world.input().QueueKey(engine::KeyCode::D, true);
+    Run(0.5f);
+    EXPECT_GT(hero->transform().position().x, -5.75f + 0.5f);
+
+    // Its bars ride just above its head, and are about as wide as it.
+    Player* player = hero->GetComponent<Player>();
+    std::array<Vec3, 4> bar = player->HpBar->GetComponent<engine::RectTransform>()->GetWorldCorners();
+    const Vec2 art = Db().LoadSprite("Images/Player")->worldSize() * 2.f;
+    const Vec3 at = hero->transform().position();
+    EXPECT_GT(bar[0].y, at.y + art.y / 2 - 0.1f);
+    EXPECT_LT(bar[1].y, at.y + art.y / 2 + 0.8f);
+    EXPECT_GT(bar[2].x - bar[0].x, art.x * 0.4f);
+    EXPECT_LT(bar[2].x - bar[0].x, art.x * 0.9f);
+}
+
+TEST_F(BattleAssetsTest, ARevivedCharacterComesBackAtTheSameSizeAsTheFirst) {
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    world.Step(kStep);
+    engine::GameObject* first = world.FindWithTag("Player");
+    const Vec3 size = first->transform().localScale();
+    world.Destroy(*first);
+    world.Step(kStep);
+    GameManager::reviveCount = 1;
+    ReStart::instance->Restart();
+    world.Step(kStep);
+    engine::GameObject* again = world.FindWithTag("Player");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->id(), first->id());
+    EXPECT_EQ(again->transform().position(), (Vec3{-5.75f, -0.25f, 0}));
+    EXPECT_EQ(again->transform().localScale(), size);
+    EXPECT_EQ(Move::originalScale, size);
+}
+
+TEST_F(BattleAssetsTest, TheCharactersProjectileMenuRingsItAndChoosesByClick) {
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    world.Step(kStep);
+    engine::GameObject* hero = world.FindWithTag("Player");
+    auto* switcher = hero->GetComponent<WeaponSwitcher>();
+    ASSERT_NE(switcher, nullptr);
+    engine::GameObject* menu = switcher->AlternativeProjectiles.get();
+    ASSERT_NE(menu, nullptr) << "the character found no menu";
+    EXPECT_EQ(menu, &hero->transform().Find("Canvas/AlternativeProjectiles")->gameObject());
+    EXPECT_FALSE(menu->activeSelf());
+
+    world.input().QueueMouseButton(1, true);
+    world.Step(kStep);
+    world.input().QueueMouseButton(1, false);
+    world.Step(kStep);
+    ASSERT_TRUE(menu->activeSelf());
+
+    // The four buttons sit around the character, clear of its middle, each where its d-pad
+    // direction points (the character faces right).
+    const Vec3 at = hero->transform().position();
+    struct Entry {
+        const char* name;
+        Vec2 direction;
+    };
+    for (const Entry& e :
+         {Entry{"AlternativeProjectilesButton", {0, 1}}, Entry{"AlternativeProjectilesButton1", {1, 0}},
+          Entry{"AlternativeProjectilesButton2", {0, -1}}, Entry{"AlternativeProjectilesButton3", {-1, 0}}}) {
+        SCOPED_TRACE(e.name);
+        engine::Transform* button = menu->transform().Find(e.name);
+        ASSERT_NE(button, nullptr);
+        std::array<Vec3, 4> c = button->gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+        const Vec2 centre{(c[0].x + c[2].x) / 2 - at.x, (c[0].y + c[2].y) / 2 - at.y};
+        EXPECT_GT(centre.x * e.direction.x + centre.y * e.direction.y, 0.8f);
+        EXPECT_LT(std::fabs(centre.x * e.direction.y - centre.y * e.direction.x), 0.1f);
+        EXPECT_GT(c[2].x - c[0].x, 0.5f) << "too small to click";
+    }
+
+    // A click on the star picks it; the next left click anywhere closes the menu.
+    engine::Rect star = menu->transform()
+                            .Find("AlternativeProjectilesButton1")
+                            ->gameObject()
+                            .GetComponent<engine::RectTransform>()
+                            ->screenRect();
+    world.input().QueueMouseMove({star.x + star.width / 2, star.y + star.height / 2});
+    world.Step(kStep);
+    world.input().QueueMouseButton(0, true);
+    world.Step(kStep);
+    world.input().QueueMouseButton(0, false);
+    world.Step(kStep);
+    EXPECT_EQ(WeaponSwitcher::currentProjectileType, GameManager::ProjectileType::Star);
+    EXPECT_TRUE(menu->activeSelf());
+    world.input().QueueMouseMove({640, 360});
+    world.input().QueueMouseButton(0, true);
+    world.Step(kStep);
+    world.input().QueueMouseButton(0, false);
+    world.Step(kStep);
+    EXPECT_FALSE(menu->activeSelf());
+}
+
+// ---- the battle scene: the HUD -----------------------------------------------------------------
+
+engine::Rect ScreenRectOf(engine::GameObject& g) {
+    return g.GetComponent<engine::RectTransform>()->screenRect();
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+struct ScreenCase {
+    int width, height;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
+class BattleHudTest : public BattleAssetsTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(BattleHudTest, TheControlsAreOnTheScreenAndClearOfEachOther) {
+    world.platform().screen().ReportWindow(GetParam().width, GetParam().height,
+                                           engine::FullScreenMode::Windowed);
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    world.Step(kStep);
+    auto* manager = GameManager::instance.get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->UpperControls.size(), 5u);
+    ASSERT_EQ(manager->LowerControls.size(), 1u);
+    std::vector<engine::GameObject*> controls;
+    for (const auto& c : manager->UpperControls) controls.push_back(c.get());
+    controls.push_back(manager->LowerControls[0].get());
+    controls.push_back(world.Find("Canvas/StarButton"));
+    engine::GameObject* hud = RootNamed("Canvas");
+    std::vector<engine::Rect> rects;
+    for (engine::GameObject* c : controls) {
+        ASSERT_NE(c, nullptr);
+        SCOPED_TRACE(c->name());
+        EXPECT_EQ(c->transform().parent(), &hud->transform());
+        EXPECT_TRUE(c->activeInHierarchy());
+        const engine::Rect r = ScreenRectOf(*c);
+        EXPECT_GE(r.x, 0.f);
+        EXPECT_GE(r.y, 0.f);
+        EXPECT_LE(r.xMax(), static_cast<float>(GetParam().width));
+        EXPECT_LE(r.yMax(), static_cast<float>(GetParam().height));
+        for (size_t i = 0; i < rects.size(); ++i)
+            EXPECT_FALSE(Overlap(r, rects[i])) << "overlaps " << controls[i]->name();
+        rects.push_back(r);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScreens, BattleHudTest,
+                         ::testing::Values(ScreenCase{1280, 720}, ScreenCase{1920, 1080},
+                                           ScreenCase{2400, 1080}));
+
+TEST_F(BattleAssetsTest, OnAFourByThreeScreenTheRatioTableMovesTheSixControls) {
+    world.platform().screen().ReportWindow(1024, 768, engine::FullScreenMode::Windowed);
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    world.Step(kStep);
+    auto* manager = GameManager::instance.get();
+    auto* scaler = RootNamed("Canvas")->GetComponent<engine::CanvasScaler>();
+    EXPECT_EQ(scaler->referenceResolution, (Vec2{600, 600}));
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, 0.5f);
+    const Vec2 upper[5] = {{310, 180}, {-120, 222}, {310, 240}, {296, 210}, {324, 210}};
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const Vec3 p = manager->UpperControls[i]->transform().localPosition();
+        EXPECT_NEAR(p.x, upper[i].x, 1e-3f);
+        EXPECT_NEAR(p.y, upper[i].y, 1e-3f);
+    }
+    const Vec3 lower = manager->LowerControls[0]->transform().localPosition();
+    EXPECT_NEAR(lower.x, 225.f, 1e-3f);
+    EXPECT_NEAR(lower.y, -245.f, 1e-3f);
+}
+
+TEST_F(BattleAssetsTest, TheStarButtonAsksTheCharacterForAPaidStar) {
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    world.Step(kStep);
+    engine::GameObject* button = world.Find("Canvas/StarButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(button->GetComponent<StarButton>(), nullptr);
+    ASSERT_NE(button->GetComponent<engine::Button>(), nullptr);
+    Fire* fire = world.FindWithTag("Player")->GetComponent<Fire>();
+    EXPECT_FLOAT_EQ(fire->nextFireTime, 0.f);
+
+    GameManager::Sun = 100;
+    Bullet::Price = 25;
+    const engine::Rect r = ScreenRectOf(*button);
+    world.input().QueueMouseMove({r.x + r.width / 2, r.y + r.height / 2});
+    world.Step(kStep);
+    world.input().QueueMouseButton(0, true);
+    world.Step(kStep);
+    world.input().QueueMouseButton(0, false);
+    world.Step(kStep);
+    EXPECT_EQ(GameManager::Sun, 75u) << "the star was not paid for";
+    EXPECT_NEAR(fire->nextFireTime, engine::Time::time() + fire->fireInterval, 2 * kStep);
+    EXPECT_EQ(world.CountWithTag("Bullet"), 0u) << "the click fired a volley as well";
+}
+
+// ---- the battle scene: the touch joystick --------------------------------------------------------
+
+TEST_F(BattleAssetsTest, TheTouchJoystickIsHiddenOnADesktop) {
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    engine::GameObject* stick = world.Find("Canvas/JoystickController");
+    ASSERT_NE(stick, nullptr);
+    EXPECT_FALSE(stick->activeSelf());
+    auto* manager = GameManager::instance.get();
+    ASSERT_EQ(manager->AndroidControls.size(), 1u);
+    EXPECT_EQ(manager->AndroidControls[0].get(), stick);
+    auto* joystick = stick->GetComponent<VirtualJoystick>();
+    ASSERT_NE(joystick, nullptr);
+    ASSERT_NE(joystick->joystickBackground.get(), nullptr);
+    ASSERT_NE(joystick->joystickHandle.get(), nullptr);
+    EXPECT_EQ(joystick->joystickBackground->sprite, Db().LoadSprite("Images/JoystickBase"));
+    EXPECT_EQ(joystick->joystickHandle->sprite, Db().LoadSprite("Images/JoystickHandle"));
+    EXPECT_EQ(joystick->joystickHandle->transform().parent(), &stick->transform());
+}
+
+TEST_F(BattleAssetsTest, OnAPhoneTheJoystickSteersTheCharacterAndStillLetsItFire) {
+    world.platform().SetPlatform(engine::RuntimePlatform::Android);
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    world.Step(kStep);
+    engine::GameObject* stick = world.Find("Canvas/JoystickController");
+    ASSERT_NE(stick, nullptr);
+    EXPECT_TRUE(stick->activeInHierarchy());
+    engine::GameObject* hero = world.FindWithTag("Player");
+    EXPECT_EQ(hero->GetComponent<Move>()->virtualJoystick.get(), stick->GetComponent<VirtualJoystick>());
+
+    // A finger down right of the stick's centre and held there.
+    const engine::Rect r = ScreenRectOf(*stick);
+    const Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    const Vec3 start = hero->transform().position();
+    world.input().QueueTouch(0, engine::TouchPhase::Began, {centre.x + r.width / 4, centre.y});
+    Run(0.5f);
+    EXPECT_GT(stick->GetComponent<VirtualJoystick>()->GetInputVector().x, 0.4f);
+    EXPECT_GT(hero->transform().position().x, start.x + 0.3f);
+    EXPECT_NEAR(hero->transform().position().y, start.y, 1e-4f);
+    EXPECT_GT(world.CountWithTag("Bullet"), 3u) << "a finger on the joystick should still fire";
+    world.input().QueueTouch(0, engine::TouchPhase::Ended, {centre.x + r.width / 4, centre.y});
+    world.Step(kStep);
+    const Vec3 stopped = hero->transform().position();
+    Run(0.2f);
+    EXPECT_EQ(hero->transform().position(), stopped);
+}
+
+// ---- the battle scene: the game-over panel -------------------------------------------------------
+
+TEST_F(BattleAssetsTest, TheGameOverPanelWaitsHiddenAboveTheHud) {
+    ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
+    world.Step(kStep);
+    ReStart* panel = ReStart::instance.get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->ReStartUI.get(), nullptr);
+    EXPECT_FALSE(panel->ReStartUI->activeSelf());
+    for (const engine::Text* t :
+         {panel->ReStartText.get(), panel->BottomText.get(), panel->ScoreText.get()}) {
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(t->supportRichText);
+        EXPECT_TRUE(t->transform().IsChildOf(panel->transform()));
+    }
+    ASSERT_NE(panel->ReStartImage.get(), nullptr);
+    EXPECT_EQ(panel->ReStartImage->sprite, Db().LoadSprite("Images/House"));
+    auto* own = panel->GetComponent<engine::Canvas>();
+    auto* hud = RootNamed("Canvas")->GetComponent<engine::Canvas>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_GT(own->sortingOrder, hud->sortingOrder);
+
+    // Opened for a fallen character, it covers the whole screen and shows the phonograph.
+    ReStart::ShowReStartUI(true);
+    world.Step(kStep);
+    const engine::Rect cover = ScreenRectOf(*panel->ReStartUI);
+    EXPECT_FLOAT_EQ(cover.width, 1280.f);
+    EXPECT_FLOAT_EQ(cover.height, 720.f);
+    EXPECT_EQ(panel->ReStartImage->sprite, Db().LoadSprite("Images/Phonograph"));
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
+    engine::Time::SetTimeScale(1.f);
 }
 
 }  // namespace

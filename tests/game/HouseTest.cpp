@@ -203,6 +203,19 @@ TEST_F(HouseTest, AHouseWithNoHealthEndsTheGameEveryTickUntilRevived) {
     EXPECT_FALSE(panel.ReStartUI->activeSelf());
 }
 
+TEST_F(HouseTest, AFallenHouseStandsDownWhileTheBattleReloads) {
+    MakePanel();
+    House& h = MakeHouse();
+    Step();
+    h.currentHealth = 0;
+    world.LoadScene("NoSuchScene");  // a quick restart asks for the reload; it happens at frame end
+    engine::Time::SetTimeScale(1);
+    GameManager::gameState = GameManager::GameStateType::Playing;
+    h.Update();
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(GameManager::gameState, GameManager::GameStateType::Playing);
+}
+
 TEST_F(HouseTest, NoMaximumLeftEndsTheGameToo) {
     MakePanel();
     House& h = MakeHouse();

@@ -46,6 +46,9 @@ void House::Start() {
 }
 
 void House::Update() {
+    // The battle is being reloaded (a quick restart this frame): a fallen house must not reopen
+    // the game-over panel, or the fresh battle would start frozen.
+    if (gameObject().world().sceneLoadPending()) return;
     if (engine::Slider* bar = HpBar.get())
         bar->SetValue(currentHealth == 0.f ? 0.f : currentHealth / static_cast<float>(Health) * 100.f);
 
