@@ -24,7 +24,7 @@ struct PlayedSound {
     std::string clip;
     Vec3 position;
     float volume;
-    double time;       // scaled game time of the request
+    double time;  // scaled game time of the request
     uint64_t frame;
 };
 

@@ -6,7 +6,8 @@ namespace engine {
 
 void HeadlessAudio::PlayOneShot(const AudioClip& clip, Vec3 position, float volume) {
     World* w = World::CurrentOrNull();
-    played_.push_back({clip.name, position, volume, w ? w->clock().time : 0.0, w ? w->clock().frameCount : 0});
+    played_.push_back(
+        {clip.name, position, volume, w ? w->clock().time : 0.0, w ? w->clock().frameCount : 0});
 }
 
 int HeadlessAudio::StartSource(const AudioClip& clip, float volume, bool loop) {
@@ -15,11 +16,13 @@ int HeadlessAudio::StartSource(const AudioClip& clip, float volume, bool loop) {
 }
 
 void HeadlessAudio::SetSourceVolume(int source, float volume) {
-    if (source >= 0 && source < static_cast<int>(sources_.size())) sources_[static_cast<size_t>(source)].volume = volume;
+    if (source >= 0 && source < static_cast<int>(sources_.size()))
+        sources_[static_cast<size_t>(source)].volume = volume;
 }
 
 void HeadlessAudio::StopSource(int source) {
-    if (source >= 0 && source < static_cast<int>(sources_.size())) sources_[static_cast<size_t>(source)].playing = false;
+    if (source >= 0 && source < static_cast<int>(sources_.size()))
+        sources_[static_cast<size_t>(source)].playing = false;
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ namespace engine {
 std::string HeadlessSummary::Line() const {
     std::string tags;
     for (const auto& [tag, n] : objectsPerTag) tags += fmt::format(" {}={}", tag, n);
-    return fmt::format("frames={} game_s={:.2f} wall_s={:.3f} objects={}{}", frames, gameSeconds, wallSeconds, objects,
-                       tags);
+    return fmt::format("frames={} game_s={:.2f} wall_s={:.3f} objects={}{}", frames, gameSeconds, wallSeconds,
+                       objects, tags);
 }
 
 HeadlessRunner::HeadlessRunner(AssetDatabase& assets, HeadlessOptions options)
@@ -22,7 +22,9 @@ HeadlessRunner::HeadlessRunner(AssetDatabase& assets, HeadlessOptions options)
     assets_.AttachTo(world_);
 }
 
-bool HeadlessRunner::Begin() { return options_.scene.empty() || world_.LoadSceneNow(options_.scene); }
+bool HeadlessRunner::Begin() {
+    return options_.scene.empty() || world_.LoadSceneNow(options_.scene);
+}
 
 HeadlessSummary HeadlessRunner::Run(const std::function<void(World&)>& perFrame) {
     HeadlessSummary s;

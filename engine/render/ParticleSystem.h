@@ -41,7 +41,7 @@ public:
     bool fadeOut = true;      // alpha falls to 0 over the lifetime
     int burstCount = 10;      // emitted by Play()
     int maxParticles = 1000;
-    bool looping = false;   // burst again every `duration` seconds after playing
+    bool looping = false;  // burst again every `duration` seconds after playing
     float duration = 1.f;
     bool playOnAwake = true;
     bool destroyWhenDone = false;        // destroys the object once a burst has played out

@@ -18,10 +18,13 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
         .Field("material", &SpriteRenderer::sharedMaterial);
 }
 
-void SpriteRenderer::Awake() { creationOrder_ = g_nextCreationOrder++; }
+void SpriteRenderer::Awake() {
+    creationOrder_ = g_nextCreationOrder++;
+}
 
 Material& SpriteRenderer::material() {
-    if (!ownMaterial_) ownMaterial_ = std::make_unique<Material>(sharedMaterial ? *sharedMaterial : Material{});
+    if (!ownMaterial_)
+        ownMaterial_ = std::make_unique<Material>(sharedMaterial ? *sharedMaterial : Material{});
     return *ownMaterial_;
 }
 

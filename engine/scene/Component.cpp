@@ -10,15 +10,21 @@ bool IsAlive(ObjectId id) {
     World* w = World::CurrentOrNull();
     return w && w->IsAlive(id);
 }
-ObjectId IdOf(const GameObject* object) { return object->id(); }
+ObjectId IdOf(const GameObject* object) {
+    return object->id();
+}
 ObjectId IdOf(const Component* component) {
     return component->objectId();
 }
 }  // namespace detail
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-ObjectId Component::objectId() const { return owner_ ? owner_->id() : ObjectId{}; }
+ObjectId Component::objectId() const {
+    return owner_ ? owner_->id() : ObjectId{};
+}
 
 void Component::SetEnabled(bool value) {
     if (value == enabled_) return;
@@ -37,20 +43,29 @@ RoutineId Component::StartCoroutine(Routine routine) {
     return w.routines().Start(*this, std::move(routine), w.clock());
 }
 
-void Component::StopCoroutine(RoutineId id) { owner_->world().routines().Stop(id); }
+void Component::StopCoroutine(RoutineId id) {
+    owner_->world().routines().Stop(id);
+}
 
-void Component::StopAllCoroutines() { owner_->world().routines().StopAll(*this); }
+void Component::StopAllCoroutines() {
+    owner_->world().routines().StopAll(*this);
+}
 
 void Component::Invoke(std::string_view method, float delay) {
     const MethodInfo* m = Type().FindMethod(method);
     if (!m) return;  // like the host: an unknown name does nothing
     World& w = owner_->world();
     auto call = m->call;
-    w.routines().Invoke(*this, std::string(method), [this, call] { call(*this); }, w.clock().time + delay);
+    w.routines().Invoke(
+        *this, std::string(method), [this, call] { call(*this); }, w.clock().time + delay);
 }
 
-void Component::CancelInvoke() { owner_->world().routines().CancelInvoke(*this); }
+void Component::CancelInvoke() {
+    owner_->world().routines().CancelInvoke(*this);
+}
 
-bool Component::IsInvoking() const { return owner_->world().routines().IsInvoking(*this); }
+bool Component::IsInvoking() const {
+    return owner_->world().routines().IsInvoking(*this);
+}
 
 }  // namespace engine

@@ -76,7 +76,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
-    uint32_t typeSlot_ = 0;  // position in the world's per-type index
+    uint32_t typeSlot_ = 0;           // position in the world's per-type index
     uint32_t tickSlot_ = UINT32_MAX;  // position in the world's tick list, if it ticks
     uint32_t guiSlot_ = UINT32_MAX;   // position in the world's immediate-mode GUI list
 };

@@ -35,7 +35,8 @@ bool ParseHexColor(std::string_view text, Color& out) {
 
 void FieldTraits<Color>::Apply(Color& f, const nlohmann::json& v, LoadContext&) {
     if (v.is_string()) {
-        if (!ParseHexColor(v.get<std::string>(), f)) detail::BadField("a colour \"#RRGGBB\" or \"#RRGGBBAA\"", v);
+        if (!ParseHexColor(v.get<std::string>(), f))
+            detail::BadField("a colour \"#RRGGBB\" or \"#RRGGBBAA\"", v);
         return;
     }
     if (!v.is_array() || v.size() < 3 || v.size() > 4) detail::BadField("a colour [r, g, b, a]", v);

@@ -56,7 +56,9 @@ struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
 
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static void Apply(F& f, const nlohmann::json& v, LoadContext&) { f = static_cast<F>(detail::ReadFloat(v)); }
+    static void Apply(F& f, const nlohmann::json& v, LoadContext&) {
+        f = static_cast<F>(detail::ReadFloat(v));
+    }
 };
 
 template <>

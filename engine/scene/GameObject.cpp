@@ -88,7 +88,8 @@ void GameObject::CollectInChildren(const TypeInfo& type, bool includeInactive,
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
         if (c->Type().IsA(type)) sink(c.get());
-    for (Transform* child : transform_.children()) child->gameObject().CollectInChildren(type, includeInactive, sink);
+    for (Transform* child : transform_.children())
+        child->gameObject().CollectInChildren(type, includeInactive, sink);
 }
 
 }  // namespace engine

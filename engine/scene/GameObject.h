@@ -78,7 +78,8 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren(T::StaticType(), includeInactive, [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
+        CollectInChildren(T::StaticType(), includeInactive,
+                          [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -90,7 +91,8 @@ private:
     void RefreshActiveInHierarchy();
     Component* FindInChildren(const TypeInfo& type, bool includeInactive) const;
     Component* FindInParent(const TypeInfo& type) const;
-    void CollectInChildren(const TypeInfo& type, bool includeInactive, const std::function<void(Component*)>& sink) const;
+    void CollectInChildren(const TypeInfo& type, bool includeInactive,
+                           const std::function<void(Component*)>& sink) const;
 
     World& world_;
     ObjectId id_;
@@ -109,7 +111,9 @@ private:
 };
 
 // Component's conveniences, defined here where GameObject is complete.
-inline bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();

@@ -26,20 +26,32 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     return {safeDiv(p.x, localScale_.x), safeDiv(p.y, localScale_.y), safeDiv(p.z, localScale_.z)};
 }
 
-Vec3 Transform::WorldPositionViaParent() const { return parent_->TransformPoint(localPosition_); }
+Vec3 Transform::WorldPositionViaParent() const {
+    return parent_->TransformPoint(localPosition_);
+}
 
-void Transform::SetWorldPositionViaParent(Vec3 world) { localPosition_ = parent_->InverseTransformPoint(world); }
+void Transform::SetWorldPositionViaParent(Vec3 world) {
+    localPosition_ = parent_->InverseTransformPoint(world);
+}
 
-Vec3 Transform::eulerAngles() const { return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_; }
+Vec3 Transform::eulerAngles() const {
+    return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_;
+}
 
-void Transform::SetEulerAngles(Vec3 world) { localEuler_ = parent_ ? world - parent_->eulerAngles() : world; }
+void Transform::SetEulerAngles(Vec3 world) {
+    localEuler_ = parent_ ? world - parent_->eulerAngles() : world;
+}
 
 Vec3 Transform::lossyScale() const {
     return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
 
-Vec3 Transform::right() const { return RotateZ({1, 0, 0}, eulerAngles().z); }
-Vec3 Transform::up() const { return RotateZ({0, 1, 0}, eulerAngles().z); }
+Vec3 Transform::right() const {
+    return RotateZ({1, 0, 0}, eulerAngles().z);
+}
+Vec3 Transform::up() const {
+    return RotateZ({0, 1, 0}, eulerAngles().z);
+}
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
@@ -82,7 +94,9 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(cur == this ? nullptr : cur);
 }
 
-size_t Transform::SiblingCount() const { return parent_ ? parent_->children_.size() : 1; }
+size_t Transform::SiblingCount() const {
+    return parent_ ? parent_->children_.size() : 1;
+}
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;

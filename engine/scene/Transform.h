@@ -22,8 +22,10 @@ public:
     // Roots are the common case (every projectile and enemy): no parent walk for them.
     Vec3 position() const { return parent_ ? WorldPositionViaParent() : localPosition_; }
     void SetPosition(Vec3 world) {
-        if (parent_) SetWorldPositionViaParent(world);
-        else localPosition_ = world;
+        if (parent_)
+            SetWorldPositionViaParent(world);
+        else
+            localPosition_ = world;
     }
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) { localPosition_ = p; }

@@ -31,7 +31,8 @@ struct MethodInfo {
 // that include subclasses, a factory, designer fields and named operations.
 class TypeInfo {
 public:
-    TypeInfo(std::string name, const TypeInfo* base, uint32_t id) : name_(std::move(name)), base_(base), id_(id) {}
+    TypeInfo(std::string name, const TypeInfo* base, uint32_t id)
+        : name_(std::move(name)), base_(base), id_(id) {}
 
     const std::string& name() const { return name_; }
     const TypeInfo* base() const { return base_; }

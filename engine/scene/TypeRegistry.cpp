@@ -26,7 +26,9 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
     return nullptr;
 }
 
-std::unique_ptr<Component> TypeInfo::Create() const { return factory_ ? factory_() : nullptr; }
+std::unique_ptr<Component> TypeInfo::Create() const {
+    return factory_ ? factory_() : nullptr;
+}
 
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;

@@ -32,9 +32,10 @@ public:
 
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
-        info_.fields_.push_back({std::move(name), [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-                                     FieldTraits<F>::Apply(static_cast<T&>(c).*member, v, ctx);
-                                 }});
+        info_.fields_.push_back(
+            {std::move(name), [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
+                 FieldTraits<F>::Apply(static_cast<T&>(c).*member, v, ctx);
+             }});
         return *this;
     }
     TypeBuilder& Method(std::string name, void (T::*fn)()) {
@@ -47,7 +48,9 @@ private:
 };
 
 template <class T>
-concept Describable = requires(TypeBuilder<T>& b) { T::Describe(b); };
+concept Describable = requires(TypeBuilder<T>& b) {
+    T::Describe(b);
+};
 
 template <class T, class Base>
 TypeInfo& TypeRegistry::Register(const char* name) {
@@ -74,13 +77,15 @@ TypeInfo& TypeRegistry::Register(const char* name) {
 }  // namespace engine
 
 // Declares the type identity of a component class. Base is its direct component base class.
-#define ENGINE_COMPONENT(T, Base)                                                      \
-public:                                                                                \
-    using Super = Base;                                                                \
-    static const ::engine::TypeInfo& StaticType() {                                    \
+#define ENGINE_COMPONENT(T, Base)                                                              \
+public:                                                                                        \
+    using Super = Base;                                                                        \
+    static const ::engine::TypeInfo& StaticType() {                                            \
         static const ::engine::TypeInfo& info = ::engine::TypeRegistry::Register<T, Base>(#T); \
-        return info;                                                                   \
-    }                                                                                  \
-    const ::engine::TypeInfo& Type() const override { return StaticType(); }          \
-                                                                                       \
+        return info;                                                                           \
+    }                                                                                          \
+    const ::engine::TypeInfo& Type() const override {                                          \
+        return StaticType();                                                                   \
+    }                                                                                          \
+                                                                                               \
 private:

@@ -43,7 +43,9 @@ World& World::Current() {
     return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
 
 // ---- objects ------------------------------------------------------------------------------------
 
@@ -57,7 +59,8 @@ GameObject& World::CreateUnbuilt(std::string name) {
         slots_.emplace_back();
     }
     Slot& slot = slots_[index];
-    slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
+    slot.object =
+        std::make_unique<GameObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
     GameObject& obj = *slot.object;
     obj.building_ = true;
     AddToBucket(tagIndex_, obj.tag_, obj, obj.tagSlot_);
@@ -109,7 +112,9 @@ void World::MarkDestroyed(GameObject& object) {
     for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
 }
 
-void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().scene_ = kDontDestroyOnLoadScene; }
+void World::DontDestroyOnLoad(GameObject& object) {
+    object.transform().root().gameObject().scene_ = kDontDestroyOnLoadScene;
+}
 
 void World::AddToBucket(BucketIndex& index, const std::string& key, GameObject& object, uint32_t& slot) {
     Bucket& b = index[key];
@@ -326,7 +331,9 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) con
     return out;
 }
 
-size_t World::CountWithTag(std::string_view tag) const { return AllWithTag(tag).size(); }
+size_t World::CountWithTag(std::string_view tag) const {
+    return AllWithTag(tag).size();
+}
 
 std::map<std::string, size_t> World::CountPerTag() const {
     std::map<std::string, size_t> out;
@@ -365,7 +372,8 @@ Component* World::FindFirstOfType(const TypeInfo& type, bool includeInactive) co
     return nullptr;
 }
 
-void World::ForEachOfType(const TypeInfo& type, bool includeInactive, const std::function<void(Component*)>& fn) const {
+void World::ForEachOfType(const TypeInfo& type, bool includeInactive,
+                          const std::function<void(Component*)>& fn) const {
     for (const TypeInfo* t : type.selfAndDerived()) {
         if (t->id() >= typeIndex_.size()) continue;
         const auto& bucket = typeIndex_[t->id()];
@@ -376,7 +384,9 @@ void World::ForEachOfType(const TypeInfo& type, bool includeInactive, const std:
 
 // ---- scenes -------------------------------------------------------------------------------------
 
-void World::LoadScene(std::string_view name) { pendingScene_ = std::string(name); }
+void World::LoadScene(std::string_view name) {
+    pendingScene_ = std::string(name);
+}
 
 void World::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildScenes_.size())) return;
@@ -426,11 +436,14 @@ void World::Step(float unscaledDt, double realNow) {
     g_current = saved;
 }
 
-void World::SetAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
+void World::SetAudio(std::unique_ptr<AudioBackend> audio) {
+    audio_ = std::move(audio);
+}
 
 // ---- class-wide shortcuts -------------------------------------------------------------------------
 
-GameObject* Instantiate(const Template* t, std::optional<Vec3> position, std::optional<Vec3> euler, Transform* parent) {
+GameObject* Instantiate(const Template* t, std::optional<Vec3> position, std::optional<Vec3> euler,
+                        Transform* parent) {
     if (!t) return nullptr;
     return World::Current().Instantiate(*t, position, euler, parent);
 }

@@ -47,8 +47,8 @@ public:
 
     // ---- objects ----------------------------------------------------------------------------
     GameObject& CreateGameObject(std::string name = "GameObject");
-    GameObject* Instantiate(const Template& t, std::optional<Vec3> position = {}, std::optional<Vec3> euler = {},
-                            Transform* parent = nullptr);
+    GameObject* Instantiate(const Template& t, std::optional<Vec3> position = {},
+                            std::optional<Vec3> euler = {}, Transform* parent = nullptr);
     GameObject* Get(ObjectId id) const;
     bool IsAlive(ObjectId id) const { return Get(id) != nullptr; }
     // Takes effect at the end of the frame, or after `delay` scaled seconds.
@@ -74,7 +74,8 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachOfType(T::StaticType(), includeInactive, [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
+        ForEachOfType(T::StaticType(), includeInactive,
+                      [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
         return out;
     }
     // Number of live components of this type and its subclasses, inactive included. O(subtypes).
@@ -84,7 +85,8 @@ public:
     }
     size_t CountOfType(const TypeInfo& type) const;
     Component* FindFirstOfType(const TypeInfo& type, bool includeInactive) const;
-    void ForEachOfType(const TypeInfo& type, bool includeInactive, const std::function<void(Component*)>& fn) const;
+    void ForEachOfType(const TypeInfo& type, bool includeInactive,
+                       const std::function<void(Component*)>& fn) const;
 
     // ---- scenes --------------------------------------------------------------------------------
     void SetBuildScenes(std::vector<std::string> names) { buildScenes_ = std::move(names); }
@@ -122,7 +124,7 @@ public:
 
     // ---- used by GameObject and the loaders ----------------------------------------------------
     void OnComponentAdded(Component& c);
-    void QueueStart(Component& c);  // Start runs before the component's first Update
+    void QueueStart(Component& c);      // Start runs before the component's first Update
     void AwakenTree(GameObject& root);  // lifecycle of a freshly built object tree
     void OnActiveChanged(GameObject& object, bool nowActive);
     void ReindexTag(GameObject& object, const std::string& oldTag);
@@ -153,7 +155,7 @@ private:
     static void RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField);
 
     std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;     // reusable after the frame they were freed in
+    std::vector<uint32_t> freeSlots_;  // reusable after the frame they were freed in
     std::vector<uint32_t> freedThisFrame_;
     size_t liveObjects_ = 0;
 

@@ -13,11 +13,13 @@ class Routine {
 public:
     struct promise_type {
         // What the routine waits for after its last suspension.
-        double wakeAt = 0.0;       // scaled time
-        uint64_t wakeFrame = 0;    // frame count, for NextFrame
+        double wakeAt = 0.0;     // scaled time
+        uint64_t wakeFrame = 0;  // frame count, for NextFrame
         bool waitingFrame = false;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

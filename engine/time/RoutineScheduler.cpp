@@ -69,10 +69,12 @@ void RoutineScheduler::StopAll(const Component& owner) {
 }
 
 size_t RoutineScheduler::activeCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
-void RoutineScheduler::Invoke(const Component& owner, std::string name, std::function<void()> call, double at) {
+void RoutineScheduler::Invoke(const Component& owner, std::string name, std::function<void()> call,
+                              double at) {
     calls_.push_back({&owner, detail::IdOf(&owner), std::move(name), std::move(call), at});
 }
 
@@ -82,7 +84,8 @@ void RoutineScheduler::CancelInvoke(const Component& owner) {
 }
 
 bool RoutineScheduler::IsInvoking(const Component& owner) const {
-    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) { return c.owner == &owner && !c.cancelled; });
+    return std::any_of(calls_.begin(), calls_.end(),
+                       [&](const Call& c) { return c.owner == &owner && !c.cancelled; });
 }
 
 bool RoutineScheduler::Due(const Entry& e, const Clock& clock) const {
@@ -131,7 +134,8 @@ void RoutineScheduler::Compact() {
         return true;
     });
     routines_.erase(dead, routines_.end());
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }), calls_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled; }),
+                 calls_.end());
 }
 
 }  // namespace engine

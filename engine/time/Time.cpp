@@ -13,14 +13,32 @@ void Clock::Advance(float unscaledDt, double realNow) {
     ++frameCount;
 }
 
-float Time::deltaTime() { return World::Current().clock().deltaTime; }
-float Time::unscaledDeltaTime() { return World::Current().clock().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(World::Current().clock().time); }
-double Time::timeAsDouble() { return World::Current().clock().time; }
-float Time::unscaledTime() { return static_cast<float>(World::Current().clock().unscaledTime); }
-float Time::realtimeSinceStartup() { return static_cast<float>(World::Current().clock().realtimeSinceStartup); }
-float Time::timeScale() { return World::Current().clock().timeScale; }
-void Time::SetTimeScale(float scale) { World::Current().clock().timeScale = scale < 0.f ? 0.f : scale; }
-int Time::frameCount() { return static_cast<int>(World::Current().clock().frameCount); }
+float Time::deltaTime() {
+    return World::Current().clock().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return World::Current().clock().unscaledDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(World::Current().clock().time);
+}
+double Time::timeAsDouble() {
+    return World::Current().clock().time;
+}
+float Time::unscaledTime() {
+    return static_cast<float>(World::Current().clock().unscaledTime);
+}
+float Time::realtimeSinceStartup() {
+    return static_cast<float>(World::Current().clock().realtimeSinceStartup);
+}
+float Time::timeScale() {
+    return World::Current().clock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    World::Current().clock().timeScale = scale < 0.f ? 0.f : scale;
+}
+int Time::frameCount() {
+    return static_cast<int>(World::Current().clock().frameCount);
+}
 
 }  // namespace engine

@@ -70,14 +70,14 @@ const Manifest& TheManifest() {
 const std::map<std::string, std::pair<float, float>>& ExpectedWorldSizes() {
     static const std::map<std::string, std::pair<float, float>> sizes = {
         {"Brain", {0.3f, 0.4f}},       {"ZombieHead", {0.436f, 0.509f}}, {"SteveHead", {4.98f, 4.98f}},
-        {"Cone", {0.5f, 0.55f}},       {"Cone1", {0.5f, 0.55f}},        {"Cone2", {0.5f, 0.55f}},
-        {"Bucket", {0.5f, 0.45f}},     {"Bucket1", {0.5f, 0.45f}},      {"Bucket2", {0.5f, 0.45f}},
-        {"Glasses", {0.35f, 0.15f}},   {"Screendoor", {0.9f, 1.3f}},    {"Screendoor1", {0.9f, 1.3f}},
-        {"Screendoor2", {0.9f, 1.3f}}, {"Zamboni", {2.4f, 1.6f}},       {"Zamboni1", {2.4f, 1.6f}},
-        {"Zamboni2", {2.4f, 1.6f}},    {"background1", {17.78f, 10.f}}, {"background2", {17.78f, 10.f}},
-        {"Phonograph", {1.2f, 1.2f}},  {"Player", {1.f, 1.f}},          {"PlayerClone", {1.f, 1.f}},
-        {"House", {1.8f, 8.6f}},       {"Bullet", {0.3f, 0.15f}},       {"SnowPea", {0.3f, 0.3f}},
-        {"Diamond", {0.35f, 0.35f}},   {"Chomper", {0.6f, 0.5f}},       {"Star", {0.35f, 0.35f}},
+        {"Cone", {0.5f, 0.55f}},       {"Cone1", {0.5f, 0.55f}},         {"Cone2", {0.5f, 0.55f}},
+        {"Bucket", {0.5f, 0.45f}},     {"Bucket1", {0.5f, 0.45f}},       {"Bucket2", {0.5f, 0.45f}},
+        {"Glasses", {0.35f, 0.15f}},   {"Screendoor", {0.9f, 1.3f}},     {"Screendoor1", {0.9f, 1.3f}},
+        {"Screendoor2", {0.9f, 1.3f}}, {"Zamboni", {2.4f, 1.6f}},        {"Zamboni1", {2.4f, 1.6f}},
+        {"Zamboni2", {2.4f, 1.6f}},    {"background1", {17.78f, 10.f}},  {"background2", {17.78f, 10.f}},
+        {"Phonograph", {1.2f, 1.2f}},  {"Player", {1.f, 1.f}},           {"PlayerClone", {1.f, 1.f}},
+        {"House", {1.8f, 8.6f}},       {"Bullet", {0.3f, 0.15f}},        {"SnowPea", {0.3f, 0.3f}},
+        {"Diamond", {0.35f, 0.35f}},   {"Chomper", {0.6f, 0.5f}},        {"Star", {0.35f, 0.35f}},
         {"Sun", {0.4f, 0.4f}},
     };
     return sizes;

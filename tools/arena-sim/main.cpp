@@ -117,7 +117,8 @@ int Run(const Options& o) {
     engine::HeadlessRunner runner(engine::AssetDatabase::Default(), o.run);
     engine::World& world = runner.world();
     if (!o.inputFile.empty())
-        world.input().SetScript(std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
+        world.input().SetScript(
+            std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
     if (!runner.Begin()) return Fail("no such scene: " + o.run.scene);
     if (o.clock >= 0) Spawn::SetTotalTimer(o.clock);
 
@@ -139,7 +140,8 @@ int Run(const Options& o) {
     auto takeDueShots = [&] {
         while (host && nextShot < shots.size() && shots[nextShot] <= elapsed + 1e-9) {
             std::string path = ShotPath(o.screenshot, shots[nextShot]);
-            if (!host->app().SaveScreenshot(path)) std::fprintf(stderr, "arena-sim: cannot write %s\n", path.c_str());
+            if (!host->app().SaveScreenshot(path))
+                std::fprintf(stderr, "arena-sim: cannot write %s\n", path.c_str());
             ++nextShot;
         }
     };
