@@ -1,39 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
-#include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "Script/Enemy/Armor.h"
-#include "Script/Enemy/Brain.h"
-#include "Script/GameManager.h"
-#include "Script/Player/Player.h"
-#include "Script/Prop/DayNightCycle.h"
-#include "Script/Spawn.h"
-#include "Script/UI/DamageTextManager.h"
+#include "EnemyFixture.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Template.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/collision/BoxCollider2D.h"
-#include "engine/core/Random.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/WorldText.h"
-#include "engine/scene/World.h"
 
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
-using engine::World;
 using ArmorType = GameManager::ArmorType;
 
 namespace {
@@ -67,116 +47,7 @@ private:
     fs::path root_;
 };
 
-constexpr Color kGold{1.f, 0.92156863f, 0.015686275f, 1.f};
-constexpr float kFrame = 1.f / 60.f;
-
-// The armour templates of the catalogue: a child with a sprite, a box and the armour.
-class ArmorTemplate : public engine::Template {
-public:
-    GameObject& Build(World& world, engine::Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt("Armor");
-        g.SetTag("EnemyArmor");
-        if (parent) g.transform().SetParent(parent, false);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>();
-        g.AddComponent<Armor>();
-        return g;
-    }
-};
-
-class ArmorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameManager::ResetClassState();
-        Brain::ResetClassState();
-        Player::ResetClassState();
-        Spawn::SetTotalTimer(0);
-        Spawn::TotalLevel = 0;
-        DayNightCycle::isNight = false;
-        engine::Random::InitState(20240601);
-
-        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
-        GameObject& g = world.CreateGameObject("GameManager");
-        auto& gm = g.AddComponent<GameManager>();
-        for (auto& c : clips) gm.Sounds.push_back(&c);
-        world.CreateGameObject("Texts").AddComponent<DamageTextManager>();
-        for (size_t i = 0; i < 5; ++i) GameManager::Armors[i] = &armorTemplate;
-        GameManager::Sprites[1] = &zombieHead;
-        GameManager::Sprites[2] = &steveHead;
-        world.Step(kFrame);  // the manager's activation sets the starting sun
-        GameManager::isMove_Enemy = false;
-    }
-    void TearDown() override {
-        GameManager::ResetClassState();
-        Brain::ResetClassState();
-        Player::ResetClassState();
-        DayNightCycle::isNight = false;
-        // A handle into this world must not be read by the next test's world.
-        DamageTextManager::Instance.reset();
-    }
-
-    // An enemy as a spawner leaves it: instantiated, fields set, not yet activated.
-    Brain& Enemy(const std::function<void(Brain&)>& setup = {}, Vec3 at = {0, 0, 0}) {
-        GameObject& g = world.CreateGameObject("Brain");
-        g.SetTag("Enemy");
-        g.transform().SetPosition(at);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>();
-        Brain& b = g.AddComponent<Brain>();
-        b.direction = {-1, 0, 0};
-        b.Speed = 2.f;
-        if (setup) setup(b);
-        ids[&b] = b.objectId();
-        return b;
-    }
-    // Whether the enemy's object is still there; asks by the id it had, never through the
-    // reference, which dangles once the object is gone.
-    bool Alive(const Brain& b) const { return world.IsAlive(ids.at(&b)); }
-    // A custom enemy: nothing drawn at activation, every value as given.
-    Brain& Custom(float health, const std::function<void(Brain&)>& setup = {}, Vec3 at = {0, 0, 0}) {
-        return Enemy(
-            [&](Brain& b) {
-                b.isCustom = true;
-                b.Health = b.currentHealth = health;
-                if (setup) setup(b);
-            },
-            at);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
-    void Wait(float seconds) {
-        for (float t = 0; t < seconds; t += 0.05f) world.Step(0.05f);
-    }
-    int Played(int index) const {
-        auto& played = static_cast<engine::HeadlessAudio&>(const_cast<World&>(world).audio()).played();
-        return static_cast<int>(std::count_if(
-            played.begin(), played.end(),
-            [&](const engine::PlayedSound& s) { return s.clip == "sound" + std::to_string(index); }));
-    }
-    const engine::PlayedSound* LastPlayed() {
-        auto& played = static_cast<engine::HeadlessAudio&>(world.audio()).played();
-        return played.empty() ? nullptr : &played.back();
-    }
-    std::vector<engine::WorldText*> Texts() const { return world.FindObjectsOfType<engine::WorldText>(); }
-    std::vector<std::string> TextStrings() const {
-        std::vector<std::string> out;
-        for (auto* t : Texts()) out.push_back(t->text);
-        return out;
-    }
-
-    World world;
-    std::map<const Brain*, engine::ObjectId> ids;
-    std::array<engine::AudioClip, 39> clips;
-    ArmorTemplate armorTemplate;
-    engine::Sprite zombieHead{"ZombieHead", "", {}, {0.5f, 0.5f}, 100.f};
-    engine::Sprite steveHead{"SteveHead", "", {}, {0.5f, 0.5f}, 100.f};
-};
-
-// Steps of 0.05 s, counted.
-void StepFor(World& world, int steps) {
-    for (int i = 0; i < steps; ++i) world.Step(0.05f);
-}
+class ArmorTest : public enemyfixture::Fixture {};
 
 const Color kArmorGrey{0.75f, 0.75f, 0.75f, 1.f};
 
@@ -192,26 +63,18 @@ protected:
         world.SetAssets(nullptr);
         ArmorTest::TearDown();
     }
-    // Loose armour, as the catalogue template builds it, fitted with Initialize.
+    // Loose armour that starts out with the intact sprite.
     Armor& Loose(ArmorType type, float health, float current, Vec3 at = {0, 0, 0}) {
-        GameObject& g = world.CreateGameObject("Armor");
-        g.SetTag("EnemyArmor");
-        g.transform().SetPosition(at);
-        g.AddComponent<engine::SpriteRenderer>().sprite = &intact;
-        g.AddComponent<engine::BoxCollider2D>();
-        Armor& a = g.AddComponent<Armor>();
-        a.Initialize(type, health, current);
-        armorIds[&a] = a.objectId();
-        return a;
+        return LooseArmor(type, health, current, at, {1, 1}, &intact);
     }
-    bool Gone(const Armor& a) const { return !world.IsAlive(armorIds.at(&a)); }
+    bool Gone(const Armor& a) const { return !Alive(a); }
     const engine::Sprite* SpriteOf(const Armor& a) const {
         return a.GetComponent<engine::SpriteRenderer>()->sprite;
     }
     const engine::Sprite* Asset(const char* key) { return db->LoadSprite(key); }
     std::vector<std::string> ClankIndices() {
         std::vector<std::string> out;
-        for (const auto& s : static_cast<engine::HeadlessAudio&>(world.audio()).played())
+        for (const auto& s : Sounds())
             if (s.clip != "sound1") out.push_back(s.clip);
         return out;
     }
@@ -219,7 +82,6 @@ protected:
     SpriteFolder sprites;
     std::unique_ptr<engine::AssetDatabase> db;
     engine::Sprite intact;
-    std::map<const Armor*, engine::ObjectId> armorIds;
 };
 
 // ---- damage, sprites and texts ----------------------------------------------------------------------
@@ -300,7 +162,7 @@ TEST_F(ArmorHitTest, GlassesNeverCrackAndAlwaysClinkThirty) {
     Step();
     for (int i = 0; i < 5; ++i) {
         a.ChangeHealth(-19.f, false);
-        StepFor(world, 3);
+        StepFor(3);
     }
     EXPECT_EQ(SpriteOf(a), &intact);
     EXPECT_EQ(ClankIndices(), std::vector<std::string>(5, "sound30"));
@@ -336,7 +198,7 @@ TEST_P(ArmorClankTest, EachKindClanksWithItsOwnSounds) {
     Step();
     for (int i = 0; i < 40; ++i) {
         a.ChangeHealth(-1.f, false);
-        StepFor(world, 3);  // past the per-sound rate limit
+        StepFor(3);  // past the per-sound rate limit
     }
     const std::vector<std::string> played = ClankIndices();
     EXPECT_EQ(played.size(), 40u);
@@ -471,7 +333,7 @@ TEST_F(ArmorRayTest, UnturnedArmourCastsNoRayAndStays) {
     Armor& a = Turned(0.f, {0, 0, 0});
     Step();
     Shot("Bullet", 0.25f, 0.3f);
-    StepFor(world, 2);
+    StepFor(2);
     EXPECT_FALSE(Gone(a));
 }
 
@@ -479,7 +341,7 @@ TEST_F(ArmorRayTest, SpentArmourStruckAlongItsAxisFallsOff) {
     Armor& spent = Turned(0.f, {0, 90, 0});
     Step();
     Shot("Bullet", 0.25f, 0.3f);
-    StepFor(world, 2);
+    StepFor(2);
     EXPECT_TRUE(Gone(spent));
 }
 
@@ -487,7 +349,7 @@ TEST_F(ArmorRayTest, PenetratingShotsCountToo) {
     Armor& spent = Turned(0.f, {0, 90, 0});
     Step();
     Shot("Penetrating-Bullet", 0.25f, 0.3f);
-    StepFor(world, 2);
+    StepFor(2);
     EXPECT_TRUE(Gone(spent));
 }
 
@@ -495,7 +357,7 @@ TEST_F(ArmorRayTest, ArmourWithHealthLeftStays) {
     Armor& a = Turned(10.f, {0, 90, 0});
     Step();
     Shot("Bullet", 0.25f, 0.3f);
-    StepFor(world, 2);
+    StepFor(2);
     EXPECT_FALSE(Gone(a));
 }
 
@@ -503,7 +365,7 @@ TEST_F(ArmorRayTest, OtherTagsAreIgnored) {
     Armor& a = Turned(0.f, {0, 90, 0});
     Step();
     Shot("Custom-Bullet", 0.25f, 0.3f);
-    StepFor(world, 2);
+    StepFor(2);
     EXPECT_FALSE(Gone(a));
 }
 
@@ -513,7 +375,7 @@ TEST_F(ArmorRayTest, ShotThatIsNotTheFirstHitOnTheRayDoesNothing) {
     Shot("Untagged", 0.06f, 0.04f);  // in front on the ray, clear of the armour's box
     Step();
     Shot("Bullet", 0.25f, 0.3f);
-    StepFor(world, 2);
+    StepFor(2);
     EXPECT_FALSE(Gone(a));
 }
 

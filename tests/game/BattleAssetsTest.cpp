@@ -15,29 +15,13 @@
 
 #include <fmt/format.h>
 
-#include "GameRegistry.h"
-#include "Script/Bullet/Bullet.h"
+#include "BattleSceneFixture.h"
 #include "Script/DestroyAfterDelay.h"
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/Enemy/Armor.h"
-#include "Script/Enemy/Brain.h"
-#include "Script/GameManager.h"
-#include "Script/GamepadScript.h"
-#include "Script/Player/Fire.h"
-#include "Script/Player/House.h"
-#include "Script/Player/Move.h"
-#include "Script/Player/Player.h"
-#include "Script/Player/WeaponSwitcher.h"
-#include "Script/Prop/DayNightCycle.h"
-#include "Script/ReStart.h"
-#include "Script/Spawn.h"
-#include "Script/UI/BarrettCollimator.h"
 #include "Script/UI/Card9.h"
-#include "Script/UI/DamageTextManager.h"
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
-#include "Title/Script/UI/Setting.h"
-#include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
@@ -45,7 +29,6 @@
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/collision/LayerMatrix.h"
 #include "engine/collision/Physics2D.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -54,7 +37,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -72,29 +54,10 @@ using ArmorType = GameManager::ArmorType;
 
 namespace {
 
-constexpr float kStep = 1.f / 60.f;
+using battlescene::kStep;
 
 engine::AssetDatabase& Db() {
     return engine::AssetDatabase::Default();
-}
-
-void ResetGameState() {
-    GameManager::ResetClassState();
-    Brain::ResetClassState();
-    Bullet::ResetClassState();
-    Spawn::ResetClassState();
-    Player::ResetClassState();
-    Move::ResetClassState();
-    Fire::ResetClassState();
-    WeaponSwitcher::ResetClassState();
-    House::ResetClassState();
-    ReStart::ResetClassState();
-    BarrettCollimator::ResetClassState();
-    DayNightCycle::ResetClassState();
-    DamageTextManager::ResetClassState();
-    GamepadScript::IsControllerConnected = false;
-    Setting::EffectsEnabled = true;
-    Setting::UseAlternativeProjectileSelection = false;
 }
 
 nlohmann::json ReadLayersFile() {
@@ -127,15 +90,9 @@ void ExpectColliderFitsSprite(const engine::BoxCollider2D& box, const engine::Sp
     EXPECT_GE(box.size.y, art.y * 0.6f);
 }
 
-class BattleAssetsTest : public ::testing::Test {
+class BattleAssetsTest : public battlescene::Fixture {
 protected:
-    void SetUp() override {
-        game::RegisterComponents();
-        ResetGameState();
-        engine::Random::InitState(20240611);
-        Db().AttachTo(world);
-    }
-    void TearDown() override { ResetGameState(); }
+    BattleAssetsTest() : Fixture(20240611) {}
 
     // A root object by name: the character and the house carry canvases named "Canvas" too.
     engine::GameObject* RootNamed(std::string_view name) const {
@@ -143,12 +100,6 @@ protected:
             if (g->name() == name) return g;
         return nullptr;
     }
-
-    void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(std::lround(seconds / kStep)); i < n; ++i) world.Step(kStep);
-    }
-
-    engine::World world;
 };
 
 // ---- armour ---------------------------------------------------------------------------------
@@ -717,6 +668,7 @@ TEST_F(BattleAssetsTest, ARevivedCharacterComesBackAtTheSameSizeAsTheFirst) {
     world.Step(kStep);
     engine::GameObject* first = world.FindWithTag("Player");
     const Vec3 size = first->transform().localScale();
+    const engine::ObjectId firstId = first->id();  // `first` dangles once it is destroyed
     world.Destroy(*first);
     world.Step(kStep);
     GameManager::reviveCount = 1;
@@ -724,7 +676,7 @@ TEST_F(BattleAssetsTest, ARevivedCharacterComesBackAtTheSameSizeAsTheFirst) {
     world.Step(kStep);
     engine::GameObject* again = world.FindWithTag("Player");
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again->id(), first->id());
+    EXPECT_NE(again->id(), firstId);
     EXPECT_EQ(again->transform().position(), (Vec3{-5.75f, -0.25f, 0}));
     EXPECT_EQ(again->transform().localScale(), size);
     EXPECT_EQ(Move::originalScale, size);

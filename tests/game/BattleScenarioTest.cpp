@@ -13,29 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "GameRegistry.h"
-#include "Script/Bullet/Bullet.h"
-#include "Script/Enemy/Brain.h"
-#include "Script/GameManager.h"
-#include "Script/GamepadScript.h"
-#include "Script/Player/Fire.h"
-#include "Script/Player/House.h"
-#include "Script/Player/Move.h"
-#include "Script/Player/Player.h"
-#include "Script/Player/WeaponSwitcher.h"
-#include "Script/Prop/DayNightCycle.h"
-#include "Script/ReStart.h"
-#include "Script/Spawn.h"
-#include "Script/UI/BarrettCollimator.h"
-#include "Script/UI/DamageTextManager.h"
-#include "Title/Script/UI/Setting.h"
-#include "engine/assets/AssetDatabase.h"
+#include "BattleSceneFixture.h"
 #include "engine/core/Format.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -48,43 +30,17 @@ using engine::KeyCode;
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kStep = 1.f / 60.f;
+using battlescene::kStep;
 constexpr int kFramesPerSecond = 60;
 
-void ResetGameState() {
-    GameManager::ResetClassState();
-    Spawn::ResetClassState();
-    Brain::ResetClassState();
-    Bullet::ResetClassState();
-    Player::ResetClassState();
-    Move::ResetClassState();
-    Fire::ResetClassState();
-    WeaponSwitcher::ResetClassState();
-    House::ResetClassState();
-    ReStart::ResetClassState();
-    BarrettCollimator::ResetClassState();
-    DayNightCycle::ResetClassState();
-    DamageTextManager::ResetClassState();
-    GamepadScript::IsControllerConnected = false;
-    Setting::EffectsEnabled = true;
-    Setting::UseAlternativeProjectileSelection = false;
-}
-
-class BattleScenarioTest : public ::testing::Test {
+class BattleScenarioTest : public battlescene::Fixture {
 protected:
+    BattleScenarioTest() : Fixture(20240617) {}
+
     void SetUp() override {
-        game::RegisterComponents();
-        ResetGameState();
-        engine::Random::InitState(20240617);
-        engine::AssetDatabase::Default().AttachTo(world);
+        Fixture::SetUp();
         world.platform().screen().ReportWindow(1280, 720, engine::FullScreenMode::Windowed);
         ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
-    }
-    void TearDown() override { ResetGameState(); }
-
-    void Frame() { world.Step(kStep); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
     }
 
     // Holds a key down or lets it go, sending only the changes, as a keyboard does.
@@ -174,8 +130,6 @@ protected:
         EXPECT_EQ(GameManager::gameState, GameManager::GameStateType::Dead);
         EXPECT_FLOAT_EQ(house()->currentHealth, 0.f);
     }
-
-    engine::World world;
 
 private:
     bool holdingW_ = false;

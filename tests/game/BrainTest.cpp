@@ -1,31 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <functional>
-#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "Script/Enemy/Armor.h"
-#include "Script/Enemy/Brain.h"
-#include "Script/GameManager.h"
+#include "EnemyFixture.h"
 #include "Script/Player/House.h"
-#include "Script/Player/Player.h"
-#include "Script/Prop/DayNightCycle.h"
 #include "Script/Prop/PuffShroom.h"
 #include "Script/Prop/Tallnut.h"
-#include "Script/Spawn.h"
-#include "Script/UI/DamageTextManager.h"
-#include "engine/assets/Template.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/collision/BoxCollider2D.h"
-#include "engine/core/Random.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/WorldText.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -38,111 +21,9 @@ using ArmorType = GameManager::ArmorType;
 
 namespace {
 
-constexpr Color kGold{1.f, 0.92156863f, 0.015686275f, 1.f};
-constexpr float kFrame = 1.f / 60.f;
+using enemyfixture::kGold;
 
-// The armour templates of the catalogue: a child with a sprite, a box and the armour.
-class ArmorTemplate : public engine::Template {
-public:
-    GameObject& Build(World& world, engine::Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt("Armor");
-        g.SetTag("EnemyArmor");
-        if (parent) g.transform().SetParent(parent, false);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>();
-        g.AddComponent<Armor>();
-        return g;
-    }
-};
-
-class BrainTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameManager::ResetClassState();
-        Brain::ResetClassState();
-        Player::ResetClassState();
-        Spawn::SetTotalTimer(0);
-        Spawn::TotalLevel = 0;
-        DayNightCycle::isNight = false;
-        engine::Random::InitState(20240601);
-
-        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
-        GameObject& g = world.CreateGameObject("GameManager");
-        auto& gm = g.AddComponent<GameManager>();
-        for (auto& c : clips) gm.Sounds.push_back(&c);
-        world.CreateGameObject("Texts").AddComponent<DamageTextManager>();
-        for (size_t i = 0; i < 5; ++i) GameManager::Armors[i] = &armorTemplate;
-        GameManager::Sprites[1] = &zombieHead;
-        GameManager::Sprites[2] = &steveHead;
-        world.Step(kFrame);  // the manager's activation sets the starting sun
-        GameManager::isMove_Enemy = false;
-    }
-    void TearDown() override {
-        GameManager::ResetClassState();
-        Brain::ResetClassState();
-        Player::ResetClassState();
-        DayNightCycle::isNight = false;
-        // A handle into this world must not be read by the next test's world.
-        DamageTextManager::Instance.reset();
-    }
-
-    // An enemy as a spawner leaves it: instantiated, fields set, not yet activated.
-    Brain& Enemy(const std::function<void(Brain&)>& setup = {}, Vec3 at = {0, 0, 0}) {
-        GameObject& g = world.CreateGameObject("Brain");
-        g.SetTag("Enemy");
-        g.transform().SetPosition(at);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>();
-        Brain& b = g.AddComponent<Brain>();
-        b.direction = {-1, 0, 0};
-        b.Speed = 2.f;
-        if (setup) setup(b);
-        ids[&b] = b.objectId();
-        return b;
-    }
-    // Whether the enemy's object is still there; asks by the id it had, never through the
-    // reference, which dangles once the object is gone.
-    bool Alive(const Brain& b) const { return world.IsAlive(ids.at(&b)); }
-    // A custom enemy: nothing drawn at activation, every value as given.
-    Brain& Custom(float health, const std::function<void(Brain&)>& setup = {}, Vec3 at = {0, 0, 0}) {
-        return Enemy(
-            [&](Brain& b) {
-                b.isCustom = true;
-                b.Health = b.currentHealth = health;
-                if (setup) setup(b);
-            },
-            at);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
-    void Wait(float seconds) {
-        for (float t = 0; t < seconds; t += 0.05f) world.Step(0.05f);
-    }
-    int Played(int index) const {
-        auto& played = static_cast<engine::HeadlessAudio&>(const_cast<World&>(world).audio()).played();
-        return static_cast<int>(std::count_if(
-            played.begin(), played.end(),
-            [&](const engine::PlayedSound& s) { return s.clip == "sound" + std::to_string(index); }));
-    }
-    const engine::PlayedSound* LastPlayed() {
-        auto& played = static_cast<engine::HeadlessAudio&>(world.audio()).played();
-        return played.empty() ? nullptr : &played.back();
-    }
-    std::vector<engine::WorldText*> Texts() const { return world.FindObjectsOfType<engine::WorldText>(); }
-    std::vector<std::string> TextStrings() const {
-        std::vector<std::string> out;
-        for (auto* t : Texts()) out.push_back(t->text);
-        return out;
-    }
-
-    World world;
-    std::map<const Brain*, engine::ObjectId> ids;
-    std::array<engine::AudioClip, 39> clips;
-    ArmorTemplate armorTemplate;
-    engine::Sprite zombieHead{"ZombieHead", "", {}, {0.5f, 0.5f}, 100.f};
-    engine::Sprite steveHead{"SteveHead", "", {}, {0.5f, 0.5f}, 100.f};
-};
+class BrainTest : public enemyfixture::Fixture {};
 
 // ---- stats of wave enemies by game clock --------------------------------------------------------
 

@@ -1,149 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <functional>
-#include <map>
 #include <set>
-#include <string>
-#include <vector>
 
-#include "Script/Enemy/Armor.h"
-#include "Script/Enemy/Brain.h"
-#include "Script/GameManager.h"
-#include "Script/Player/Player.h"
-#include "Script/Prop/DayNightCycle.h"
-#include "Script/Spawn.h"
-#include "Script/UI/DamageTextManager.h"
-#include "engine/assets/Template.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/collision/BoxCollider2D.h"
-#include "engine/core/Random.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/WorldText.h"
-#include "engine/scene/World.h"
+#include "EnemyFixture.h"
 
 using engine::Color;
-using engine::GameObject;
 using engine::Vec3;
-using engine::World;
 using ArmorType = GameManager::ArmorType;
 
 namespace {
 
-constexpr Color kGold{1.f, 0.92156863f, 0.015686275f, 1.f};
-constexpr float kFrame = 1.f / 60.f;
+using enemyfixture::kGold;
 
-// The armour templates of the catalogue: a child with a sprite, a box and the armour.
-class ArmorTemplate : public engine::Template {
-public:
-    GameObject& Build(World& world, engine::Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt("Armor");
-        g.SetTag("EnemyArmor");
-        if (parent) g.transform().SetParent(parent, false);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>();
-        g.AddComponent<Armor>();
-        return g;
-    }
-};
-
-class StatusEffectTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GameManager::ResetClassState();
-        Brain::ResetClassState();
-        Player::ResetClassState();
-        Spawn::SetTotalTimer(0);
-        Spawn::TotalLevel = 0;
-        DayNightCycle::isNight = false;
-        engine::Random::InitState(20240601);
-
-        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
-        GameObject& g = world.CreateGameObject("GameManager");
-        auto& gm = g.AddComponent<GameManager>();
-        for (auto& c : clips) gm.Sounds.push_back(&c);
-        world.CreateGameObject("Texts").AddComponent<DamageTextManager>();
-        for (size_t i = 0; i < 5; ++i) GameManager::Armors[i] = &armorTemplate;
-        GameManager::Sprites[1] = &zombieHead;
-        GameManager::Sprites[2] = &steveHead;
-        world.Step(kFrame);  // the manager's activation sets the starting sun
-        GameManager::isMove_Enemy = false;
-    }
-    void TearDown() override {
-        GameManager::ResetClassState();
-        Brain::ResetClassState();
-        Player::ResetClassState();
-        DayNightCycle::isNight = false;
-        // A handle into this world must not be read by the next test's world.
-        DamageTextManager::Instance.reset();
-    }
-
-    // An enemy as a spawner leaves it: instantiated, fields set, not yet activated.
-    Brain& Enemy(const std::function<void(Brain&)>& setup = {}, Vec3 at = {0, 0, 0}) {
-        GameObject& g = world.CreateGameObject("Brain");
-        g.SetTag("Enemy");
-        g.transform().SetPosition(at);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>();
-        Brain& b = g.AddComponent<Brain>();
-        b.direction = {-1, 0, 0};
-        b.Speed = 2.f;
-        if (setup) setup(b);
-        ids[&b] = b.objectId();
-        return b;
-    }
-    // Whether the enemy's object is still there; asks by the id it had, never through the
-    // reference, which dangles once the object is gone.
-    bool Alive(const Brain& b) const { return world.IsAlive(ids.at(&b)); }
-    // A custom enemy: nothing drawn at activation, every value as given.
-    Brain& Custom(float health, const std::function<void(Brain&)>& setup = {}, Vec3 at = {0, 0, 0}) {
-        return Enemy(
-            [&](Brain& b) {
-                b.isCustom = true;
-                b.Health = b.currentHealth = health;
-                if (setup) setup(b);
-            },
-            at);
-    }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kFrame);
-    }
-    void Wait(float seconds) {
-        for (float t = 0; t < seconds; t += 0.05f) world.Step(0.05f);
-    }
-    int Played(int index) const {
-        auto& played = static_cast<engine::HeadlessAudio&>(const_cast<World&>(world).audio()).played();
-        return static_cast<int>(std::count_if(
-            played.begin(), played.end(),
-            [&](const engine::PlayedSound& s) { return s.clip == "sound" + std::to_string(index); }));
-    }
-    const engine::PlayedSound* LastPlayed() {
-        auto& played = static_cast<engine::HeadlessAudio&>(world.audio()).played();
-        return played.empty() ? nullptr : &played.back();
-    }
-    std::vector<engine::WorldText*> Texts() const { return world.FindObjectsOfType<engine::WorldText>(); }
-    std::vector<std::string> TextStrings() const {
-        std::vector<std::string> out;
-        for (auto* t : Texts()) out.push_back(t->text);
-        return out;
-    }
-
-    World world;
-    std::map<const Brain*, engine::ObjectId> ids;
-    std::array<engine::AudioClip, 39> clips;
-    ArmorTemplate armorTemplate;
-    engine::Sprite zombieHead{"ZombieHead", "", {}, {0.5f, 0.5f}, 100.f};
-    engine::Sprite steveHead{"SteveHead", "", {}, {0.5f, 0.5f}, 100.f};
-};
+class StatusEffectTest : public enemyfixture::Fixture {};
 
 constexpr Color kCyan{0, 1, 1, 1};
-
-// Steps of 0.05 s, counted, so a wait lands on the frame it is meant to.
-void StepFor(World& world, int steps) {
-    for (int i = 0; i < steps; ++i) world.Step(0.05f);
-}
 
 // ---- slowdown -------------------------------------------------------------------------------------
 
@@ -162,10 +33,10 @@ TEST_F(StatusEffectTest, SnowPeaSlowsForTenSecondsThenRestoresTheOriginalSpeed) 
     EXPECT_FLOAT_EQ(Brain::DecelerationTime, 20.f);  // shared by every enemy
 
     plain.SetSpeed(5.f);  // changed meanwhile: the end restores the activation speed anyway
-    StepFor(world, 199);
+    StepFor(199);
     EXPECT_TRUE(plain.slowingDown());
     EXPECT_FLOAT_EQ(plain.Speed, 5.f);
-    StepFor(world, 2);
+    StepFor(2);
     EXPECT_FALSE(plain.slowingDown());
     EXPECT_FLOAT_EQ(plain.Speed, 3.f);
     EXPECT_EQ(plain.GetComponent<engine::SpriteRenderer>()->color, Color::White());
@@ -177,11 +48,11 @@ TEST_F(StatusEffectTest, SecondSlowdownWhileSlowedChangesNothing) {
     Brain& b = Custom(100, [](Brain& e) { e.Speed = 3.f; });
     Step();
     b.ChangeSlowdown(10.f);
-    StepFor(world, 100);
+    StepFor(100);
     b.ChangeSlowdown(10.f);
     EXPECT_FLOAT_EQ(b.Speed, 1.f);
     EXPECT_FLOAT_EQ(Brain::DecelerationTime, 10.f);
-    StepFor(world, 101);  // the first ten seconds are over: not extended
+    StepFor(101);  // the first ten seconds are over: not extended
     EXPECT_FALSE(b.slowingDown());
     EXPECT_FLOAT_EQ(b.Speed, 3.f);
 }
@@ -231,7 +102,7 @@ TEST_F(StatusEffectTest, SlowedZamboniReturnsAtHalfSpeed) {
     ASSERT_FLOAT_EQ(b.Speed, 2.f);
     b.ChangeSlowdown(1.f);
     EXPECT_FLOAT_EQ(b.Speed, 2.f - 2.f / 1.5f);
-    StepFor(world, 21);
+    StepFor(21);
     EXPECT_FLOAT_EQ(b.Speed, 2.f);
 }
 
@@ -240,7 +111,7 @@ TEST_F(StatusEffectTest, SlowdownEndsWithItsEnemy) {
     Step();
     b.ChangeSlowdown(1.f);
     engine::Destroy(&b.gameObject());
-    StepFor(world, 40);
+    StepFor(40);
     EXPECT_FLOAT_EQ(Brain::DecelerationTime, 1.f);  // no routine came back to reset it
 }
 
@@ -253,10 +124,10 @@ TEST_F(StatusEffectTest, DustStopsBlackensAndCrumblesAfterOneSecond) {
     EXPECT_TRUE(b.isDisintegration);
     EXPECT_FLOAT_EQ(b.Speed, 0.f);
     EXPECT_EQ(b.GetComponent<engine::SpriteRenderer>()->color, Color::Black());
-    StepFor(world, 19);
+    StepFor(19);
     EXPECT_TRUE(Alive(b));
     EXPECT_EQ(Played(5), 0);
-    StepFor(world, 2);
+    StepFor(2);
     EXPECT_FALSE(Alive(b));
     EXPECT_EQ(Played(5), 1);
     EXPECT_FLOAT_EQ(LastPlayed()->volume, 0.75f);
@@ -277,7 +148,7 @@ TEST_P(DustRewardTest, DustPaysItsSmallReward) {
         Step();
         const uint32_t exp0 = Player::CurExp, sun0 = GameManager::Sun;
         b.ChangeDisintegration(true);
-        StepFor(world, 21);
+        StepFor(21);
         ASSERT_FALSE(Alive(b));
         exps.insert(Player::CurExp - exp0);
         suns.insert(GameManager::Sun - sun0);
@@ -303,9 +174,9 @@ TEST_F(StatusEffectTest, DustDrawsExperienceBeforeSun) {
     Brain& b = Custom(100, [](Brain& e) { e.isSuper = true; });
     Step();
     b.ChangeDisintegration(true);
-    StepFor(world, 19);
+    StepFor(19);
     engine::Random::InitState(31);
-    StepFor(world, 1);
+    StepFor(1);
     ASSERT_FALSE(Alive(b));
     EXPECT_EQ(Player::CurExp, exp);
     EXPECT_EQ(GameManager::Sun, sun);
@@ -316,7 +187,7 @@ TEST_F(StatusEffectTest, RepeatedDustCrumblesOnce) {
     Step();
     b.ChangeDisintegration(true);
     b.ChangeDisintegration(true);
-    StepFor(world, 21);
+    StepFor(21);
     EXPECT_EQ(Played(5), 1);
     EXPECT_EQ(GameManager::Sun, 1u);
 }
@@ -327,7 +198,7 @@ TEST_F(StatusEffectTest, DustCalledOffOnlyClearsTheFlag) {
     b.isDisintegration = true;
     b.ChangeDisintegration(false);
     EXPECT_FALSE(b.isDisintegration);
-    StepFor(world, 40);
+    StepFor(40);
     EXPECT_TRUE(Alive(b));
     EXPECT_FLOAT_EQ(b.Speed, 3.f);
     EXPECT_EQ(b.GetComponent<engine::SpriteRenderer>()->color, Color::White());
@@ -339,7 +210,7 @@ TEST_F(StatusEffectTest, LightningStopsTheEnemyAtTheClampFloorThenTurnsItToDust)
     b.ChangeSpeed(-100.f, false);
     EXPECT_FLOAT_EQ(b.Speed, 0.f);
     b.ChangeDisintegration(true);
-    StepFor(world, 21);
+    StepFor(21);
     EXPECT_FALSE(Alive(b));
 }
 
@@ -381,9 +252,9 @@ TEST_F(StatusEffectTest, SoundWavePushesToTheClampedPointInTheGivenTime) {
     Step();
     near.ChangePosition(15.f, 0.f, 0.5f);
     far.ChangePosition(2e6f, 3e6f, 0.5f);  // upwards: past the lower edge it would be removed
-    StepFor(world, 5);
+    StepFor(5);
     EXPECT_LT(near.transform().position().x, 16.f);  // still under way
-    StepFor(world, 6);
+    StepFor(6);
     EXPECT_EQ(near.transform().position(), Vec3(16, 2, 0));
     EXPECT_EQ(far.transform().position(), Vec3(1e6f, 1e6f, 0));
 }
@@ -404,7 +275,7 @@ TEST_F(StatusEffectTest, KnockBackWalksAwayFasterThenReturns) {
     EXPECT_FLOAT_EQ(b.transform().position().x, x0 + 0.12f);  // away from the house
     EXPECT_TRUE(b.GetComponent<engine::SpriteRenderer>()->flipX);
     GameManager::isMove_Enemy = false;
-    StepFor(world, 200);
+    StepFor(200);
     EXPECT_TRUE(b.isBack);
     EXPECT_FLOAT_EQ(b.Speed, 2.f);
 }
@@ -414,7 +285,7 @@ TEST_F(StatusEffectTest, KnockBackReturnsSlowedWhileTheSharedTallyIsUp) {
     Step();
     b.ChangeBack(false);
     Brain::DecelerationTime = 4.f;  // another enemy is slowed
-    StepFor(world, 201);
+    StepFor(201);
     EXPECT_FLOAT_EQ(b.Speed, 1.f);
 }
 
@@ -428,7 +299,7 @@ TEST_F(StatusEffectTest, KnockedBackZamboniGoesAtFullPaceAndReturnsAtHalf) {
     ASSERT_FLOAT_EQ(b.Speed, 2.f);
     b.ChangeBack(false);
     EXPECT_FLOAT_EQ(b.Speed, 4.8f);
-    StepFor(world, 201);
+    StepFor(201);
     EXPECT_TRUE(b.isBack);
     EXPECT_FLOAT_EQ(b.Speed, 2.f);
 }
@@ -443,7 +314,7 @@ TEST_F(StatusEffectTest, HammerOnAHypnotisedEnemyKeepsItWalkingAway) {
     EXPECT_FALSE(b.isBack);
     EXPECT_FLOAT_EQ(b.Speed, 2.f);
     EXPECT_EQ(Played(20), 0);
-    StepFor(world, 201);
+    StepFor(201);
     EXPECT_FALSE(b.isBack);
 }
 
@@ -461,14 +332,14 @@ TEST_F(StatusEffectTest, EarlierKnockBackEndingFirstSendsTheEnemyForward) {
     Brain& b = Custom(100, [](Brain& e) { e.Speed = 2.f; });
     Step();
     b.ChangeBack(false);
-    StepFor(world, 100);
+    StepFor(100);
     b.ChangeBack(false);
     EXPECT_FLOAT_EQ(b.Speed, 2.88f);
-    StepFor(world, 101);
+    StepFor(101);
     EXPECT_TRUE(b.isBack);  // the first routine is done, the second still runs
     EXPECT_FLOAT_EQ(b.Speed, 2.f);
     b.isBack = false;
-    StepFor(world, 100);
+    StepFor(100);
     EXPECT_TRUE(b.isBack);
 }
 

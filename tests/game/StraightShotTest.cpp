@@ -4,34 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "Script/Bullet/Bullet.h"
+#include "EnemyFixture.h"
 #include "Script/Bullet/CactusBullet.h"
 #include "Script/Bullet/ChomperBullet.h"
 #include "Script/Bullet/DiamondBullet.h"
 #include "Script/Bullet/SnowPea.h"
-#include "Script/Enemy/Armor.h"
-#include "Script/Enemy/Brain.h"
-#include "Script/GameManager.h"
-#include "Script/Player/Move.h"
-#include "Script/Player/Player.h"
-#include "Script/Prop/DayNightCycle.h"
-#include "Script/Spawn.h"
-#include "Script/UI/DamageTextManager.h"
-#include "Title/Script/UI/Setting.h"
-#include "engine/assets/Template.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/audio/AudioClip.h"
-#include "engine/collision/BoxCollider2D.h"
-#include "engine/core/Random.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/scene/World.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -40,21 +22,7 @@ using ArmorType = GameManager::ArmorType;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-
-// The armour of the catalogue: a child with a sprite, a unit box and the armour.
-class ArmorTemplate : public engine::Template {
-public:
-    GameObject& Build(World& world, engine::Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt("Armor");
-        g.SetTag("EnemyArmor");
-        if (parent) g.transform().SetParent(parent, false);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>();
-        g.AddComponent<Armor>();
-        return g;
-    }
-};
+using enemyfixture::kFrame;
 
 // The chomper's bite effect, reduced to an object that stays where it was made.
 class DevourTemplate : public engine::Template {
@@ -67,61 +35,32 @@ public:
     }
 };
 
-void ResetClassState() {
-    GameManager::ResetClassState();
-    Bullet::ResetClassState();
-    Brain::ResetClassState();
-    Move::ResetClassState();
-    Player::ResetClassState();
-    Spawn::ResetClassState();
-    DayNightCycle::ResetClassState();
-    DamageTextManager::ResetClassState();
-    Setting::EffectsEnabled = true;
-}
+// The collision box of every target the shots meet.
+constexpr engine::Vec2 kTargetBox{0.3f, 0.3f};
 
-class StraightShotTest : public ::testing::Test {
+class StraightShotTest : public enemyfixture::Fixture {
 protected:
-    void SetUp() override {
-        ResetClassState();
-        engine::Random::InitState(20240613);
-        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
-        auto& gm = world.CreateGameObject("GameManager").AddComponent<GameManager>();
-        for (auto& c : clips) gm.Sounds.push_back(&c);
-        world.CreateGameObject("Texts").AddComponent<DamageTextManager>();
-        for (size_t i = 0; i < 5; ++i) GameManager::Armors[i] = &armorTemplate;
-        GameManager::Effects[static_cast<size_t>(GameManager::EffectType::BrainDevour)] = &devour;
-        world.Step(kFrame);
-        GameManager::isMove_Enemy = false;  // targets hold still
-    }
-    void TearDown() override { ResetClassState(); }
+    StraightShotTest() : Fixture(20240613) {}
 
-    // A custom enemy: every value as given, nothing drawn at activation.
-    Brain& Enemy(float health, Vec3 at, const std::function<void(Brain&)>& setup = {}) {
-        GameObject& g = world.CreateGameObject("Brain");
-        g.SetTag("Enemy");
-        g.transform().SetPosition(at);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>().size = {0.3f, 0.3f};
-        Brain& b = g.AddComponent<Brain>();
-        b.isCustom = true;
-        b.direction = {-1, 0, 0};
-        b.Speed = 3.f;
-        b.Health = b.currentHealth = health;
-        if (setup) setup(b);
-        ids[&b] = b.objectId();
-        return b;
+    void SetUp() override {
+        Fixture::SetUp();
+        GameManager::Effects[static_cast<size_t>(GameManager::EffectType::BrainDevour)] = &devour;
+    }
+
+    // A custom enemy at a pace of 3: every value as given, nothing drawn at activation.
+    Brain& Target(float health, Vec3 at, const std::function<void(Brain&)>& setup = {}) {
+        return Custom(
+            health,
+            [&](Brain& b) {
+                b.Speed = 3.f;
+                if (setup) setup(b);
+            },
+            at, kTargetBox);
     }
     // Armour on its own, worn by `owner` from a distance, so that a shot meets only the armour.
-    Armor& LooseArmor(Brain* owner, ArmorType type, float health, Vec3 at) {
-        GameObject& g = world.CreateGameObject("Armor");
-        g.SetTag("EnemyArmor");
-        g.transform().SetPosition(at);
-        g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>().size = {0.3f, 0.3f};
-        Armor& a = g.AddComponent<Armor>();
-        a.Initialize(type, health, health);
+    Armor& WornBy(Brain* owner, ArmorType type, float health, Vec3 at) {
+        Armor& a = LooseArmor(type, health, health, at, kTargetBox);
         a.Owner = owner;
-        ids[&a] = a.objectId();
         return a;
     }
     // A shot as the firing code leaves it: created, fields set, activated on the next frame.
@@ -136,29 +75,8 @@ protected:
         ids[&k] = k.objectId();
         return k;
     }
-    // Asks by the id the object had, never through the reference, which dangles once it is gone.
-    bool Alive(const engine::Component& c) const { return world.IsAlive(ids.at(&c)); }
     void Fly(float seconds) {
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) world.Step(kFrame);
-    }
-    const std::vector<engine::PlayedSound>& Sounds() {
-        return static_cast<engine::HeadlessAudio&>(world.audio()).played();
-    }
-    int Played(int index) {
-        const std::string name = "sound" + std::to_string(index);
-        return static_cast<int>(std::count_if(Sounds().begin(), Sounds().end(),
-                                              [&](const engine::PlayedSound& s) { return s.clip == name; }));
-    }
-    // Every play of the index was at this volume, and there was at least one.
-    bool PlayedAt(int index, float volume) {
-        const std::string name = "sound" + std::to_string(index);
-        int n = 0;
-        for (const auto& s : Sounds())
-            if (s.clip == name) {
-                if (s.volume != volume) return false;
-                ++n;
-            }
-        return n > 0;
     }
     int Clanks() {
         int n = 0;
@@ -167,11 +85,7 @@ protected:
     }
     std::vector<GameObject*> Effects() const { return world.FindGameObjectsWithTag("Effect"); }
 
-    World world;
-    std::array<engine::AudioClip, 39> clips;
-    ArmorTemplate armorTemplate;
     DevourTemplate devour;
-    std::map<const engine::Component*, engine::ObjectId> ids;
 };
 
 // ---- cactus -------------------------------------------------------------------------------
@@ -189,7 +103,7 @@ class CactusLevelTest : public StraightShotTest, public ::testing::WithParamInte
 
 TEST_P(CactusLevelTest, HitsTheEnemyForItsLevelsDamageWithTheEnemysOwnHitSound) {
     Player::CurLevel = GetParam().level;
-    Brain& enemy = Enemy(10000, {0, 0, 0});
+    Brain& enemy = Target(10000, {0, 0, 0});
     CactusBullet& shot = Fire<CactusBullet>({-1, 0, 0});
     Fly(1.f);
     EXPECT_FALSE(Alive(shot));
@@ -250,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CactusSpeedTest,
 
 TEST_F(StraightShotTest, ACustomCactusKeepsTheSpawnersDamageButStillDrawsItsSpeed) {
     Player::CurLevel = 3;
-    Brain& enemy = Enemy(10000, {0, 0, 0});
+    Brain& enemy = Target(10000, {0, 0, 0});
     CactusBullet& shot = Fire<CactusBullet>({-1, 0, 0}, [](CactusBullet& b) {
         b.isCustom = true;
         b.Damage = 777;
@@ -265,8 +179,8 @@ TEST_F(StraightShotTest, ACustomCactusKeepsTheSpawnersDamageButStillDrawsItsSpee
 }
 
 TEST_F(StraightShotTest, ACactusBreaksOnTheFirstEnemyItTouches) {
-    Brain& first = Enemy(1000, {0, 0, 0});
-    Brain& second = Enemy(1000, {0.5f, 0, 0});
+    Brain& first = Target(1000, {0, 0, 0});
+    Brain& second = Target(1000, {0.5f, 0, 0});
     CactusBullet& shot = Fire<CactusBullet>({-1, 0, 0});
     Fly(2.f);
     EXPECT_FALSE(Alive(shot));
@@ -275,7 +189,7 @@ TEST_F(StraightShotTest, ACactusBreaksOnTheFirstEnemyItTouches) {
 }
 
 TEST_F(StraightShotTest, ACactusPassesHypnotizedEnemiesAndIgnoresOtherObjects) {
-    Brain& friendly = Enemy(1000, {0, 0, 0}, [](Brain& b) { b.isHypnotized = true; });
+    Brain& friendly = Target(1000, {0, 0, 0}, [](Brain& b) { b.isHypnotized = true; });
     GameObject& supply = world.CreateGameObject("Taco");
     supply.SetTag("Supply");
     supply.transform().SetPosition({0.6f, 0, 0});
@@ -290,7 +204,7 @@ TEST_F(StraightShotTest, ACactusPassesHypnotizedEnemiesAndIgnoresOtherObjects) {
 }
 
 TEST_F(StraightShotTest, ACactusBreaksOnAHypnotizedEnemyStillTaggedAsAnEnemyWithoutHurtingIt) {
-    Brain& enemy = Enemy(1000, {0, 0, 0});
+    Brain& enemy = Target(1000, {0, 0, 0});
     Fly(kFrame);
     enemy.isHypnotized = true;  // the tag stays "Enemy": only the component knows
     CactusBullet& shot = Fire<CactusBullet>({-1, 0, 0});
@@ -311,8 +225,8 @@ class CactusArmorTest : public StraightShotTest, public ::testing::WithParamInte
 TEST_P(CactusArmorTest, HurtsArmourOnlyWhileItsWearerLivesAndIsAnEnemy) {
     const OwnerCase& c = GetParam();
     Player::CurLevel = 2;
-    Brain& owner = Enemy(1000, {0, 3, 0}, [&](Brain& b) { b.isHypnotized = c.hypnotized; });
-    Armor& armor = LooseArmor(&owner, ArmorType::Cone, 300, {0, 0, 0});
+    Brain& owner = Target(1000, {0, 3, 0}, [&](Brain& b) { b.isHypnotized = c.hypnotized; });
+    Armor& armor = WornBy(&owner, ArmorType::Cone, 300, {0, 0, 0});
     if (c.gone) world.Destroy(owner.gameObject());
     Fly(kFrame);
     CactusBullet& shot = Fire<CactusBullet>({-1, 0, 0});
@@ -338,7 +252,7 @@ class SnowPeaLevelTest : public StraightShotTest, public ::testing::WithParamInt
 
 TEST_P(SnowPeaLevelTest, HitsSilentlyForItsLevelsDamageAndSlowsTheEnemy) {
     Player::CurLevel = GetParam().level;
-    Brain& enemy = Enemy(10000, {0, 0, 0});
+    Brain& enemy = Target(10000, {0, 0, 0});
     SnowPea& pea = Fire<SnowPea>({-1, 0, 0});
     Fly(1.f);
     EXPECT_FALSE(Alive(pea));
@@ -360,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SnowPeaLevelTest,
                          LevelName);
 
 TEST_F(StraightShotTest, TheSnowPeasSlowdownLastsTenSeconds) {
-    Brain& enemy = Enemy(10000, {0, 0, 0});
+    Brain& enemy = Target(10000, {0, 0, 0});
     Fire<SnowPea>({-1, 0, 0});
     for (int i = 0; i < 120 && !enemy.slowingDown(); ++i) Fly(kFrame);
     ASSERT_TRUE(enemy.slowingDown());
@@ -439,7 +353,7 @@ TEST_P(SnowPeaPierceTest, PenetratingAndCustomPeasPassThroughEnemies) {
     const Vec3 start{0, 0, 0};
     const Vec3 path = falls ? Vec3{0, -1, 0} : Vec3{1, 0, 0};
     std::vector<Brain*> enemies;
-    for (int i = 1; i <= 3; ++i) enemies.push_back(&Enemy(1000, start + path * static_cast<float>(i)));
+    for (int i = 1; i <= 3; ++i) enemies.push_back(&Target(1000, start + path * static_cast<float>(i)));
     SnowPea& pea = Fire<SnowPea>(
         start, [&](SnowPea& b) { b.ChangeLocationDirection(path); }, c.tag);
     Fly(1.5f);
@@ -468,9 +382,9 @@ TEST_P(SnowPeaArmorTest, ArmourTakesDoubleAndStopsEveryPea) {
     const char* tag = GetParam().tag;
     const bool falls = std::string(tag) == "Penetrating-Bullet";
     const Vec3 path = falls ? Vec3{0, -1, 0} : Vec3{1, 0, 0};
-    Brain& owner = Enemy(1000, {-3, 3, 0});
-    Armor& armor = LooseArmor(&owner, ArmorType::Bucket, 1000, path);
-    Brain& behind = Enemy(1000, path * 2.f);
+    Brain& owner = Target(1000, {-3, 3, 0});
+    Armor& armor = WornBy(&owner, ArmorType::Bucket, 1000, path);
+    Brain& behind = Target(1000, path * 2.f);
     SnowPea& pea = Fire<SnowPea>(
         {0, 0, 0}, [&](SnowPea& b) { b.ChangeLocationDirection(path); }, tag);
     Fly(1.5f);
@@ -492,8 +406,8 @@ INSTANTIATE_TEST_SUITE_P(Tags, SnowPeaArmorTest,
                          });
 
 TEST_F(StraightShotTest, ASnowPeaStopsOnTheArmourOfAHypnotizedWearerWithoutHurtingIt) {
-    Brain& owner = Enemy(1000, {0, 3, 0}, [](Brain& b) { b.isHypnotized = true; });
-    Armor& armor = LooseArmor(&owner, ArmorType::Cone, 100, {0, 0, 0});
+    Brain& owner = Target(1000, {0, 3, 0}, [](Brain& b) { b.isHypnotized = true; });
+    Armor& armor = WornBy(&owner, ArmorType::Cone, 100, {0, 0, 0});
     SnowPea& pea = Fire<SnowPea>({-1, 0, 0});
     Fly(1.f);
     EXPECT_FALSE(Alive(pea));
@@ -513,7 +427,7 @@ class DiamondBiteTest : public StraightShotTest, public ::testing::WithParamInte
 
 TEST_P(DiamondBiteTest, TakesHalfTheEnemyOrAllOfAStrongArmoursWorth) {
     const BiteCase& c = GetParam();
-    Brain& enemy = Enemy(c.health, {0, 0, 0}, [&](Brain& b) {
+    Brain& enemy = Target(c.health, {0, 0, 0}, [&](Brain& b) {
         b.ArmorHealth = c.armorHealth;
         b.ArmorcurrentHealth = c.armorCurrent;
     });
@@ -536,8 +450,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DiamondBiteTest,
                          [](const auto& p) { return std::string(p.param.what); });
 
 TEST_F(StraightShotTest, ADiamondTakesTwiceTheArmoursMaximumSilently) {
-    Brain& owner = Enemy(1000, {0, 3, 0});
-    Armor& armor = LooseArmor(&owner, ArmorType::Bucket, 100, {0, 0, 0});
+    Brain& owner = Target(1000, {0, 3, 0});
+    Armor& armor = WornBy(&owner, ArmorType::Bucket, 100, {0, 0, 0});
     DiamondBullet& diamond = Fire<DiamondBullet>({-1, 0, 0});
     Fly(1.f);
     EXPECT_FALSE(Alive(armor));  // its health is gone
@@ -552,7 +466,7 @@ TEST_F(StraightShotTest, ADiamondTakesTwiceTheArmoursMaximumSilently) {
 
 TEST_F(StraightShotTest, ADiamondPassesTwoTargetsAndIsRemovedAtTheThird) {
     std::vector<Brain*> line;
-    for (int i = 0; i < 4; ++i) line.push_back(&Enemy(1000, {static_cast<float>(i), 0, 0}));
+    for (int i = 0; i < 4; ++i) line.push_back(&Target(1000, {static_cast<float>(i), 0, 0}));
     DiamondBullet& diamond = Fire<DiamondBullet>({-1, 0, 0});
     Fly(2.f);
     EXPECT_FALSE(Alive(diamond));
@@ -563,8 +477,8 @@ TEST_F(StraightShotTest, ADiamondPassesTwoTargetsAndIsRemovedAtTheThird) {
 }
 
 TEST_F(StraightShotTest, ADiamondNeverHurtsTheArmourOfAHypnotizedWearerButCountsTheHit) {
-    Brain& owner = Enemy(1000, {0, 3, 0}, [](Brain& b) { b.isHypnotized = true; });
-    Armor& armor = LooseArmor(&owner, ArmorType::Bucket, 100, {0, 0, 0});
+    Brain& owner = Target(1000, {0, 3, 0}, [](Brain& b) { b.isHypnotized = true; });
+    Armor& armor = WornBy(&owner, ArmorType::Bucket, 100, {0, 0, 0});
     DiamondBullet& diamond = Fire<DiamondBullet>({-1, 0, 0});
     Fly(1.f);
     ASSERT_TRUE(Alive(armor));
@@ -635,7 +549,7 @@ TEST_P(ChomperStageTest, SurvivesTheStagesCountOfBitesAndGoesOnTheNext) {
     Spawn::TotalLevel = c.stage;
     std::vector<Brain*> line;
     for (int i = 0; i < c.chomperMaxnum + 2; ++i)
-        line.push_back(&Enemy(1000, {0.8f * static_cast<float>(i), 0, 0}));
+        line.push_back(&Target(1000, {0.8f * static_cast<float>(i), 0, 0}));
     ChomperBullet& chomper = Fire<ChomperBullet>({-1, 0, 0}, [](ChomperBullet& b) {
         b.direction = {1, 0, 0};
     });
@@ -665,7 +579,7 @@ TEST_F(StraightShotTest, AChomperFliesItsTemplatesWayWhateverTheFacing) {
 }
 
 TEST_F(StraightShotTest, AChomperBitesTheEnemyAndLeavesTheDevourEffectWhereItIs) {
-    Brain& enemy = Enemy(300, {0, 0.5f, 0}, [](Brain& b) {
+    Brain& enemy = Target(300, {0, 0.5f, 0}, [](Brain& b) {
         b.ArmorHealth = 40;
         b.ArmorcurrentHealth = 100;
     });
@@ -688,7 +602,7 @@ TEST_F(StraightShotTest, AChomperBitesTheEnemyAndLeavesTheDevourEffectWhereItIs)
 
 TEST_F(StraightShotTest, AChomperOnTheArmourDefeatsTheWearerItself) {
     // A fitted cone sits above the head, so a chomper falling from above meets it first.
-    Brain& enemy = Enemy(300, {0, 0, 0}, [](Brain& b) {
+    Brain& enemy = Target(300, {0, 0, 0}, [](Brain& b) {
         b.armortype = ArmorType::Cone;
         b.GetComponent<engine::BoxCollider2D>()->size = {0.2f, 0.2f};
     });
@@ -715,10 +629,10 @@ TEST_F(StraightShotTest, AChomperOnTheArmourDefeatsTheWearerItself) {
 }
 
 TEST_F(StraightShotTest, AChomperCountsAHitOnArmourWithoutALivingEnemyWearer) {
-    Brain& friendly = Enemy(300, {0, 3, 0}, [](Brain& b) { b.isHypnotized = true; });
-    Brain& gone = Enemy(300, {0, -3, 0});
-    LooseArmor(&friendly, ArmorType::Cone, 100, {0, 0, 0});
-    LooseArmor(&gone, ArmorType::Cone, 100, {1, 0, 0});
+    Brain& friendly = Target(300, {0, 3, 0}, [](Brain& b) { b.isHypnotized = true; });
+    Brain& gone = Target(300, {0, -3, 0});
+    WornBy(&friendly, ArmorType::Cone, 100, {0, 0, 0});
+    WornBy(&gone, ArmorType::Cone, 100, {1, 0, 0});
     world.Destroy(gone.gameObject());
     Fly(kFrame);
     ChomperBullet& chomper = Fire<ChomperBullet>({-1, 0, 0}, [](ChomperBullet& b) {
@@ -735,7 +649,7 @@ TEST_F(StraightShotTest, AChomperCountsAHitOnArmourWithoutALivingEnemyWearer) {
 
 TEST_F(StraightShotTest, WithEffectsSwitchedOffTheChomperStillBites) {
     Setting::EffectsEnabled = false;
-    Brain& enemy = Enemy(300, {0, 0, 0});
+    Brain& enemy = Target(300, {0, 0, 0});
     Fire<ChomperBullet>({-1, 0, 0}, [](ChomperBullet& b) { b.direction = {1, 0, 0}; });
     Fly(1.f);
     EXPECT_FLOAT_EQ(enemy.currentHealth, 150.f);
