@@ -122,9 +122,10 @@ void RoutineScheduler::Run(const Clock& clock) {
 }
 
 void RoutineScheduler::ForgetOwner(const Component& owner) {
+    // Marked only: the next pass frees them, so destroying many objects in one frame stays
+    // linear. Stopped entries are never resumed and their owner is never read again.
     StopAll(owner);
     CancelInvoke(owner);
-    if (running_ == 0) Compact();
 }
 
 void RoutineScheduler::Compact() {

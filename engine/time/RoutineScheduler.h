@@ -33,7 +33,7 @@ public:
 
     // Resumes due routines, then runs due calls, in start order.
     void Run(const Clock& clock);
-    // Drops everything owned by a component that is being destroyed.
+    // Stops everything owned by a component that is being destroyed (freed on the next pass).
     void ForgetOwner(const Component& owner);
 
 private:
