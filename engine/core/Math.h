@@ -147,13 +147,6 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
-// Rounds halves to the even neighbour, as the game's texts expect.
-inline float RoundHalfEven(float v) {
-    return std::nearbyint(v);
-}
-inline int RoundToInt(float v) {
-    return static_cast<int>(std::nearbyint(v));
-}
 }  // namespace mathf
 
 }  // namespace engine

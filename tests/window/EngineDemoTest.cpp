@@ -40,8 +40,7 @@ protected:
         cfg.renderDriver = "software";
         app = std::make_unique<SdlApp>(cfg);
         if (!app->ok()) GTEST_SKIP() << "no display: " << app->error();
-        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (driver == "offscreen" || driver == "dummy") {
+        if (std::string driver = HeadlessVideoDriver(); !driver.empty()) {
             app.reset();
             GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
         }
@@ -94,29 +93,12 @@ protected:
     }
     template <class T>
     T& Get(const char* path) {
-        GameObject* g = world.Find(path);
-        if (!g) throw std::runtime_error(std::string("no object ") + path);
-        T* c = g->GetComponent<T>();
-        if (!c) throw std::runtime_error(std::string("no ") + T::StaticType().name() + " on " + path);
-        return *c;
-    }
-    static void Keep(const Frame& f, const std::string& name) {
-        const char* out = std::getenv("ARENA_SCREENSHOT_DIR");
-        if (!out) return;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(f.px.data()), f.w, f.h, 32,
-                                                            f.w * 4, SDL_PIXELFORMAT_ARGB8888);
-        IMG_SavePNG(s, (std::filesystem::path(out) / (name + ".png")).string().c_str());
-        SDL_FreeSurface(s);
+        return ComponentAt<T>(world, path);
     }
 
     World world;
     std::unique_ptr<SdlApp> app;
 };
-
-#define OPEN_OR_SKIP()                                                              \
-    Open();                                                                         \
-    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return; \
-    static_assert(true)
 
 TEST_F(EngineDemoTest, EveryFeatureOfTheSceneIsLoaded) {
     OPEN_OR_SKIP();
@@ -177,7 +159,7 @@ TEST_P(EngineDemoDrawTest, WorldTextIsDrawnWithItsRedRunAndOutline) {
     app->renderer().SetSoftwareRasterizer(GetParam());
     auto& text = Get<WorldText>("Kill Count");
     auto [on, off] = WithAndWithout(text);
-    Keep(on, std::string("demo_") + (GetParam() ? "raster" : "geometry"));
+    KeepFrame(on, std::string("demo_") + (GetParam() ? "raster" : "geometry"));
     // Nine glyphs of 0.8 units around the text's place.
     SDL_Rect box = WorldBox(text.transform().position(), 4.2f, 0.6f);
     EXPECT_GT(Differing(on, off, box), 4000) << "the kill count drew almost nothing";

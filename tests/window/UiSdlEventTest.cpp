@@ -46,8 +46,7 @@ protected:
         // The host, not the bare app, so text entry is wired to field focus as in the game.
         host = std::make_unique<SdlHost>(world, AssetDatabase::Default(), cfg);
         if (!host->ok()) GTEST_SKIP() << "no display: " << host->error();
-        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (driver == "offscreen" || driver == "dummy") {
+        if (std::string driver = HeadlessVideoDriver(); !driver.empty()) {
             host.reset();
             GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
         }
@@ -170,11 +169,7 @@ protected:
     // ---- scene ----------------------------------------------------------------------------------
     template <class T>
     T& Get(const char* path) {
-        GameObject* g = world.Find(path);
-        if (!g) throw std::runtime_error(std::string("no object ") + path);
-        T* c = g->GetComponent<T>();
-        if (!c) throw std::runtime_error(std::string("no ") + T::StaticType().name() + " on " + path);
-        return *c;
+        return ComponentAt<T>(world, path);
     }
     Rect ScreenRect(const char* path) { return Get<RectTransform>(path).screenRect(); }
     // A point inside a logical rectangle, as fractions of its size.
@@ -195,25 +190,10 @@ protected:
         return f.Count(a.x, a.y, b.x, b.y, pred);
     }
 
-    // Saves a frame where a person can look at it when ARENA_SCREENSHOT_DIR is set.
-    static void Keep(const Frame& f, const std::string& name) {
-        const char* out = std::getenv("ARENA_SCREENSHOT_DIR");
-        if (!out) return;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(f.px.data()), f.w, f.h, 32,
-                                                            f.w * 4, SDL_PIXELFORMAT_ARGB8888);
-        IMG_SavePNG(s, (std::filesystem::path(out) / (name + ".png")).string().c_str());
-        SDL_FreeSurface(s);
-    }
-
     World world;
     std::unique_ptr<SdlHost> host;
     Uint32 held_ = 0;
 };
-
-#define OPEN_OR_SKIP()                                                              \
-    Open();                                                                         \
-    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return; \
-    static_assert(true)
 
 // Points in the world on the left, in the panel, near both corners and in the middle.
 TEST_F(UiSdlEventTest, PointerArrivesInTheInputModelAtTheLogicalPointAimedAt) {
@@ -332,7 +312,7 @@ TEST_F(UiSdlEventTest, SliderFollowsTheDraggedMouseThenTheArrowKeys) {
     // The handle and the fill went with it: at half way the blue fill has given way to the track.
     Settle();
     Frame after = Capture();
-    Keep(after, "ui_events_slider");
+    KeepFrame(after, "ui_events_slider");
     auto blue = [](Rgb c) { return c.b > 200 && c.g > 120 && c.r < 110; };
     auto white = [](Rgb c) { return c.r > 225 && c.g > 225 && c.b > 225; };
     Rect handle = ScreenRect("Canvas/Panel/Volume/Handle Slide Area/Handle");
@@ -377,7 +357,7 @@ TEST_F(UiSdlEventTest, ToggleClickFlipsItAndTheCheckMarkFollows) {
     EXPECT_EQ(changes, std::vector<bool>{false});
     Settle();
     Frame off = Capture();
-    Keep(off, "ui_events_toggle_off");
+    KeepFrame(off, "ui_events_toggle_off");
     EXPECT_EQ(Count(off, middle, green), 0) << "the check mark stayed after switching off";
     EXPECT_EQ(Count(off, middle, light), area) << "the box behind it should show";
 
@@ -411,7 +391,7 @@ TEST_F(UiSdlEventTest, DropdownOpensOnClickAndAClickedOptionIsChosen) {
     Rect last = items[2]->GetComponent<RectTransform>()->screenRect();
     EXPECT_TRUE(last.Contains(underLast)) << "the list is not under the control";
     Frame open = Capture();
-    Keep(open, "ui_events_dropdown_open");
+    KeepFrame(open, "ui_events_dropdown_open");
     EXPECT_TRUE(bright(Pixel(open, underLast))) << "the list is not drawn: " << Pixel(open, underLast);
     EXPECT_TRUE(changes.empty());
 
@@ -478,7 +458,7 @@ TEST_F(UiSdlEventTest, InputFieldTakesSdlTextOnlyWhileFocusedByAClick) {
     EXPECT_EQ(field.compositionString(), "zhongwen");
     EXPECT_EQ(Get<Text>("Canvas/Panel/Name Field/Text").text, "abc中文zhongwen");
     Frame composing = Capture();
-    Keep(composing, "ui_events_composing");
+    KeepFrame(composing, "ui_events_composing");
     // Ink where there was none: the composed letters after the committed text.
     auto dark = [](Rgb c) { return c.r < 120 && c.g < 120 && c.b < 120; };
     SDL_Point lo = ToWindow({textRect.x, textRect.yMax()}), hi = ToWindow({textRect.xMax(), textRect.y});

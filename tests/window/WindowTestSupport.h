@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,33 @@ inline engine::Sprite MakeSprite(const std::string& path, int w, int h, float pp
     return s;
 }
 
+// Without a display SDL falls back to drivers that draw nowhere and route no input: their name,
+// or empty when a real display is in use.
+inline std::string HeadlessVideoDriver() {
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    return driver == "offscreen" || driver == "dummy" ? driver : std::string();
+}
+
+// Saves a captured frame where a person can look at it when ARENA_SCREENSHOT_DIR is set.
+inline void KeepFrame(const Frame& f, const std::string& name) {
+    const char* out = std::getenv("ARENA_SCREENSHOT_DIR");
+    if (!out) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(f.px.data()), f.w, f.h, 32,
+                                                        f.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    IMG_SavePNG(s, (std::filesystem::path(out) / (name + ".png")).string().c_str());
+    SDL_FreeSurface(s);
+}
+
+// The first T on the object at `path`; throws naming what is missing.
+template <class T>
+T& ComponentAt(engine::World& world, const char* path) {
+    engine::GameObject* g = world.Find(path);
+    if (!g) throw std::runtime_error(std::string("no object ") + path);
+    T* c = g->GetComponent<T>();
+    if (!c) throw std::runtime_error(std::string("no ") + T::StaticType().name() + " on " + path);
+    return *c;
+}
+
 // A window (software renderer, as Xvfb offers) with a world holding a main camera at the origin
 // looking at a 1920x1080 logical screen: 108 logical pixels per world unit.
 class WindowTest : public ::testing::Test {
@@ -88,9 +116,7 @@ protected:
         cfg.renderDriver = "software";
         app = std::make_unique<engine::SdlApp>(cfg);
         if (!app->ok()) GTEST_SKIP() << "no display: " << app->error();
-        // Without a display SDL falls back to drivers that draw nowhere and route no input.
-        std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-        if (driver == "offscreen" || driver == "dummy") {
+        if (std::string driver = HeadlessVideoDriver(); !driver.empty()) {
             app.reset();
             GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
         }
@@ -122,15 +148,6 @@ protected:
         float scale = 1280.f / 1920.f;
         return {static_cast<int>(s.x * scale), static_cast<int>((1080.f - s.y) * scale)};
     }
-    // Saves a captured frame when ARENA_SCREENSHOT_DIR is set.
-    static void KeepFrame(const Frame& f, const std::string& name) {
-        const char* out = std::getenv("ARENA_SCREENSHOT_DIR");
-        if (!out) return;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(f.px.data()), f.w, f.h, 32,
-                                                            f.w * 4, SDL_PIXELFORMAT_ARGB8888);
-        IMG_SavePNG(s, (std::filesystem::path(out) / (name + ".png")).string().c_str());
-        SDL_FreeSurface(s);
-    }
     // Saves the frame where a person can look at it when ARENA_SCREENSHOT_DIR is set.
     void KeepScreenshot(const std::string& name) {
         if (const char* out = std::getenv("ARENA_SCREENSHOT_DIR"))
@@ -144,6 +161,12 @@ protected:
 };
 
 }  // namespace wintest
+
+// For fixtures with their own Open(): opens it or ends the test (skipped, or failed to set up).
+#define OPEN_OR_SKIP()                                                              \
+    Open();                                                                         \
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return; \
+    static_assert(true)
 
 // Opens the window or ends the test as skipped when there is no display.
 #define OPEN_WINDOW_OR_SKIP(...)              \
