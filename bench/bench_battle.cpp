@@ -78,7 +78,7 @@ void KeepAlive(engine::World& world) {
         house->Health = static_cast<int32_t>(kUndying);
         house->currentHealth = kUndying;
     }
-    if (engine::GameObject* hero = world.FindWithTag("Player"))
+    if (engine::SceneObject* hero = world.FindWithTag("Player"))
         if (Player* p = hero->GetComponent<Player>()) {
             p->UltraHealth = static_cast<uint32_t>(kUndying);
             p->Health = kUndying;
@@ -88,7 +88,7 @@ void KeepAlive(engine::World& world) {
 
 // Puts the character at a level the way a level-up leaves it, without the level-up effects.
 void SetLevel(engine::World& world, uint32_t level) {
-    engine::GameObject* hero = world.FindWithTag("Player");
+    engine::SceneObject* hero = world.FindWithTag("Player");
     Player* p = hero ? hero->GetComponent<Player>() : nullptr;
     if (!p) return;
     p->Level = level;

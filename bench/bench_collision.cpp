@@ -1,6 +1,6 @@
 // The collision pass at the game's population caps, three ways side by side in one run:
 //   engine  - scene objects with components, instantiated from a template, the layer matrix,
-//             contacts delivered to OnTriggerEnter2D, the whole World::Step timed;
+//             contacts delivered to OnContact, the whole World::Step timed;
 //   floor   - the same scene in plain arrays with the same grid and pair bookkeeping;
 //   box2d   - raw Box2D 2.4 b2World with sensor bodies, a few frames from the floor's settled
 //             scene (its first frame, which forms every contact, is not counted).
@@ -132,7 +132,7 @@ struct EngineScene {
 };
 
 // Replaces its object by a fresh one from the template, once.
-void Replace(GameObject& object, const Template* t, Kind kind) {
+void Replace(SceneObject& object, const Template* t, Kind kind) {
     if (object.destroying()) return;
     Destroy(&object);
     ++g_scene->respawns;
@@ -142,27 +142,27 @@ void Replace(GameObject& object, const Template* t, Kind kind) {
 class CrowdProjectile : public Component {
     ENGINE_COMPONENT(CrowdProjectile, Component)
 public:
-    void Update() override {
+    void OnTick() override {
         Transform& t = transform();
         t.Translate({kProjectileSpeed * Time::deltaTime(), 0, 0});
-        if (t.position().x > kRight) Replace(gameObject(), g_scene->projectile, Kind::Projectile);
+        if (t.position().x > kRight) Replace(sceneObject(), g_scene->projectile, Kind::Projectile);
     }
-    void OnTriggerEnter2D(Collider2D& other) override {
-        if (other.gameObject().CompareTag("Enemy"))
-            Replace(gameObject(), g_scene->projectile, Kind::Projectile);
+    void OnContact(Collider2D& other) override {
+        if (other.sceneObject().CompareTag("Enemy"))
+            Replace(sceneObject(), g_scene->projectile, Kind::Projectile);
     }
 };
 
 class CrowdEnemy : public Component {
     ENGINE_COMPONENT(CrowdEnemy, Component)
 public:
-    void Update() override {
+    void OnTick() override {
         Transform& t = transform();
         t.Translate({kEnemySpeed * Time::deltaTime(), 0, 0});
-        if (t.position().x < kLeft) Replace(gameObject(), g_scene->enemy, Kind::Enemy);
+        if (t.position().x < kLeft) Replace(sceneObject(), g_scene->enemy, Kind::Enemy);
     }
-    void OnTriggerEnter2D(Collider2D& other) override {
-        if (other.gameObject().CompareTag("Friend")) Replace(gameObject(), g_scene->enemy, Kind::Enemy);
+    void OnContact(Collider2D& other) override {
+        if (other.sceneObject().CompareTag("Friend")) Replace(sceneObject(), g_scene->enemy, Kind::Enemy);
     }
 };
 
@@ -178,8 +178,8 @@ public:
         : tag_(std::move(tag)), layer_(layer), size_(size) {
         key_ = std::move(key);
     }
-    GameObject& Build(World& world, Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt(key_);
+    SceneObject& Build(World& world, Transform* parent) const override {
+        SceneObject& g = world.CreateUnbuilt(key_);
         g.SetTag(tag_);
         g.SetLayer(layer_);
         if (parent) g.transform().SetParent(parent, false);

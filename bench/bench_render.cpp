@@ -76,7 +76,7 @@ void BM_BattleFrame(benchmark::State& state) {
 
     World world;
     app.Attach(&world);
-    auto& camObj = world.CreateGameObject("Main Camera");
+    auto& camObj = world.CreateObject("Main Camera");
     camObj.SetTag("MainCamera");
     camObj.transform().SetPosition({0, 0, -10});
     camObj.AddComponent<Camera>();
@@ -84,7 +84,7 @@ void BM_BattleFrame(benchmark::State& state) {
     Random rng(42);
     // The view is about 17.8 x 10 world units.
     for (int i = 0; i < 10240; ++i) {
-        auto& g = world.CreateGameObject("bullet");
+        auto& g = world.CreateObject("bullet");
         g.transform().SetPosition({rng.Range(-8.8f, 8.8f), rng.Range(-4.9f, 4.9f), 0});
         g.transform().SetEulerAngles({0, 0, rng.Range(0.f, 360.f)});
         auto& sr = g.AddComponent<SpriteRenderer>();
@@ -93,7 +93,7 @@ void BM_BattleFrame(benchmark::State& state) {
         if (i % 2) sr.color = {1, 0.8f, 0.8f, 1};
     }
     for (int i = 0; i < 1280; ++i) {
-        auto& g = world.CreateGameObject("enemy");
+        auto& g = world.CreateObject("enemy");
         g.transform().SetPosition({rng.Range(-8.5f, 8.5f), rng.Range(-4.6f, 4.6f), 0});
         auto& sr = g.AddComponent<SpriteRenderer>();
         sr.sprite = &large[static_cast<size_t>(i) % large.size()];
@@ -103,7 +103,7 @@ void BM_BattleFrame(benchmark::State& state) {
     }
     std::vector<WorldText*> numbers;
     for (int i = 0; i < 200; ++i) {
-        auto& g = world.CreateGameObject("damage");
+        auto& g = world.CreateObject("damage");
         g.transform().SetPosition({rng.Range(-8.f, 8.f), rng.Range(-4.5f, 4.5f), 0});
         auto& t = g.AddComponent<WorldText>();
         t.fontSize = 5.f + static_cast<float>(i % 3) * 5.f;

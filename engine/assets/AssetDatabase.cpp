@@ -85,7 +85,7 @@ struct AssetDatabase::Impl {
             return {nullptr, "template cycle: " + cycle + key};
         }
         auto* t = static_cast<const CompiledTemplate*>(db.LoadTemplate(key));
-        if (!t) return {nullptr, "no template \"" + key + "\" (Prefabs/" + key + ".json)"};
+        if (!t) return {nullptr, "no template \"" + key + "\" (Templates/" + key + ".json)"};
         return {&t->tree, {}};
     }
 
@@ -102,7 +102,7 @@ struct AssetDatabase::Impl {
     }
 
     const Template* CompileTemplate(const std::string& key, const std::filesystem::path& file) {
-        const std::string shown = "Prefabs/" + key + ".json";
+        const std::string shown = "Templates/" + key + ".json";
         templateStore.push_back(std::make_unique<CompiledTemplate>(key, db));
         CompiledTemplate* t = templateStore.back().get();
         templates[key] = t;
@@ -222,7 +222,7 @@ const Template* AssetDatabase::LoadTemplate(std::string_view key) {
     if (auto it = impl_->templates.find(key); it != impl_->templates.end()) return it->second;
     if (!IsSafeKey(key)) return nullptr;
     std::string k = Str(key);
-    auto file = Resolve("Prefabs/" + k + ".json");
+    auto file = Resolve("Templates/" + k + ".json");
     if (file.empty()) {
         impl_->templates.emplace(k, nullptr);
         return nullptr;
@@ -267,9 +267,9 @@ const Material* AssetDatabase::LoadMaterial(std::string_view key) {
 bool AssetDatabase::BuildScene(World& world, const std::string& name) {
     const ObjectTree* tree = impl_->Scene(name);
     if (!tree) return false;
-    std::vector<GameObject*> built = tree->Build(world, nullptr, this);
+    std::vector<SceneObject*> built = tree->Build(world, nullptr, this);
     for (size_t i = 0; i < built.size(); ++i)
-        if (tree->objects[i].parent < 0) world.AwakenTree(*built[i]);
+        if (tree->objects[i].parent < 0) world.RunCreation(*built[i]);
     return true;
 }
 

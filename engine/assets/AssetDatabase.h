@@ -26,7 +26,7 @@ public:
     // The game's assets: the source folder and the build's generated folder.
     static AssetDatabase& Default();
 
-    const Template* LoadTemplate(std::string_view key);  // Prefabs/<key>.json
+    const Template* LoadTemplate(std::string_view key);  // Templates/<key>.json
     const Sprite* LoadSprite(std::string_view key);      // an image, or "sheet/name" inside a sheet
     std::vector<const Sprite*> LoadAllSprites(std::string_view key);  // every sprite of a sheet
     const AudioClip* LoadClip(std::string_view key);                  // <key>.wav or .ogg

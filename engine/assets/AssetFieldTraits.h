@@ -12,7 +12,7 @@ struct Sprite;
 
 // Asset fields hold a key string (null or "" for none); the asset is loaded with the template
 // (its load builds it once) and comes from memory at every instantiation. A key that names no
-// asset leaves the field empty, as the host does.
+// asset leaves the field empty, and game code tests for that.
 #define ENGINE_ASSET_FIELD(T)                                                      \
     template <>                                                                    \
     struct FieldTraits<const T*> {                                                 \

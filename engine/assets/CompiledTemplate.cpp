@@ -8,7 +8,7 @@ CompiledTemplate::CompiledTemplate(std::string key, AssetDatabase& assets) : ass
     key_ = std::move(key);
 }
 
-GameObject& CompiledTemplate::Build(World& world, Transform* parent) const {
+SceneObject& CompiledTemplate::Build(World& world, Transform* parent) const {
     if (state == State::Compiling || state == State::Failed || tree.objects.empty())
         throw LoadError("template \"" + key_ + "\" cannot be built: it did not load");
     return *tree.Build(world, parent, &assets_).front();

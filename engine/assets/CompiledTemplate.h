@@ -12,7 +12,7 @@ public:
     enum class State { Compiling, Checking, Ready, Failed };
 
     CompiledTemplate(std::string key, AssetDatabase& assets);
-    GameObject& Build(World& world, Transform* parent) const override;
+    SceneObject& Build(World& world, Transform* parent) const override;
 
     ObjectTree tree;
     State state = State::Compiling;

@@ -14,7 +14,7 @@ namespace engine {
 // file as the designer knows it (`shown`, relative to its root), the line and the column.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& shown);
 
-// "Prefabs/Bullet.json: children[0].components[1] (Mover).speed: expected a number, got "fast""
+// "Templates/Bullet.json: children[0].components[1] (Mover).speed: expected a number, got "fast""
 LoadError LoadErrorAt(std::string_view shown, std::string_view place, std::string_view reason);
 
 // What a JSON value is, for messages: `"fast"`, `[1,2]`, cut short when long.

@@ -12,7 +12,7 @@ namespace {
 
 class BuildContext final : public LoadContext {
 public:
-    BuildContext(const ObjectTree& tree, const std::vector<GameObject*>& built, AssetDatabase* assets)
+    BuildContext(const ObjectTree& tree, const std::vector<SceneObject*>& built, AssetDatabase* assets)
         : tree_(tree), built_(built), assets_(assets) {}
 
     AssetDatabase* assets() override { return assets_; }
@@ -21,12 +21,12 @@ public:
         pending_.push_back({std::move(resolve), component_, field_});
     }
 
-    GameObject* FindByPath(std::string_view path) override {
+    SceneObject* FindByPath(std::string_view path) override {
         if (component_->scope != ObjectTree::kSceneScope) {
-            GameObject* root = built_[static_cast<size_t>(component_->scope)];
+            SceneObject* root = built_[static_cast<size_t>(component_->scope)];
             if (path.empty() || path == ".") return root;
             Transform* t = root->transform().Find(path);
-            return t ? &t->gameObject() : nullptr;
+            return t ? &t->sceneObject() : nullptr;
         }
         size_t slash = path.find('/');
         std::string_view first = path.substr(0, slash);
@@ -34,7 +34,7 @@ public:
             if (tree_.objects[i].parent >= 0 || built_[i]->name() != first) continue;
             if (slash == std::string_view::npos) return built_[i];
             Transform* t = built_[i]->transform().Find(path.substr(slash + 1));
-            return t ? &t->gameObject() : nullptr;
+            return t ? &t->sceneObject() : nullptr;
         }
         return nullptr;
     }
@@ -66,7 +66,7 @@ private:
         const CompiledField* field;
     };
     const ObjectTree& tree_;
-    const std::vector<GameObject*>& built_;
+    const std::vector<SceneObject*>& built_;
     AssetDatabase* assets_;
     const CompiledComponent* component_ = nullptr;
     const CompiledField* field_ = nullptr;
@@ -75,14 +75,14 @@ private:
 
 }  // namespace
 
-std::vector<GameObject*> ObjectTree::Build(World& world, Transform* parent, AssetDatabase* assets) const {
-    std::vector<GameObject*> built;
+std::vector<SceneObject*> ObjectTree::Build(World& world, Transform* parent, AssetDatabase* assets) const {
+    std::vector<SceneObject*> built;
     built.reserve(objects.size());
     BuildContext ctx(*this, built, assets);
     try {
         for (const CompiledObject& o : objects) {
             ctx.SetCurrent(nullptr, nullptr);
-            GameObject& g = world.CreateUnbuilt(o.name);
+            SceneObject& g = world.CreateUnbuilt(o.name);
             built.push_back(&g);
             if (o.tag != g.tag()) g.SetTag(o.tag);
             if (o.layer != 0) g.SetLayer(o.layer);
@@ -114,7 +114,7 @@ std::vector<GameObject*> ObjectTree::Build(World& world, Transform* parent, Asse
     return built;
 }
 
-void ObjectTree::Discard(World& world, const std::vector<GameObject*>& built) const {
+void ObjectTree::Discard(World& world, const std::vector<SceneObject*>& built) const {
     for (size_t i = 0; i < built.size(); ++i)
         if (objects[i].parent < 0) world.Destroy(*built[i]);
 }

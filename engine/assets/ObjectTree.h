@@ -12,7 +12,7 @@
 namespace engine {
 
 class AssetDatabase;
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 
@@ -37,7 +37,7 @@ struct CompiledComponent {
 };
 
 struct CompiledObject {
-    std::string name = "GameObject";
+    std::string name = "SceneObject";
     std::string tag = "Untagged";
     int layer = 0;
     bool active = true;
@@ -57,10 +57,10 @@ public:
     // Creates every object without lifecycle calls, applies designer values, then resolves object
     // references. Roots go under `parent`. Returns the created objects, index for index.
     // On a LoadError the objects made so far are destroyed (at the end of the frame).
-    std::vector<GameObject*> Build(World& world, Transform* parent, AssetDatabase* assets) const;
+    std::vector<SceneObject*> Build(World& world, Transform* parent, AssetDatabase* assets) const;
 
 private:
-    void Discard(World& world, const std::vector<GameObject*>& built) const;
+    void Discard(World& world, const std::vector<SceneObject*>& built) const;
 };
 
 }  // namespace engine

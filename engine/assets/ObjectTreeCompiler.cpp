@@ -1,8 +1,8 @@
-// Templates (Prefabs/<key>.json) and scenes (Scenes/<name>.json) are JSON; comments are allowed.
+// Templates (Templates/<key>.json) and scenes (Scenes/<name>.json) are JSON; comments are allowed.
 //
 // An object:
 //   { "name": "Bullet",            the template's root defaults to the key's last name, others to
-//   "GameObject"
+//   "SceneObject"
 //     "tag": "Bullet",             default "Untagged"
 //     "layer": 8,                  0..31, or a name from Physics/Layers.json ("Default" is 0)
 //     "active": true,
@@ -88,7 +88,7 @@ ObjectTree ObjectTreeCompiler::CompileScene(const nlohmann::json& doc) {
     const auto& list = doc["objects"];
     if (!list.is_array()) Fail("objects", "expected an array, got " + Shown(list));
     for (size_t i = 0; i < list.size(); ++i)
-        CompileObject(list[i], -1, ObjectTree::kSceneScope, Indexed("", "objects", i), "GameObject", tree);
+        CompileObject(list[i], -1, ObjectTree::kSceneScope, Indexed("", "objects", i), "SceneObject", tree);
     return tree;
 }
 
@@ -126,7 +126,7 @@ void ObjectTreeCompiler::CompileObject(const nlohmann::json& v, int parent, int 
         const auto& list = v["children"];
         if (!list.is_array()) Fail(Join(place, "children"), "expected an array, got " + Shown(list));
         for (size_t i = 0; i < list.size(); ++i)
-            CompileObject(list[i], index, scope, Indexed(place, "children", i), "GameObject", out);
+            CompileObject(list[i], index, scope, Indexed(place, "children", i), "SceneObject", out);
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 class Transform;
 class World;
 
@@ -16,7 +16,7 @@ class Template {
 public:
     virtual ~Template() = default;
     const std::string& key() const { return key_; }
-    virtual GameObject& Build(World& world, Transform* parent) const = 0;
+    virtual SceneObject& Build(World& world, Transform* parent) const = 0;
 
 protected:
     std::string key_;

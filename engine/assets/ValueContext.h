@@ -9,7 +9,7 @@ class ValueContext final : public LoadContext {
 public:
     AssetDatabase* assets() override { return nullptr; }
     void Defer(std::function<void()>) override {}
-    GameObject* FindByPath(std::string_view) override { return nullptr; }
+    SceneObject* FindByPath(std::string_view) override { return nullptr; }
 };
 
 }  // namespace engine

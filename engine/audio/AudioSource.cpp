@@ -5,7 +5,7 @@
 #include "engine/assets/AssetFieldTraits.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
@@ -13,7 +13,7 @@ namespace engine {
 
 namespace {
 float Volume01(float v) {
-    return std::isnan(v) ? 0.f : mathf::Clamp01(v);
+    return std::isnan(v) ? 0.f : math::Clamp01(v);
 }
 }  // namespace
 
@@ -21,12 +21,12 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
         .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake);
+        .Field("playOnActivate", &AudioSource::playOnActivate);
 }
 
 AudioBackend* AudioSource::PlayingBackend() const {
     // A source started on a backend the world has since replaced is gone with it.
-    if (source_ < 0 || backend_ != &gameObject().world().audio()) return nullptr;
+    if (source_ < 0 || backend_ != &sceneObject().world().audio()) return nullptr;
     return backend_;
 }
 
@@ -34,7 +34,7 @@ void AudioSource::Play() {
     Stop();
     if (!clip) return;
     volume = Volume01(volume);
-    World& world = gameObject().world();
+    World& world = sceneObject().world();
     backend_ = &world.audio();
     source_ = backend_->StartSource(*clip, volume, loop);
     length_ = clip->length;
@@ -50,7 +50,7 @@ void AudioSource::Stop() {
 bool AudioSource::isPlaying() const {
     if (!PlayingBackend()) return false;
     if (loop || length_ <= 0.f) return true;
-    return gameObject().world().clock().unscaledTime - startedAt_ < length_;
+    return sceneObject().world().clock().unscaledTime - startedAt_ < length_;
 }
 
 void AudioSource::SetVolume(float value) {
@@ -60,8 +60,8 @@ void AudioSource::SetVolume(float value) {
 
 void AudioSource::PlayOneShot(const AudioClip* oneShot, float volumeScale) const {
     if (!oneShot) return;
-    gameObject().world().audio().PlayOneShot(*oneShot, transform().position(),
-                                             Volume01(volume * volumeScale));
+    sceneObject().world().audio().PlayOneShot(*oneShot, transform().position(),
+                                              Volume01(volume * volumeScale));
 }
 
 void AudioSource::PlayClipAtPoint(const AudioClip* clip, Vec3 position, float volume) {
@@ -70,11 +70,11 @@ void AudioSource::PlayClipAtPoint(const AudioClip* clip, Vec3 position, float vo
     world->audio().PlayOneShot(*clip, position, volume);
 }
 
-void AudioSource::OnEnable() {
-    if (playOnAwake && clip) Play();
+void AudioSource::OnEnabled() {
+    if (playOnActivate && clip) Play();
 }
 
-void AudioSource::OnDisable() {
+void AudioSource::OnDisabled() {
     Stop();
 }
 

@@ -9,7 +9,7 @@ class AudioBackend;
 struct AudioClip;
 
 // Plays a clip through the world's audio backend: music, or any sound a game object owns.
-// With playOnAwake it starts when it is enabled (so a template's values are in place) and it
+// With playOnActivate it starts when it is enabled (so a template's values are in place) and it
 // stops when disabled or destroyed.
 class AudioSource : public Component {
     ENGINE_COMPONENT(AudioSource, Component)
@@ -19,7 +19,7 @@ public:
     const AudioClip* clip = nullptr;  // a clip key in templates
     float volume = 1.f;               // 0..1; change it while playing with SetVolume
     bool loop = false;
-    bool playOnAwake = true;
+    bool playOnActivate = true;
 
     // Starts the clip from the beginning (again, if it was playing); nothing without a clip.
     void Play();
@@ -34,8 +34,8 @@ public:
     // A one-shot at a point through the current world's backend; a null clip plays nothing.
     static void PlayClipAtPoint(const AudioClip* clip, Vec3 position, float volume = 1.f);
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     AudioBackend* PlayingBackend() const;

@@ -1,7 +1,7 @@
 #include "engine/collision/Collider2D.h"
 
 #include "engine/collision/Physics2D.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -14,15 +14,15 @@ Collider2D::~Collider2D() {
     if (physics_) physics_->Unregister(*this);
 }
 
-void Collider2D::OnEnable() {
-    gameObject().world().physics().Register(*this);
+void Collider2D::OnEnabled() {
+    sceneObject().world().physics().Register(*this);
 }
 
-void Collider2D::OnDisable() {
+void Collider2D::OnDisabled() {
     if (physics_) physics_->Unregister(*this);
 }
 
-void Collider2D::OnDestroy() {
+void Collider2D::OnDestroyed() {
     if (physics_) physics_->Unregister(*this);
 }
 

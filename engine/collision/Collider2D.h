@@ -10,8 +10,8 @@ namespace engine {
 class Physics2D;
 
 // A trigger shape on a scene object. It takes part in its world's collision pass and queries
-// while it is enabled on an active object: it registers on OnEnable and leaves on OnDisable or
-// OnDestroy, so a subclass overriding those must call the base. Each registration is a new
+// while it is enabled on an active object: it registers on OnEnabled and leaves on OnDisabled or
+// OnDestroyed, so a subclass overriding those must call the base. Each registration is a new
 // identity, so a collider re-enabled while still overlapping reports a new contact.
 // The layer is the object's layer.
 class Collider2D : public Component {
@@ -25,9 +25,9 @@ public:
     Collider2D() = default;
     ~Collider2D() override;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
 
     // Taking part in the pass and the queries of its world.
     bool registered() const { return physics_ != nullptr; }

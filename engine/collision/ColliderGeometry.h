@@ -4,7 +4,7 @@
 
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/collision/UniformGrid.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -58,7 +58,7 @@ inline OrientedBox MakeBox(Vec2 center, Vec2 size, float angleDeg, Aabb& aabb) {
 
 // Where a box collider is now, from its transform. Root objects take the inline path.
 inline WorldBox ComputeWorldBox(const BoxCollider2D& collider) {
-    const Transform& t = collider.gameObject().transform();
+    const Transform& t = collider.sceneObject().transform();
     WorldBox w;
     Vec3 scale;
     float angle;

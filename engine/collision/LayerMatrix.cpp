@@ -25,7 +25,7 @@ std::string Shown(const nlohmann::json& v) {
 
 LayerMatrix::LayerMatrix() {
     masks_.fill(~0u);
-    // The host's built-in layers.
+    // Built-in layers that every layer file starts from.
     names_[0] = "Default";
     names_[1] = "TransparentFX";
     names_[2] = "Ignore Raycast";

@@ -28,7 +28,7 @@ void ForEachLayer(uint32_t mask, Fn&& fn) {
 // Fetches the lines the snapshot reads of a collider (its owner, offset and size) and of its
 // object (layer and transform), which are scattered on the heap. Only a hint: a change of
 // layout costs speed, never correctness.
-void PrefetchRegistered(const BoxCollider2D* collider, const GameObject* object) {
+void PrefetchRegistered(const BoxCollider2D* collider, const SceneObject* object) {
     const char* c = reinterpret_cast<const char*>(collider);
     __builtin_prefetch(c);
     __builtin_prefetch(c + sizeof(BoxCollider2D) - 1);
@@ -99,7 +99,7 @@ void Physics2D::Register(Collider2D& collider) {
     s.collider = &box;
     s.dense = static_cast<uint32_t>(dense_.size());
     uint32_t id = slot | (s.generation << kSlotBits);
-    dense_.push_back({&box, &box.gameObject()});
+    dense_.push_back({&box, &box.sceneObject()});
     denseIds_.push_back(id);
     fresh_.push_back(id);
     collider.physics_ = this;
@@ -265,11 +265,11 @@ void Physics2D::FindTouchingPairs() {
 }
 
 namespace {
-void DeliverTo(GameObject& object, Collider2D& other) {
+void DeliverTo(SceneObject& object, Collider2D& other) {
     // A callback may add components: walk by index over the ones present now.
     const auto& components = object.components();
     const size_t count = components.size();
-    for (size_t i = 0; i < count && i < components.size(); ++i) components[i]->OnTriggerEnter2D(other);
+    for (size_t i = 0; i < count && i < components.size(); ++i) components[i]->OnContact(other);
 }
 }  // namespace
 
@@ -280,8 +280,8 @@ void Physics2D::Deliver() {
         BoxCollider2D* a = Resolve(static_cast<uint32_t>(key >> 32));
         BoxCollider2D* b = Resolve(static_cast<uint32_t>(key));
         if (!a || !b) continue;
-        DeliverTo(a->gameObject(), *b);
-        DeliverTo(b->gameObject(), *a);
+        DeliverTo(a->sceneObject(), *b);
+        DeliverTo(b->sceneObject(), *a);
     }
 }
 
@@ -301,7 +301,7 @@ void Physics2D::VisitOverlaps(const OrientedBox& query, const Aabb& bounds, int 
     });
     for (uint32_t id : fresh_) {
         BoxCollider2D* c = Resolve(id);
-        if (!c || !(mask & (1u << c->gameObject().layer()))) continue;
+        if (!c || !(mask & (1u << c->sceneObject().layer()))) continue;
         WorldBox w = ComputeWorldBox(*c);
         if (!w.aabb.Overlaps(bounds) || !BoxesTouch(query, w.shape)) continue;
         visit(c);
@@ -314,7 +314,7 @@ Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angleDeg, int la
     Collider2D* best = nullptr;
     float bestZ = 0;
     VisitOverlaps(query, bounds, layerMask, [&](BoxCollider2D* c) {
-        float z = c->gameObject().transform().position().z;
+        float z = c->sceneObject().transform().position().z;
         if (!best || z < bestZ) {
             best = c;
             bestZ = z;
@@ -387,7 +387,7 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int
     });
     for (uint32_t id : fresh_) {
         BoxCollider2D* c = Resolve(id);
-        if (!c || !(mask & (1u << c->gameObject().layer()))) continue;
+        if (!c || !(mask & (1u << c->sceneObject().layer()))) continue;
         WorldBox w = ComputeWorldBox(*c);
         if (w.aabb.Overlaps(bounds)) consider(c, w.shape);
     }

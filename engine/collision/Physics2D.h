@@ -19,7 +19,7 @@ namespace engine {
 
 class BoxCollider2D;
 class Collider2D;
-class GameObject;
+class SceneObject;
 class World;
 
 // The collision pass of a world: box triggers, a uniform grid per layer, the layer matrix,
@@ -27,14 +27,14 @@ class World;
 //
 // Step() takes a snapshot of every registered collider, forms the pairs the matrix allows,
 // keeps those that really touch and reports the ones that began touching since the previous
-// pass: OnTriggerEnter2D(other) on every component of both objects (disabled ones too, as the
-// host does). Delivery comes after the whole pass, so callbacks may create, disable or destroy
-// freely; a pair is skipped when either collider has left since. Destruction is deferred to the
-// end of the frame, so an object destroyed by one callback still receives its other contacts of
-// the same pass.
+// pass: OnContact(other) on every component of both objects (disabled ones too: a contact
+// belongs to the object, not to one behaviour). Delivery comes after the whole pass, so callbacks may create,
+// disable or destroy freely; a pair is skipped when either collider has left since. Destruction is deferred
+// to the end of the frame, so an object destroyed by one callback still receives its other contacts of the
+// same pass.
 //
-// Queries see colliders where the last pass (or SyncTransforms) found them, like the host's
-// physics scene; colliders registered since are seen where they are now, and colliders that
+// Queries see colliders where the last pass (or SyncTransforms) found them, so every query of a
+// frame agrees with its contacts; colliders registered since are seen where they are now, and colliders that
 // left are never returned.
 class Physics2D {
 public:
@@ -67,7 +67,7 @@ public:
     void SetGrid(Rect bounds, float cellSize);
 
     // ---- queries -----------------------------------------------------------------------------
-    // A collider overlapping the box (the one with the lowest z, as the host picks), or null.
+    // A collider overlapping the box (the one with the lowest z, so the pick is stable), or null.
     Collider2D* OverlapBox(Vec2 center, Vec2 size, float angleDeg, int layerMask = kAllLayers);
     std::vector<Collider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angleDeg,
                                            int layerMask = kAllLayers);
@@ -108,7 +108,7 @@ private:
     // The object is kept beside its collider so the pass can fetch both ahead at once.
     struct Registered {
         BoxCollider2D* collider;
-        const GameObject* object;
+        const SceneObject* object;
     };
     static constexpr uint32_t kAxisAligned = UINT32_MAX;
 

@@ -12,10 +12,10 @@ namespace engine::fmtx {
 namespace {
 
 // The general format switches to scientific notation once the exponent reaches the larger of
-// the digit count and these default precisions (as .NET Core 3.0 and later do).
+// the digit count and these default precisions.
 constexpr int kDoubleRoundTripDigits = 15;
 constexpr int kFloatRoundTripDigits = 7;
-// Significant digits .NET keeps before applying a custom pattern.
+// Significant digits kept before a digit pattern is applied.
 constexpr int kDoubleCustomDigits = 15;
 constexpr int kFloatCustomDigits = 7;
 

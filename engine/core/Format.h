@@ -9,37 +9,36 @@
 
 #include <fmt/format.h>
 
-// Number texts that read exactly as the game's original .NET (Core 3.0 and later) build printed
-// them, with the invariant culture: '.' for decimals, ',' for groups, "NaN", "∞", "-∞".
+// The number texts the game shows. One fixed culture: '.' for decimals, ',' for groups, "NaN",
+// "∞", "-∞".
 namespace engine::fmtx {
 
-// Shortest text that reads back to the same value, like .NET's ToString() / "G" / "R".
-// Rule (.NET's general format with the shortest digits): with the value written d.ddd × 10^e, the
+// Shortest round-trip text: the fewest digits that read back to the same value.
+// Rule: with the value written d.ddd × 10^e, the
 // text is scientific ("1.5E+10", "1E-05": 'E', a sign, at least two exponent digits) when e < -4 or
 // e >= P, with P = 17 for double and 9 for float (the digit counts that always round-trip, which
 // the shortest digits never exceed); otherwise it is plain ("0.0001", "100", "12345678",
-// "123456790" for 123456789f). Negative zero keeps its sign ("-0"). The old .NET Framework printed
-// 15 or 7 rounded digits and switched at those counts instead (1e7f was "1E+07" there).
+// "123456790" for 123456789f). Negative zero keeps its sign ("-0").
 std::string FormatGeneral(double v);
 std::string FormatGeneral(float v);
 
-// .NET "F<decimals>": exactly `decimals` digits after the point, rounded from the exact binary
+// Fixed decimals ("F<decimals>"): exactly `decimals` digits after the point, rounded from the exact binary
 // value, ties (only possible when the binary value is exactly halfway) away from zero: 2.675 ->
 // "2.67" (the double is below 2.675), 0.125 -> "0.13", 2.5 with 0 decimals -> "3". A negative value
-// that rounds to zero keeps its sign ("-0.00"), as .NET Core does. Floats go through the same path
+// that rounds to zero keeps its sign ("-0.00"). Floats go through the same path
 // since their exact value is the same as a double's. Throws std::out_of_range unless
 // 0 <= decimals <= kMaxDecimals.
 inline constexpr int kMaxDecimals = 99;
 std::string FormatFixed(double v, int decimals);
 
-// .NET "N<decimals>": as FormatFixed with ',' between groups of three integer digits.
+// Grouped decimals ("N<decimals>"): as FormatFixed with ',' between groups of three integer digits.
 std::string FormatGrouped(double v, int decimals);
 
-// .NET custom numeric formats made of '0' (digit, always shown), '#' (digit, shown when
+// Digit patterns made of '0' (digit, always shown), '#' (digit, shown when
 // significant), one '.' and ',' between integer placeholders (group separator); e.g. "0.00",
-// "#,##0.##", "00". .NET first rounds a double to 15 significant digits (a float to 7) and then
-// rounds half away from zero at the last placeholder, so custom formats can differ from "F":
-// 2.675.ToString("0.00") is "2.68" while "F2" gives "2.67". A value that rounds to zero loses its
+// "#,##0.##", "00". The value is first rounded to 15 significant digits (a float to 7) and then
+// half away from zero at the last placeholder, so a pattern can differ from fixed decimals:
+// 2.675 with "0.00" is "2.68" while "F2" gives "2.67". A value that rounds to zero loses its
 // minus sign ("0.00"). Throws std::invalid_argument naming the pattern for anything else
 // (literals, sections, exponents, percent).
 std::string FormatCustom(double v, std::string_view pattern);
@@ -51,13 +50,13 @@ inline std::string FormatCustom00(float v) {
     return FormatCustom(v, "0.00");
 }
 
-// Like .NET Math.Round(v, decimals) with its default banker's rounding: 0.5 -> 0, 1.5 -> 2,
-// 2.5 -> 2, -0.5 -> -0. Same algorithm (scale by 10^decimals, round to even, scale back), so values
-// that are not exact in binary round the way .NET rounds them. NaN and infinities pass through.
-// Throws std::out_of_range unless 0 <= decimals <= 15, as .NET does.
+// Rounds to `decimals` places with halves to even: 0.5 -> 0, 1.5 -> 2, 2.5 -> 2, -0.5 -> -0.
+// Scales by 10^decimals, rounds to even and scales back, so a value that is not exact in binary
+// rounds as its scaled double does. NaN and infinities pass through.
+// Throws std::out_of_range unless 0 <= decimals <= 15.
 double RoundHalfEven(double v, int decimals = 0);
 
-// Like Unity's Mathf.RoundToInt: nearest integer, halves to even. Values beyond the int range
+// Nearest integer, halves to even. Values beyond the int range
 // saturate and NaN gives 0 instead of an undefined conversion.
 int RoundToInt(float v);
 
@@ -103,9 +102,9 @@ struct FormatArg {
     std::string text;
 };
 
-// .NET string.Format: "{index[,alignment][:format]}" items, "{{" and "}}" for literal braces.
+// Composite patterns: "{index[,alignment][:format]}" items, "{{" and "}}" for literal braces.
 // Formats: none (ToString), F/Fn, N/Nn, D/Dn (integers only), G or R (shortest) and the custom
-// patterns of FormatCustom; text and bools ignore the format, as in .NET. A positive alignment
+// patterns of FormatCustom; text and bools ignore the format. A positive alignment
 // pads on the left, a negative one on the right. Patterns come from game code, never from
 // players, so a malformed one (unclosed or stray brace, bad or missing index, unsupported format)
 // throws std::invalid_argument whose message quotes the pattern and gives the character position.

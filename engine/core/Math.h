@@ -56,7 +56,7 @@ struct Vec3 {
 
     constexpr Vec3() = default;
     constexpr Vec3(float ax, float ay, float az = 0) : x(ax), y(ay), z(az) {}
-    constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit like the host's own conversion
+    constexpr Vec3(Vec2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit, z = 0 on the plane
 
     constexpr operator Vec2() const { return {x, y}; }  // NOLINT
     constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
@@ -130,7 +130,7 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
-namespace mathf {
+namespace math {
 inline float Clamp(float v, float lo, float hi) {
     return v < lo ? lo : (v > hi ? hi : v);
 }
@@ -147,6 +147,6 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
 }
-}  // namespace mathf
+}  // namespace math
 
 }  // namespace engine

@@ -12,7 +12,7 @@ constexpr const char* kAxisNames[kGamepadAxisCount] = {"LeftX",  "LeftY",       
                                                        "RightY", "LeftTrigger", "RightTrigger"};
 
 float Motor(float v) {
-    return std::isnan(v) ? 0.f : mathf::Clamp01(v);
+    return std::isnan(v) ? 0.f : math::Clamp01(v);
 }
 }  // namespace
 

@@ -62,9 +62,9 @@ float DeadZone(float v) {
 // Keys move toward the target at the sensitivity, fall back at the gravity, and snap through
 // zero when the target flips sign, so a quick reverse does not have to unwind first.
 float Smooth(float value, float target, float dt) {
-    if (target == 0.f) return mathf::MoveTowards(value, 0.f, Input::kKeyGravity * dt);
+    if (target == 0.f) return math::MoveTowards(value, 0.f, Input::kKeyGravity * dt);
     if (value * target < 0.f) value = 0.f;
-    return mathf::MoveTowards(value, target, Input::kKeySensitivity * dt);
+    return math::MoveTowards(value, target, Input::kKeySensitivity * dt);
 }
 
 const ButtonState kNoButton;
@@ -195,7 +195,7 @@ void Input::Apply(const Event& e) {
         ApplyTouch(*touch);
     } else if (const auto* a = std::get_if<PadAxisEvent>(&e)) {
         if (Gamepad* pad = ConnectedPad(a->pad)) {
-            pad->SetAxis(a->axis, mathf::Clamp(a->value, -1.f, 1.f));
+            pad->SetAxis(a->axis, math::Clamp(a->value, -1.f, 1.f));
             if (std::fabs(a->value) >= kDeadZone) MarkUsed(*pad);
         }
     } else if (const auto* b = std::get_if<PadButtonEvent>(&e)) {
@@ -305,9 +305,9 @@ float Input::GetAxisRaw(std::string_view name) const {
             return Larger(KeyTarget(KeyCode::W, KeyCode::UpArrow, KeyCode::S, KeyCode::DownArrow),
                           PadValue(GamepadAxis::LeftY));
         case Axis::LeftTrigger:
-            return mathf::Clamp01(PadValue(GamepadAxis::LeftTrigger));
+            return math::Clamp01(PadValue(GamepadAxis::LeftTrigger));
         case Axis::RightTrigger:
-            return mathf::Clamp01(PadValue(GamepadAxis::RightTrigger));
+            return math::Clamp01(PadValue(GamepadAxis::RightTrigger));
         case Axis::RightStickHorizontal:
             return PadValue(GamepadAxis::RightX);
         case Axis::RightStickVertical:

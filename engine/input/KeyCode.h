@@ -8,7 +8,7 @@
 namespace engine {
 
 // Keys, mouse buttons and controller buttons, named as the game's code names them.
-// The numeric values are dense indices for state tables, not the host's numbers: do not store
+// The numeric values are dense indices for state tables and may change: do not store
 // them in files; store KeyName() instead.
 //
 // JoystickButtonN is button N of any connected controller:

@@ -11,7 +11,7 @@ Platform& Current() {
 }
 }  // namespace
 
-RuntimePlatform Application::platform() {
+PlatformKind Application::platform() {
     return Current().platform();
 }
 bool Application::isMobilePlatform() {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/RuntimePlatform.h"
+#include "engine/platform/PlatformKind.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ namespace engine {
 // Application::platform(), Application::persistentDataPath(), Application::Quit(), ...
 class Application {
 public:
-    static RuntimePlatform platform();
+    static PlatformKind platform();
     static bool isMobilePlatform();
     static const std::string& persistentDataPath();
     static int targetFrameRate();

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/platform/DataFolder.h"
-#include "engine/platform/RuntimePlatform.h"
+#include "engine/platform/PlatformKind.h"
 #include "engine/platform/ScreenModel.h"
 
 namespace engine {
@@ -18,8 +18,8 @@ class Platform {
 public:
     Platform() = default;
 
-    RuntimePlatform platform() const { return platform_; }
-    void SetPlatform(RuntimePlatform p) { platform_ = p; }
+    PlatformKind platform() const { return platform_; }
+    void SetPlatform(PlatformKind p) { platform_ = p; }
     bool isMobile() const { return IsMobilePlatform(platform_); }
 
     // Empty until the backend (or a test) sets it; reading and writing files fail clearly while it is.
@@ -48,7 +48,7 @@ public:
     void CancelQuit() { quitRequested_ = false; }
 
 private:
-    RuntimePlatform platform_ = BuildPlatform();
+    PlatformKind platform_ = BuildPlatform();
     DataFolder data_;
     int targetFrameRate_ = -1;
     ScreenModel screen_;

@@ -18,7 +18,7 @@ public:
     static FullScreenMode fullScreenMode();
     static void SetFullScreenMode(FullScreenMode mode);
     static bool fullScreen();
-    // The host's older form: true asks for a full-screen window, false for a window.
+    // Shorthand: true asks for a full-screen window, false for a window.
     static void SetFullScreen(bool fullScreen);
     static bool SetResolution(int width, int height, FullScreenMode mode, int refreshRate = 0);
     static bool SetResolution(int width, int height, bool fullScreen);

@@ -4,7 +4,7 @@
 
 #include "engine/assets/AssetFieldTraits.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ const Sprite* Animator::currentFrame() const {
     return clip[index % clip.size()];
 }
 
-void Animator::Update() {
+void Animator::OnTick() {
     bool alt = !altParameter.empty() && GetBool(altParameter);
     if (alt != showingAlt_) {
         // A new clip starts from its first frame.

@@ -26,7 +26,7 @@ public:
     // False for a parameter never set.
     bool GetBool(std::string_view name) const;
 
-    void Update() override;
+    void OnTick() override;
     // The frame shown now, or null when the clip in use has none.
     const Sprite* currentFrame() const;
 

@@ -20,9 +20,9 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::MainOf(const World& world) {
-    for (GameObject* g : world.FindGameObjectsWithTag("MainCamera"))
+    for (SceneObject* g : world.FindAllWithTag("MainCamera"))
         if (auto* cam = g->GetComponent<Camera>(); cam && cam->isActiveAndEnabled()) return cam;
-    return world.FindObjectOfType<Camera>();
+    return world.FindComponent<Camera>();
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/assets/AssetFieldTraits.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -24,7 +24,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
         .Field("fadeOut", &ParticleSystem::fadeOut)
         .Field("burstCount", &ParticleSystem::burstCount)
         .Field("maxParticles", &ParticleSystem::maxParticles)
-        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("playOnActivate", &ParticleSystem::playOnActivate)
         .Field("looping", &ParticleSystem::looping)
         .Field("duration", &ParticleSystem::duration)
         .Field("destroyWhenDone", &ParticleSystem::destroyWhenDone)
@@ -35,7 +35,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
         .Method("Play", &ParticleSystem::Play);
 }
 
-void ParticleSystem::Awake() {
+void ParticleSystem::OnCreate() {
     creationOrder_ = g_nextSystem;
     random_.Seed(0x9A271C1E5ULL + g_nextSystem++);
 }
@@ -79,15 +79,15 @@ void ParticleSystem::Simulate(float dt) {
         p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
         float t = p.age / p.lifetime;
-        p.size = startSize * mathf::LerpUnclamped(1.f, endSizeFactor, t);
+        p.size = startSize * math::LerpUnclamped(1.f, endSizeFactor, t);
         p.color.a = fadeOut ? startColor.a * (1.f - t) : startColor.a;
         ++i;
     }
 }
 
-void ParticleSystem::Update() {
-    // Played on the first tick rather than in Awake: a spawner sets the fields after creation.
-    if (playOnAwake && !played_) Play();
+void ParticleSystem::OnTick() {
+    // Played on the first tick rather than in OnCreate: a spawner sets the fields after creation.
+    if (playOnActivate && !played_) Play();
     float dt = World::Current().clock().deltaTime;
     // A looping system bursts again every `duration` scaled seconds.
     if (looping && played_ && duration > 0.f) {
@@ -98,8 +98,8 @@ void ParticleSystem::Update() {
         }
     }
     Simulate(dt);
-    if (destroyWhenDone && !looping && played_ && particles_.empty() && !gameObject().destroying())
-        World::Current().Destroy(gameObject());
+    if (destroyWhenDone && !looping && played_ && particles_.empty() && !sceneObject().destroying())
+        World::Current().Destroy(sceneObject());
 }
 
 }  // namespace engine

@@ -43,15 +43,15 @@ public:
     int maxParticles = 1000;
     bool looping = false;  // burst again every `duration` seconds after playing
     float duration = 1.f;
-    bool playOnAwake = true;
+    bool playOnActivate = true;
     bool destroyWhenDone = false;        // destroys the object once a burst has played out
     const Material* material = nullptr;  // null: plain
     const Sprite* sprite = nullptr;      // null: a soft round dot
     std::string sortingLayerName = "Effects";
     int sortingOrder = 0;
 
-    void Awake() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnTick() override;
 
     // Emits one burst of burstCount particles.
     void Play();

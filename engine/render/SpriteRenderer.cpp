@@ -18,7 +18,7 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
         .Field("material", &SpriteRenderer::sharedMaterial);
 }
 
-void SpriteRenderer::Awake() {
+void SpriteRenderer::OnCreate() {
     creationOrder_ = g_nextCreationOrder++;
 }
 

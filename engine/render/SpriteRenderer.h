@@ -28,7 +28,7 @@ public:
     Material& material();
     const Material* currentMaterial() const { return ownMaterial_ ? ownMaterial_.get() : sharedMaterial; }
     uint64_t creationOrder() const { return creationOrder_; }
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     std::unique_ptr<Material> ownMaterial_;

@@ -21,7 +21,7 @@ void WorldText::Describe(TypeBuilder<WorldText>& t) {
         .Field("richText", &WorldText::richText);
 }
 
-void WorldText::Awake() {
+void WorldText::OnCreate() {
     creationOrder_ = g_nextText++;
 }
 

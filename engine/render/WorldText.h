@@ -36,7 +36,7 @@ public:
     float outlineThickness() const { return outlineWidth * 0.25f * emHeight(); }
     // The text style at a given scale of logical pixels per world unit.
     TextStyle StyleAt(float pixelsPerUnit) const;
-    void Awake() override;
+    void OnCreate() override;
     uint64_t creationOrder() const { return creationOrder_; }
 
 private:

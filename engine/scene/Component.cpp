@@ -1,6 +1,6 @@
 #include "engine/scene/Component.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -10,7 +10,7 @@ bool IsAlive(ObjectId id) {
     World* w = World::CurrentOrNull();
     return w && w->IsAlive(id);
 }
-ObjectId IdOf(const GameObject* object) {
+ObjectId IdOf(const SceneObject* object) {
     return object->id();
 }
 ObjectId IdOf(const Component* component) {
@@ -29,31 +29,31 @@ ObjectId Component::objectId() const {
 void Component::SetEnabled(bool value) {
     if (value == enabled_) return;
     enabled_ = value;
-    if (!owner_ || !awoken_ || !owner_->activeInHierarchy()) return;
+    if (!owner_ || !created_ || !owner_->activeInHierarchy()) return;
     if (value) {
-        OnEnable();
-        owner_->world().QueueStart(*this);
+        OnEnabled();
+        owner_->world().QueueActivation(*this);
     } else {
-        OnDisable();
+        OnDisabled();
     }
 }
 
-RoutineId Component::StartCoroutine(Routine routine) {
+RoutineId Component::StartRoutine(Routine routine) {
     World& w = owner_->world();
     return w.routines().Start(*this, std::move(routine), w.clock());
 }
 
-void Component::StopCoroutine(RoutineId id) {
+void Component::StopRoutine(RoutineId id) {
     owner_->world().routines().Stop(id);
 }
 
-void Component::StopAllCoroutines() {
+void Component::StopAllRoutines() {
     owner_->world().routines().StopAll(*this);
 }
 
 void Component::Invoke(std::string_view method, float delay) {
     const MethodInfo* m = Type().FindMethod(method);
-    if (!m) return;  // like the host: an unknown name does nothing
+    if (!m) return;  // an unknown name does nothing: callers name operations from data
     World& w = owner_->world();
     auto call = m->call;
     w.routines().Invoke(

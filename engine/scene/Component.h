@@ -9,15 +9,16 @@
 namespace engine {
 
 class Collider2D;
-class GameObject;
+class SceneObject;
 class Routine;
 class Transform;
 struct RoutineId;
 
-// Behaviour attached to a scene object. The host calls Awake when the object is created (or
-// first activated), Start once before the first Update, Update every frame while enabled and
-// active, OnTriggerEnter2D when a collider of the object begins touching another, OnGUI in the
-// immediate-mode pass, OnDestroy at the end of the frame of destruction.
+// Behaviour attached to a scene object. The world calls OnCreate on creation (or on first
+// activation of an inactive object), OnActivate once before the first frame tick, OnTick every
+// frame while enabled and active, OnContact when a collider of the object begins touching
+// another, OnImmediateGui in the immediate-mode pass, OnDestroyed at the end of the frame of
+// destruction.
 class Component {
 public:
     static const TypeInfo& StaticType() {
@@ -31,21 +32,21 @@ public:
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
-    virtual void Awake() {}
-    virtual void OnEnable() {}
-    virtual void Start() {}
-    virtual void Update() {}
-    virtual void OnDisable() {}
-    virtual void OnDestroy() {}
-    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-    virtual void OnGUI() {}
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void OnActivate() {}
+    virtual void OnTick() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnContact(Collider2D& /*other*/) {}
+    virtual void OnImmediateGui() {}
 
-    GameObject& gameObject() const { return *owner_; }
+    SceneObject& sceneObject() const { return *owner_; }
     Transform& transform() const;
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     // Enabled and on an object that is active in the hierarchy.
-    inline bool isActiveAndEnabled() const;  // defined in GameObject.h
+    inline bool isActiveAndEnabled() const;  // defined in SceneObject.h
     ObjectId objectId() const;
 
     template <class T>
@@ -58,24 +59,24 @@ public:
     std::vector<T*> GetComponents() const;
 
     // Timed routines run in the frame loop and end silently with their owner.
-    RoutineId StartCoroutine(Routine routine);
-    void StopCoroutine(RoutineId id);
-    void StopAllCoroutines();
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
     // Calls the operation registered under `method` after `delay` scaled seconds.
     void Invoke(std::string_view method, float delay);
     void CancelInvoke();
     bool IsInvoking() const;
 
-    bool started() const { return started_; }
+    bool activated() const { return activated_; }
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class World;
-    GameObject* owner_ = nullptr;
+    SceneObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
+    bool created_ = false;
+    bool activated_ = false;
+    bool activationQueued_ = false;
     uint32_t typeSlot_ = 0;           // position in the world's per-type index
     uint32_t tickSlot_ = UINT32_MAX;  // position in the world's tick list, if it ticks
     uint32_t guiSlot_ = UINT32_MAX;   // position in the world's immediate-mode GUI list

@@ -5,11 +5,11 @@
 namespace engine {
 
 class Component;
-class GameObject;
+class SceneObject;
 
 namespace detail {
 bool IsAlive(ObjectId id);
-ObjectId IdOf(const GameObject* object);
+ObjectId IdOf(const SceneObject* object);
 ObjectId IdOf(const Component* component);
 }  // namespace detail
 

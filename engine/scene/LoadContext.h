@@ -8,7 +8,7 @@
 namespace engine {
 
 class AssetDatabase;
-class GameObject;
+class SceneObject;
 
 // A template or scene file that cannot be built; the message names the file, the place and the reason.
 class LoadError : public std::runtime_error {
@@ -24,7 +24,7 @@ public:
     // Object references are resolved after the whole file is built, so they may point forward.
     virtual void Defer(std::function<void()> resolve) = 0;
     // Path inside the file being built ("" is the root of a template, "A/B" a child by names).
-    virtual GameObject* FindByPath(std::string_view path) = 0;
+    virtual SceneObject* FindByPath(std::string_view path) = 0;
 };
 
 }  // namespace engine

@@ -4,8 +4,8 @@
 #include <type_traits>
 
 #include "engine/scene/FieldTraits.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -26,8 +26,8 @@ inline bool ReadReferencePath(const nlohmann::json& v, std::string& path) {
     return true;
 }
 
-inline GameObject& ResolveReference(LoadContext& ctx, const std::string& path) {
-    GameObject* g = ctx.FindByPath(path);
+inline SceneObject& ResolveReference(LoadContext& ctx, const std::string& path) {
+    SceneObject* g = ctx.FindByPath(path);
     if (!g) throw LoadError("no object at path \"" + path + "\"");
     return *g;
 }
@@ -41,9 +41,9 @@ struct FieldTraits<Handle<T>> {
         std::string path;
         if (!detail::ReadReferencePath(v, path)) return;
         ctx.Defer([&f, &ctx, path = std::move(path)] {
-            GameObject& g = detail::ResolveReference(ctx, path);
-            if constexpr (std::is_same_v<T, GameObject>) {
-                f = Handle<GameObject>(&g);
+            SceneObject& g = detail::ResolveReference(ctx, path);
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                f = Handle<SceneObject>(&g);
             } else {
                 auto* c = static_cast<T*>(g.GetComponent(T::StaticType()));
                 if (!c) throw LoadError("object at path \"" + path + "\" has no " + T::StaticType().name());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 

@@ -7,17 +7,17 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Placement of a scene object: local position, Euler rotation in degrees and scale relative to
 // its parent. The world placement composes the parent chain in the plane (rotation about z).
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return owner_; }
+    SceneObject& sceneObject() const { return owner_; }
 
     // Roots are the common case (every projectile and enemy): no parent walk for them.
     Vec3 position() const { return parent_ ? WorldPositionViaParent() : localPosition_; }
@@ -67,7 +67,7 @@ private:
     void SetWorldPositionViaParent(Vec3 world);
     void DetachFromParent();
 
-    GameObject& owner_;
+    SceneObject& owner_;
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};

@@ -45,9 +45,9 @@ public:
     const FieldInfo* FindField(std::string_view name) const;  // searches base types too
     const MethodInfo* FindMethod(std::string_view name) const;
     std::unique_ptr<Component> Create() const;
-    // Whether instances need the per-frame Update and immediate-mode GUI calls. A component whose
+    // Whether instances need the per-frame tick and immediate-mode GUI calls. A component whose
     // C++ type differs from the registered one (an unregistered subclass) always gets them.
-    bool ticks() const { return overridesUpdate_; }
+    bool ticks() const { return overridesTick_; }
     bool drawsGui() const { return overridesGui_; }
     std::type_index cppType() const { return cppType_; }
 
@@ -62,7 +62,7 @@ private:
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<const TypeInfo*> selfAndDerived_;
-    bool overridesUpdate_ = true;
+    bool overridesTick_ = true;
     bool overridesGui_ = true;
     std::type_index cppType_ = typeid(void);
 };

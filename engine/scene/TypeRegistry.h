@@ -59,10 +59,10 @@ TypeInfo& TypeRegistry::Register(const char* name) {
     TypeInfo& info = Instance().Add(name, base);
     info.cppType_ = typeid(T);
     if constexpr (!std::is_same_v<T, Base>) {
-        info.overridesUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-        info.overridesGui_ = !std::is_same_v<decltype(&T::OnGUI), void (Component::*)()>;
+        info.overridesTick_ = !std::is_same_v<decltype(&T::OnTick), void (Component::*)()>;
+        info.overridesGui_ = !std::is_same_v<decltype(&T::OnImmediateGui), void (Component::*)()>;
     } else {
-        info.overridesUpdate_ = info.overridesGui_ = false;
+        info.overridesTick_ = info.overridesGui_ = false;
     }
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.factory_ = [] { return std::unique_ptr<Component>(new T()); };

@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 World* g_current = nullptr;
 uint32_t g_lastWorldSerial = 0;
-const std::vector<GameObject*> kNoObjects;
+const std::vector<SceneObject*> kNoObjects;
 }  // namespace
 
 World::World()
@@ -34,7 +34,7 @@ World::World()
 World::~World() {
     // Objects go first, with their lifecycle calls, while the subsystems still exist.
     for (size_t i = 0; i < slots_.size(); ++i)
-        if (GameObject* g = slots_[i].object.get(); g && !g->transform().parent()) DestroyNow(*g);
+        if (SceneObject* g = slots_[i].object.get(); g && !g->transform().parent()) DestroyNow(*g);
     if (g_current == this) g_current = previous_;
 }
 
@@ -49,7 +49,7 @@ World* World::CurrentOrNull() {
 
 // ---- objects ------------------------------------------------------------------------------------
 
-GameObject& World::CreateUnbuilt(std::string name) {
+SceneObject& World::CreateUnbuilt(std::string name) {
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -60,8 +60,8 @@ GameObject& World::CreateUnbuilt(std::string name) {
     }
     Slot& slot = slots_[index];
     slot.object =
-        std::make_unique<GameObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
-    GameObject& obj = *slot.object;
+        std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
+    SceneObject& obj = *slot.object;
     obj.building_ = true;
     AddToBucket(tagIndex_, obj.tag_, obj, obj.tagSlot_);
     AddToBucket(nameIndex_, obj.name_, obj, obj.nameSlot_);
@@ -69,35 +69,35 @@ GameObject& World::CreateUnbuilt(std::string name) {
     return obj;
 }
 
-GameObject& World::CreateGameObject(std::string name) {
-    GameObject& obj = CreateUnbuilt(std::move(name));
+SceneObject& World::CreateObject(std::string name) {
+    SceneObject& obj = CreateUnbuilt(std::move(name));
     obj.building_ = false;
     return obj;
 }
 
-GameObject* World::Instantiate(const Template& t, std::optional<Vec3> position, std::optional<Vec3> euler,
-                               Transform* parent) {
-    GameObject& root = t.Build(*this, parent);
+SceneObject* World::Instantiate(const Template& t, std::optional<Vec3> position, std::optional<Vec3> euler,
+                                Transform* parent) {
+    SceneObject& root = t.Build(*this, parent);
     if (position) root.transform().SetPosition(*position);
     if (euler) root.transform().SetEulerAngles(*euler);
-    AwakenTree(root);
+    RunCreation(root);
     return &root;
 }
 
-GameObject* World::Get(ObjectId id) const {
+SceneObject* World::Get(ObjectId id) const {
     if (id.world != serial_ || id.index >= slots_.size()) return nullptr;
     const Slot& s = slots_[id.index];
     return s.generation == id.generation ? s.object.get() : nullptr;
 }
 
-std::vector<GameObject*> World::RootObjects() const {
-    std::vector<GameObject*> roots;
+std::vector<SceneObject*> World::RootObjects() const {
+    std::vector<SceneObject*> roots;
     for (const Slot& s : slots_)
         if (s.object && !s.object->transform().parent()) roots.push_back(s.object.get());
     return roots;
 }
 
-void World::Destroy(GameObject& object, float delay) {
+void World::Destroy(SceneObject& object, float delay) {
     if (delay > 0.f) {
         delayedDestroy_.push_back({object.id(), clock_.time + delay});
         return;
@@ -105,18 +105,18 @@ void World::Destroy(GameObject& object, float delay) {
     MarkDestroyed(object);
 }
 
-void World::MarkDestroyed(GameObject& object) {
+void World::MarkDestroyed(SceneObject& object) {
     if (object.destroying_) return;
     object.destroying_ = true;
     destroyQueue_.push_back(object.id());
-    for (Transform* child : object.transform().children()) MarkDestroyed(child->gameObject());
+    for (Transform* child : object.transform().children()) MarkDestroyed(child->sceneObject());
 }
 
-void World::DontDestroyOnLoad(GameObject& object) {
-    object.transform().root().gameObject().scene_ = kDontDestroyOnLoadScene;
+void World::SurviveSceneLoads(SceneObject& object) {
+    object.transform().root().sceneObject().scene_ = kSurvivorScene;
 }
 
-void World::AddToBucket(BucketIndex& index, const std::string& key, GameObject& object, uint32_t& slot) {
+void World::AddToBucket(BucketIndex& index, const std::string& key, SceneObject& object, uint32_t& slot) {
     Bucket& b = index[key];
     slot = static_cast<uint32_t>(b.size());
     b.push_back(&object);
@@ -126,18 +126,18 @@ void World::RemoveFromBucket(BucketIndex& index, const std::string& key, uint32_
     auto it = index.find(key);
     if (it == index.end()) return;
     Bucket& b = it->second;
-    GameObject* moved = b.back();
+    SceneObject* moved = b.back();
     b[slot] = moved;
     (isTag ? moved->tagSlot_ : moved->nameSlot_) = slot;
     b.pop_back();
 }
 
-void World::ReindexTag(GameObject& object, const std::string& oldTag) {
+void World::ReindexTag(SceneObject& object, const std::string& oldTag) {
     RemoveFromBucket(tagIndex_, oldTag, object.tagSlot_, true);
     AddToBucket(tagIndex_, object.tag_, object, object.tagSlot_);
 }
 
-void World::ReindexName(GameObject& object, const std::string& oldName) {
+void World::ReindexName(SceneObject& object, const std::string& oldName) {
     RemoveFromBucket(nameIndex_, oldName, object.nameSlot_, false);
     AddToBucket(nameIndex_, object.name_, object, object.nameSlot_);
 }
@@ -158,79 +158,79 @@ void World::OnComponentAdded(Component& c) {
         c.guiSlot_ = static_cast<uint32_t>(guiList_.size());
         guiList_.push_back(&c);
     }
-    GameObject& obj = c.gameObject();
+    SceneObject& obj = c.sceneObject();
     if (obj.building_ || !obj.activeInHierarchy()) return;
-    Awaken(c);
-    QueueStart(c);
+    RunOnCreate(c);
+    QueueActivation(c);
 }
 
-void World::Awaken(Component& c) {
-    if (c.awoken_) return;
-    c.awoken_ = true;
-    c.Awake();
-    if (c.enabled_ && c.gameObject().activeInHierarchy()) c.OnEnable();
+void World::RunOnCreate(Component& c) {
+    if (c.created_) return;
+    c.created_ = true;
+    c.OnCreate();
+    if (c.enabled_ && c.sceneObject().activeInHierarchy()) c.OnEnabled();
 }
 
-void World::QueueStart(Component& c) {
-    if (c.started_ || c.startQueued_ || !c.isActiveAndEnabled()) return;
-    c.startQueued_ = true;
-    startQueue_.emplace_back(&c);
+void World::QueueActivation(Component& c) {
+    if (c.activated_ || c.activationQueued_ || !c.isActiveAndEnabled()) return;
+    c.activationQueued_ = true;
+    activationQueue_.emplace_back(&c);
 }
 
-void World::AwakenTree(GameObject& root) {
-    std::vector<GameObject*> order{&root};
+void World::RunCreation(SceneObject& root) {
+    std::vector<SceneObject*> order{&root};
     for (size_t i = 0; i < order.size(); ++i)
-        for (Transform* child : order[i]->transform().children()) order.push_back(&child->gameObject());
-    for (GameObject* obj : order) obj->building_ = false;
-    for (GameObject* obj : order) {
+        for (Transform* child : order[i]->transform().children()) order.push_back(&child->sceneObject());
+    for (SceneObject* obj : order) obj->building_ = false;
+    for (SceneObject* obj : order) {
         if (!obj->activeInHierarchy()) continue;
         for (size_t i = 0; i < obj->components_.size(); ++i) {
             Component& c = *obj->components_[i];
-            Awaken(c);
-            QueueStart(c);
+            RunOnCreate(c);
+            QueueActivation(c);
         }
     }
 }
 
-void World::OnActiveChanged(GameObject& object, bool nowActive) {
+void World::OnActiveChanged(SceneObject& object, bool nowActive) {
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (nowActive) {
-            if (!c.awoken_) {
-                Awaken(c);
+            if (!c.created_) {
+                RunOnCreate(c);
             } else if (c.enabled_) {
-                c.OnEnable();
+                c.OnEnabled();
             }
-            QueueStart(c);
+            QueueActivation(c);
         } else {
-            if (c.awoken_ && c.enabled_) c.OnDisable();
-            routines_.StopAll(c);  // the host ends routines of objects that go inactive
+            if (c.created_ && c.enabled_) c.OnDisabled();
+            routines_.StopAll(c);  // an inactive object runs no routines, and they do not resume
         }
     }
     for (Transform* child : object.transform().children()) {
-        GameObject& g = child->gameObject();
+        SceneObject& g = child->sceneObject();
         if (g.activeSelf_) OnActiveChanged(g, nowActive);
     }
 }
 
-void World::RunStarts() {
-    for (size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i].get();
+void World::RunActivations() {
+    for (size_t i = 0; i < activationQueue_.size(); ++i) {
+        Component* c = activationQueue_[i].get();
         if (!c) continue;
-        c->startQueued_ = false;
+        c->activationQueued_ = false;
         // An object destroyed before its first frame never starts.
-        if (c->started_ || !c->isActiveAndEnabled() || c->gameObject().destroying()) continue;
-        c->started_ = true;
-        c->Start();
+        if (c->activated_ || !c->isActiveAndEnabled() || c->sceneObject().destroying()) continue;
+        c->activated_ = true;
+        c->OnActivate();
     }
-    startQueue_.clear();
+    activationQueue_.clear();
 }
 
-void World::RunUpdates() {
+void World::RunTicks() {
     size_t count = tickList_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = tickList_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->Update();
+        if (c->activated_ && c->isActiveAndEnabled()) c->OnTick();
     }
 }
 
@@ -238,24 +238,24 @@ void World::RunImmediateGui() {
     size_t count = guiList_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = guiList_[i];
-        if (c->started_ && c->isActiveAndEnabled()) c->OnGUI();
+        if (c->activated_ && c->isActiveAndEnabled()) c->OnImmediateGui();
     }
 }
 
 // ---- destruction --------------------------------------------------------------------------------
 
-void World::DestroyNow(GameObject& object) {
+void World::DestroyNow(SceneObject& object) {
     std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) DestroyNow(child->gameObject());
+    for (Transform* child : children) DestroyNow(child->sceneObject());
 
     bool active = object.activeInHierarchy();
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (c.awoken_ && c.enabled_ && active) c.OnDisable();
+        if (c.created_ && c.enabled_ && active) c.OnDisabled();
     }
     for (size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
-        if (c.awoken_) c.OnDestroy();
+        if (c.created_) c.OnDestroyed();
     }
     for (auto& cp : object.components_) {
         Component& c = *cp;
@@ -276,7 +276,7 @@ void World::DestroyNow(GameObject& object) {
     ++slot.generation;
     freedThisFrame_.push_back(index);
     --liveObjects_;
-    std::unique_ptr<GameObject> doomed = std::move(slot.object);  // freed after the bookkeeping
+    std::unique_ptr<SceneObject> doomed = std::move(slot.object);  // freed after the bookkeeping
 }
 
 void World::RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField) {
@@ -293,11 +293,11 @@ void World::EndOfFrame() {
         std::vector<Delayed> now(due, delayedDestroy_.end());
         delayedDestroy_.erase(due, delayedDestroy_.end());
         for (const Delayed& d : now)
-            if (GameObject* g = Get(d.id)) MarkDestroyed(*g);
+            if (SceneObject* g = Get(d.id)) MarkDestroyed(*g);
     }
-    // OnDestroy may destroy more objects: they go in the same frame.
+    // OnDestroyed may destroy more objects: they go in the same frame.
     for (size_t i = 0; i < destroyQueue_.size(); ++i)
-        if (GameObject* g = Get(destroyQueue_[i])) DestroyNow(*g);
+        if (SceneObject* g = Get(destroyQueue_[i])) DestroyNow(*g);
     destroyQueue_.clear();
 
     if (pendingScene_) {
@@ -313,20 +313,20 @@ void World::EndOfFrame() {
 
 // ---- queries ------------------------------------------------------------------------------------
 
-const std::vector<GameObject*>& World::AllWithTag(std::string_view tag) const {
+const std::vector<SceneObject*>& World::AllWithTag(std::string_view tag) const {
     auto it = tagIndex_.find(tag);
     return it == tagIndex_.end() ? kNoObjects : it->second;
 }
 
-GameObject* World::FindWithTag(std::string_view tag) const {
-    for (GameObject* g : AllWithTag(tag))
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (SceneObject* g : AllWithTag(tag))
         if (g->activeInHierarchy()) return g;
     return nullptr;
 }
 
-std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
-    std::vector<GameObject*> out;
-    for (GameObject* g : AllWithTag(tag))
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    for (SceneObject* g : AllWithTag(tag))
         if (g->activeInHierarchy()) out.push_back(g);
     return out;
 }
@@ -342,16 +342,16 @@ std::map<std::string, size_t> World::CountPerTag() const {
     return out;
 }
 
-GameObject* World::Find(std::string_view nameOrPath) const {
+SceneObject* World::Find(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
     auto it = nameIndex_.find(first);
     if (it == nameIndex_.end()) return nullptr;
-    for (GameObject* g : it->second) {
+    for (SceneObject* g : it->second) {
         if (!g->activeInHierarchy()) continue;
         if (slash == std::string_view::npos) return g;
         if (g->transform().parent()) continue;
-        if (Transform* t = g->transform().Find(nameOrPath.substr(slash + 1))) return &t->gameObject();
+        if (Transform* t = g->transform().Find(nameOrPath.substr(slash + 1))) return &t->sceneObject();
     }
     return nullptr;
 }
@@ -394,12 +394,12 @@ void World::LoadScene(int buildIndex) {
 }
 
 void World::UnloadScene() {
-    std::vector<GameObject*> roots;
+    std::vector<SceneObject*> roots;
     for (Slot& s : slots_)
-        if (s.object && !s.object->transform().parent() && s.object->scene_ != kDontDestroyOnLoadScene)
+        if (s.object && !s.object->transform().parent() && s.object->scene_ != kSurvivorScene)
             roots.push_back(s.object.get());
-    for (GameObject* g : roots) DestroyNow(*g);
-    startQueue_.clear();
+    for (SceneObject* g : roots) DestroyNow(*g);
+    activationQueue_.clear();
     delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),
                                          [this](const Delayed& d) { return !IsAlive(d.id); }),
                           delayedDestroy_.end());
@@ -424,10 +424,10 @@ void World::Step(float unscaledDt, double realNow) {
     input_->BeginFrame();
     // Objects made last frame start before their first collision pass, so a contact always
     // sees an activated object; those made by contact callbacks start right after it.
-    RunStarts();
+    RunActivations();
     physics_->Step();
-    RunStarts();
-    RunUpdates();
+    RunActivations();
+    RunTicks();
     routines_.Run(clock_);
     tweens_->Update(clock_.deltaTime);
     if (renderer_) renderer_->Render(*this);
@@ -442,18 +442,18 @@ void World::SetAudio(std::unique_ptr<AudioBackend> audio) {
 
 // ---- class-wide shortcuts -------------------------------------------------------------------------
 
-GameObject* Instantiate(const Template* t, std::optional<Vec3> position, std::optional<Vec3> euler,
-                        Transform* parent) {
+SceneObject* Instantiate(const Template* t, std::optional<Vec3> position, std::optional<Vec3> euler,
+                         Transform* parent) {
     if (!t) return nullptr;
     return World::Current().Instantiate(*t, position, euler, parent);
 }
 
-void Destroy(GameObject* object, float delay) {
+void Destroy(SceneObject* object, float delay) {
     if (object) World::Current().Destroy(*object, delay);
 }
 
-void DontDestroyOnLoad(GameObject* object) {
-    if (object) World::Current().DontDestroyOnLoad(*object);
+void SurviveSceneLoads(SceneObject* object) {
+    if (object) World::Current().SurviveSceneLoads(*object);
 }
 
 }  // namespace engine

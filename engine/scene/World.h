@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
 
@@ -33,7 +33,7 @@ struct SceneInfo {
 // Builds a scene's objects into the world; supplied by the asset database.
 using SceneBuilder = std::function<bool(class World&, const std::string& name)>;
 
-// The host: owns the scene objects, the frame clock and every engine subsystem, and runs the
+// The engine's root: owns the scene objects, the frame clock and every engine subsystem, and runs the
 // frame loop. One world is current at a time; class-wide facades (Time, Input, ...) use it.
 class World {
 public:
@@ -46,33 +46,33 @@ public:
     static World* CurrentOrNull();
 
     // ---- objects ----------------------------------------------------------------------------
-    GameObject& CreateGameObject(std::string name = "GameObject");
-    GameObject* Instantiate(const Template& t, std::optional<Vec3> position = {},
-                            std::optional<Vec3> euler = {}, Transform* parent = nullptr);
-    GameObject* Get(ObjectId id) const;
+    SceneObject& CreateObject(std::string name = "SceneObject");
+    SceneObject* Instantiate(const Template& t, std::optional<Vec3> position = {},
+                             std::optional<Vec3> euler = {}, Transform* parent = nullptr);
+    SceneObject* Get(ObjectId id) const;
     bool IsAlive(ObjectId id) const { return Get(id) != nullptr; }
     // Takes effect at the end of the frame, or after `delay` scaled seconds.
-    void Destroy(GameObject& object, float delay = 0.f);
-    void DontDestroyOnLoad(GameObject& object);
+    void Destroy(SceneObject& object, float delay = 0.f);
+    void SurviveSceneLoads(SceneObject& object);
     size_t objectCount() const { return liveObjects_; }
     // Every live object without a parent, in creation-slot order (a walk: not for per-frame use).
-    std::vector<GameObject*> RootObjects() const;
+    std::vector<SceneObject*> RootObjects() const;
 
     // ---- queries (served from indexes; inactive objects are skipped unless asked) -------------
-    GameObject* FindWithTag(std::string_view tag) const;
-    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-    const std::vector<GameObject*>& AllWithTag(std::string_view tag) const;  // includes inactive
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    const std::vector<SceneObject*>& AllWithTag(std::string_view tag) const;  // includes inactive
     size_t CountWithTag(std::string_view tag) const;
     std::map<std::string, size_t> CountPerTag() const;  // non-empty tags only
     // By name, or by path "Root/Child/Leaf" from a root object.
-    GameObject* Find(std::string_view nameOrPath) const;
+    SceneObject* Find(std::string_view nameOrPath) const;
 
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
+    T* FindComponent(bool includeInactive = false) const {
         return static_cast<T*>(FindFirstOfType(T::StaticType(), includeInactive));
     }
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> out;
         ForEachOfType(T::StaticType(), includeInactive,
                       [&out](Component* c) { out.push_back(static_cast<T*>(c)); });
@@ -106,7 +106,7 @@ public:
     // contacts made, updates, routines and invokes, tweens, drawing, then the end of frame
     // (destructions, then a requested scene load).
     void Step(float unscaledDt, double realNow = -1.0);
-    void RunImmediateGui();  // OnGUI of every active component; called by the drawing backend
+    void RunImmediateGui();  // OnImmediateGui of every active component; called by the drawing backend
 
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
@@ -122,34 +122,34 @@ public:
     void SetRenderer(RenderBackend* renderer) { renderer_ = renderer; }
     RenderBackend* renderer() const { return renderer_; }
 
-    // ---- used by GameObject and the loaders ----------------------------------------------------
+    // ---- used by SceneObject and the loaders ----------------------------------------------------
     void OnComponentAdded(Component& c);
-    void QueueStart(Component& c);      // Start runs before the component's first Update
-    void AwakenTree(GameObject& root);  // lifecycle of a freshly built object tree
-    void OnActiveChanged(GameObject& object, bool nowActive);
-    void ReindexTag(GameObject& object, const std::string& oldTag);
-    void ReindexName(GameObject& object, const std::string& oldName);
-    GameObject& CreateUnbuilt(std::string name);  // no lifecycle calls until AwakenTree
+    void QueueActivation(Component& c);   // activation runs before the first frame tick
+    void RunCreation(SceneObject& root);  // lifecycle of a freshly built object tree
+    void OnActiveChanged(SceneObject& object, bool nowActive);
+    void ReindexTag(SceneObject& object, const std::string& oldTag);
+    void ReindexName(SceneObject& object, const std::string& oldName);
+    SceneObject& CreateUnbuilt(std::string name);  // no lifecycle calls until RunCreation
 
 private:
     struct Slot {
-        std::unique_ptr<GameObject> object;
+        std::unique_ptr<SceneObject> object;
         uint32_t generation = 1;
     };
     struct StringHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using Bucket = std::vector<GameObject*>;
+    using Bucket = std::vector<SceneObject*>;
     using BucketIndex = std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>>;
 
-    void Awaken(Component& c);
-    void RunStarts();
-    void RunUpdates();
+    void RunOnCreate(Component& c);
+    void RunActivations();
+    void RunTicks();
     void EndOfFrame();
-    void MarkDestroyed(GameObject& object);
-    void DestroyNow(GameObject& object);
-    static void AddToBucket(BucketIndex& index, const std::string& key, GameObject& object, uint32_t& slot);
+    void MarkDestroyed(SceneObject& object);
+    void DestroyNow(SceneObject& object);
+    static void AddToBucket(BucketIndex& index, const std::string& key, SceneObject& object, uint32_t& slot);
     static void RemoveFromBucket(BucketIndex& index, const std::string& key, uint32_t slot, bool isTag);
     void UnloadScene();
     static void RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField);
@@ -162,9 +162,9 @@ private:
     BucketIndex tagIndex_;
     BucketIndex nameIndex_;
     std::vector<std::vector<Component*>> typeIndex_;
-    std::vector<Component*> tickList_;  // components that override Update
-    std::vector<Component*> guiList_;   // components that override OnGUI
-    std::vector<Handle<Component>> startQueue_;
+    std::vector<Component*> tickList_;  // components that override OnTick
+    std::vector<Component*> guiList_;   // components that override OnImmediateGui
+    std::vector<Handle<Component>> activationQueue_;
     std::vector<ObjectId> destroyQueue_;
     struct Delayed {
         ObjectId id;
@@ -192,9 +192,9 @@ private:
 };
 
 // Class-wide shortcuts on the current world, as game code calls them.
-GameObject* Instantiate(const Template* t, std::optional<Vec3> position = {}, std::optional<Vec3> euler = {},
-                        Transform* parent = nullptr);
-void Destroy(GameObject* object, float delay = 0.f);
-void DontDestroyOnLoad(GameObject* object);
+SceneObject* Instantiate(const Template* t, std::optional<Vec3> position = {}, std::optional<Vec3> euler = {},
+                         Transform* parent = nullptr);
+void Destroy(SceneObject* object, float delay = 0.f);
+void SurviveSceneLoads(SceneObject* object);
 
 }  // namespace engine

@@ -166,7 +166,7 @@ bool SdlAudio::HandleEvent(const SDL_Event& e) {
     return false;
 }
 
-void SdlAudio::Update() {
+void SdlAudio::Poll() {
     if (state_ == State::Lost) {
         if (--framesUntilReopen_ > 0) return;
         std::string why;

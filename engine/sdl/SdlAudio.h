@@ -28,13 +28,13 @@ class World;
 // decoded is reported once and then stays silent.
 //
 // Failure is never fatal: with no output device the backend runs muted after one log line.
-// Losing the open device (an unplugged headset) closes the mixer; Update reopens it on the
+// Losing the open device (an unplugged headset) closes the mixer; Poll reopens it on the
 // default device, decodes clips again on demand and restarts looping sources. Until then plays
 // are dropped.
 //
 // Use: `SdlAudio audio(world); audio.Open();` routes the world's sound here (the world must
 // stay alive until the SdlAudio is gone, or be given another backend first); then feed it every
-// SDL event (HandleEvent) and call Update once a frame.
+// SDL event (HandleEvent) and call Poll once a frame.
 class SdlAudio : public AudioBackend {
 public:
     static constexpr int kFrequency = 44100;
@@ -42,14 +42,14 @@ public:
     static constexpr int kSourceChannels = 8;
     // Mixer channel tag of the one-shot channels; sources use channels 0..kSourceChannels-1.
     static constexpr int kOneShotGroup = 1;
-    // After a lost device: the first reopen is tried on the next Update, then every this many.
+    // After a lost device: the first reopen is tried on the next Poll, then every this many.
     static constexpr int kReopenInterval = 120;
 
     enum class State {
         Closed,  // not opened yet, or closed on request
         Open,
         Muted,  // the device could not be opened
-        Lost,   // the open device went away; Update tries to reopen it
+        Lost,   // the open device went away; Poll tries to reopen it
     };
 
     using LogSink = std::function<void(const std::string&)>;
@@ -71,7 +71,7 @@ public:
     // Notices the loss of the open output device. Never consumes the event.
     bool HandleEvent(const SDL_Event& e);
     // Once a frame: reopens a lost device, notices a device that stopped, frees finished sources.
-    void Update();
+    void Poll();
 
     // Plays once on a free one-shot channel (or the oldest busy one) at volume 0..1; a volume of
     // 0 or less plays nothing.

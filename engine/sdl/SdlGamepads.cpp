@@ -215,7 +215,7 @@ void SdlGamepads::Rumble(Pad& pad, float low, float high, uint64_t nowMs) {
     SDL_GameControllerRumble(pad.controller, MotorLevel(low), MotorLevel(high), running ? rumbleMs_ : 0);
 }
 
-void SdlGamepads::Update() {
+void SdlGamepads::Poll() {
     uint64_t now = SDL_GetTicks64();
     for (Pad& pad : pads_)
         if ((pad.low > 0.f || pad.high > 0.f) && now >= pad.renewedAt + renewMs_)

@@ -32,10 +32,10 @@ class Input;
 //
 // Rumble: Gamepad::SetMotorSpeeds reaches SDL_GameControllerRumble. SDL ends a rumble after
 // its duration, while the game expects it to last until it sets the speeds to 0, so a running
-// rumble is asked for kRumbleMs and renewed by Update every kRumbleRenewMs.
+// rumble is asked for kRumbleMs and renewed by Poll every kRumbleRenewMs.
 //
 // Use: `SdlGamepads pads(world.input()); pads.Open(world.assets());` then feed it every SDL
-// event and call Update once a frame. The Input must outlive it.
+// event and call Poll once a frame. The Input must outlive it.
 class SdlGamepads {
 public:
     static constexpr uint32_t kRumbleMs = 10000;
@@ -59,7 +59,7 @@ public:
     // Controller events; true for the ones handled here.
     bool HandleEvent(const SDL_Event& e);
     // Renews running rumbles.
-    void Update();
+    void Poll();
 
     // How long SDL is asked to rumble and how often that is renewed (tests shorten them).
     void SetRumbleTiming(uint32_t durationMs, uint32_t renewMs) {

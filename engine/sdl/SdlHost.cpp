@@ -23,8 +23,8 @@ SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config)
         return pads_->HandleEvent(e) || audio_->HandleEvent(e);
     });
     app_.AddFrameHook([this] {
-        audio_->Update();
-        pads_->Update();
+        audio_->Poll();
+        pads_->Poll();
         // Text entry (and the on-screen keyboard on phones) only while a field has focus.
         app_.SetTextInputActive(TextInputFocus::wantsTextInput(), TextInputFocus::caretRect());
     });

@@ -8,7 +8,7 @@
 namespace engine {
 
 // A timed routine: a C++20 coroutine that a component starts and the frame loop resumes.
-//   Routine Blink() { co_await WaitForSeconds(0.5f); ...; co_await NextFrame(); }
+//   Routine Blink() { co_await WaitSeconds(0.5f); ...; co_await NextFrame(); }
 class Routine {
 public:
     struct promise_type {
@@ -50,14 +50,14 @@ private:
     Handle handle_;
 };
 
-// Identifies a started routine, for StopCoroutine.
+// Identifies a started routine, for StopRoutine.
 struct RoutineId {
     uint64_t value = 0;
     bool operator==(const RoutineId&) const = default;
 };
 
 // Waits the given scaled seconds (frozen while the time scale is 0).
-struct WaitForSeconds {
+struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;

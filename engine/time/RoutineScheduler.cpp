@@ -10,7 +10,7 @@ namespace {
 const Clock* g_resumeClock = nullptr;  // the clock that awaiters read while a routine runs
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
+void WaitSeconds::await_suspend(Routine::Handle h) const noexcept {
     auto& p = h.promise();
     p.waitingFrame = false;
     p.wakeAt = (g_resumeClock ? g_resumeClock->time : 0.0) + seconds;

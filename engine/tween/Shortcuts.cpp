@@ -1,67 +1,67 @@
 #include "engine/tween/Shortcuts.h"
 
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 
 namespace engine {
 
 namespace {
-TweenManager& TweensOf(const GameObject& g) {
+TweenManager& TweensOf(const SceneObject& g) {
     return g.world().tweens();
 }
 }  // namespace
 
-Tween DOMove(Transform& target, Vec3 to, float duration, bool snapping) {
-    return TweensOf(target.gameObject()).Position(target, to, duration, false, snapping);
+Tween TweenMove(Transform& target, Vec3 to, float duration, bool snapping) {
+    return TweensOf(target.sceneObject()).Position(target, to, duration, false, snapping);
 }
 
-Tween DOLocalMove(Transform& target, Vec3 to, float duration, bool snapping) {
-    return TweensOf(target.gameObject()).Position(target, to, duration, true, snapping);
+Tween TweenLocalMove(Transform& target, Vec3 to, float duration, bool snapping) {
+    return TweensOf(target.sceneObject()).Position(target, to, duration, true, snapping);
 }
 
-Tween DOScale(Transform& target, Vec3 to, float duration) {
-    return TweensOf(target.gameObject()).Scale(target, to, duration);
+Tween TweenScale(Transform& target, Vec3 to, float duration) {
+    return TweensOf(target.sceneObject()).Scale(target, to, duration);
 }
 
-Tween DOScale(Transform& target, float to, float duration) {
-    return DOScale(target, Vec3{to, to, to}, duration);
+Tween TweenScale(Transform& target, float to, float duration) {
+    return TweenScale(target, Vec3{to, to, to}, duration);
 }
 
-Tween DOColor(SpriteRenderer& target, Color to, float duration) {
-    return TweensOf(target.gameObject()).SpriteColor(target, to, duration);
+Tween TweenColor(SpriteRenderer& target, Color to, float duration) {
+    return TweensOf(target.sceneObject()).SpriteColor(target, to, duration);
 }
 
-Tween DOFade(SpriteRenderer& target, float alpha, float duration) {
-    return TweensOf(target.gameObject()).SpriteAlpha(target, alpha, duration);
+Tween TweenFade(SpriteRenderer& target, float alpha, float duration) {
+    return TweensOf(target.sceneObject()).SpriteAlpha(target, alpha, duration);
 }
 
-Tween DOMaterialColor(SpriteRenderer& target, Color to, float duration) {
-    return TweensOf(target.gameObject()).MaterialColor(target, to, duration);
+Tween TweenMaterialColor(SpriteRenderer& target, Color to, float duration) {
+    return TweensOf(target.sceneObject()).MaterialColor(target, to, duration);
 }
 
-Tween DOShakePosition(Transform& target, float duration, float strength, int vibrato, float randomness,
-                      bool snapping, bool fadeOut) {
-    return DOShakePosition(target, duration, Vec3{strength, strength, 0.f}, vibrato, randomness, snapping,
-                           fadeOut);
+Tween TweenShake(Transform& target, float duration, float strength, int vibrato, float randomness,
+                 bool snapping, bool fadeOut) {
+    return TweenShake(target, duration, Vec3{strength, strength, 0.f}, vibrato, randomness, snapping,
+                      fadeOut);
 }
 
-Tween DOShakePosition(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
-                      bool snapping, bool fadeOut) {
-    return TweensOf(target.gameObject())
+Tween TweenShake(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
+                 bool snapping, bool fadeOut) {
+    return TweensOf(target.sceneObject())
         .Shake(target, duration, strength, vibrato, randomness, snapping, fadeOut);
 }
 
-int DOKill(Transform& target, bool complete) {
-    return TweensOf(target.gameObject()).KillTarget(&target, complete);
+int KillTweens(Transform& target, bool complete) {
+    return TweensOf(target.sceneObject()).KillTarget(&target, complete);
 }
 
-int DOKill(SpriteRenderer& target, bool complete) {
-    return TweensOf(target.gameObject()).KillTarget(&target, complete);
+int KillTweens(SpriteRenderer& target, bool complete) {
+    return TweensOf(target.sceneObject()).KillTarget(&target, complete);
 }
 
-int KillTweensOf(GameObject& owner, bool complete) {
+int KillTweensOf(SceneObject& owner, bool complete) {
     return TweensOf(owner).KillOwner(owner.id(), complete);
 }
 

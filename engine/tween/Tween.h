@@ -17,7 +17,7 @@ enum class LoopType : uint8_t {
 // A reference to a tween in its world's manager, cheap to copy and store. Calls on a tween that
 // has finished or been killed do nothing, so a kept handle never needs checking first (it must not
 // outlive its world, though):
-//   DOMove(t, {1, 2, 0}, 0.5f).SetDelay(0.2f).SetEase(Ease::Linear).OnComplete([] { ... });
+//   TweenMove(t, {1, 2, 0}, 0.5f).SetDelay(0.2f).SetEase(Ease::Linear).OnComplete([] { ... });
 class Tween {
 public:
     Tween() = default;  // refers to no tween: inactive

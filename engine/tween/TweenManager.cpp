@@ -78,14 +78,14 @@ Tween TweenManager::Create(Kind kind, ObjectId owner, void* target, Value to, fl
 }
 
 Tween TweenManager::Position(Transform& target, Vec3 to, float duration, bool local, bool snapping) {
-    Tween t = Create(local ? Kind::LocalPosition : Kind::Position, target.gameObject().id(), &target,
+    Tween t = Create(local ? Kind::LocalPosition : Kind::Position, target.sceneObject().id(), &target,
                      FromVec3(to), duration);
     slots_[t.index_].snapping = snapping;
     return t;
 }
 
 Tween TweenManager::Scale(Transform& target, Vec3 to, float duration) {
-    return Create(Kind::Scale, target.gameObject().id(), &target, FromVec3(to), duration);
+    return Create(Kind::Scale, target.sceneObject().id(), &target, FromVec3(to), duration);
 }
 
 Tween TweenManager::SpriteColor(SpriteRenderer& target, Color to, float duration) {
@@ -103,7 +103,7 @@ Tween TweenManager::MaterialColor(SpriteRenderer& target, Color to, float durati
 Tween TweenManager::Shake(Transform& target, float duration, Vec3 strength, int vibrato, float randomness,
                           bool snapping, bool fadeOut) {
     const Vec3 s{std::fabs(strength.x), std::fabs(strength.y), std::fabs(strength.z)};
-    Tween t = Create(Kind::Shake, target.gameObject().id(), &target, FromVec3(s), duration);
+    Tween t = Create(Kind::Shake, target.sceneObject().id(), &target, FromVec3(s), duration);
     Slot& slot = slots_[t.index_];
     slot.vibrato = std::max(vibrato, 1);
     slot.randomness = std::isfinite(randomness) ? std::clamp(randomness, 0.f, 180.f) : 0.f;

@@ -20,7 +20,7 @@ class World;
 // by a scene object and dies silently with it. Slots are pooled and reused, and a slot freed in a
 // frame is reused only after that frame's update, so tweens started from OnComplete are safe.
 //
-// Game code normally goes through the shortcuts (DOMove, DOColor, ...) and DOTween::To.
+// Game code normally goes through the shortcuts (TweenMove, TweenColor, ...) and Tweens::To.
 class TweenManager {
 public:
     // Up to four channels: a float uses x, a Vec3 x..z, a Color x..w as r, g, b, a.

@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/render/Camera.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
@@ -28,14 +28,14 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
 
 bool Canvas::isRootCanvas() const {
     for (Transform* p = transform().parent(); p; p = p->parent())
-        if (p->gameObject().GetComponent<Canvas>()) return false;
+        if (p->sceneObject().GetComponent<Canvas>()) return false;
     return true;
 }
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
     for (Transform* p = transform().parent(); p; p = p->parent())
-        if (auto* c = p->gameObject().GetComponent<Canvas>()) root = c;
+        if (auto* c = p->sceneObject().GetComponent<Canvas>()) root = c;
     return root;
 }
 
@@ -44,7 +44,7 @@ float Canvas::scaleFactor() {
     if (!root->isScreenSpace()) return 1.f;
     auto* scaler = root->GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1.f;
-    return scaler->ScaleFor(UiScreen::Size(gameObject().world()));
+    return scaler->ScaleFor(UiScreen::Size(sceneObject().world()));
 }
 
 bool Canvas::WorldToScreen(Vec3 world, Vec2& screen) {
@@ -69,15 +69,15 @@ bool Canvas::ScreenToWorld(Vec2 screen, Vec3& world) {
     return true;
 }
 
-void Canvas::Awake() {
+void Canvas::OnCreate() {
     creationOrder_ = g_nextCanvasOrder++;
-    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
-    UiSystem::Retain(gameObject().world());
+    if (!GetComponent<RectTransform>()) sceneObject().AddComponent<RectTransform>();
+    UiSystem::Retain(sceneObject().world());
     retained_ = true;
 }
 
-void Canvas::OnDestroy() {
-    if (retained_) UiSystem::Release(gameObject().world());
+void Canvas::OnDestroyed() {
+    if (retained_) UiSystem::Release(sceneObject().world());
     retained_ = false;
 }
 

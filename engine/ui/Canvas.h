@@ -10,7 +10,7 @@ namespace engine {
 
 // The root of a user-interface tree. A screen canvas covers the screen: its object sits at the
 // screen centre with its scaler's scale, so the world position of every element under it is in
-// logical screen pixels (origin bottom left, y up), as on the host's overlay canvas. A
+// logical screen pixels (origin bottom left, y up). A
 // world-space canvas is placed by its transform in the world (health bars over enemies) and
 // drawn through the main camera, below every screen canvas. Screen canvases draw in
 // sortingOrder, then in the order they were created; a canvas nested in another one is drawn as
@@ -40,8 +40,8 @@ public:
     bool ScreenToWorld(Vec2 screen, Vec3& world);
 
     uint64_t creationOrder() const { return creationOrder_; }
-    void Awake() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnDestroyed() override;
 
     // Lays out every canvas of the current world now (the toolkit also does this each frame).
     static void ForceUpdateCanvases();

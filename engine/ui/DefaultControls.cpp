@@ -28,7 +28,7 @@ RectTransform& Stretch(Transform& parent, std::string name, Vec2 offsetMin = {},
 
 Text& Label(Transform& parent, std::string name, std::string text, Vec2 offsetMin, Vec2 offsetMax) {
     RectTransform& rt = Stretch(parent, std::move(name), offsetMin, offsetMax);
-    Text& t = rt.gameObject().AddComponent<Text>();
+    Text& t = rt.sceneObject().AddComponent<Text>();
     t.text = std::move(text);
     t.alignment = Text::TextAnchor::MiddleLeft;
     return t;
@@ -38,7 +38,7 @@ Text& Label(Transform& parent, std::string name, std::string text, Vec2 offsetMi
 
 Canvas& DefaultControls::CreateCanvas(World& world, std::string name, Vec2 referenceResolution, float match,
                                       int sortingOrder) {
-    GameObject& g = world.CreateGameObject(std::move(name));
+    SceneObject& g = world.CreateObject(std::move(name));
     Canvas& canvas = g.AddComponent<Canvas>();
     canvas.sortingOrder = sortingOrder;
     CanvasScaler& scaler = g.AddComponent<CanvasScaler>();
@@ -50,11 +50,11 @@ Canvas& DefaultControls::CreateCanvas(World& world, std::string name, Vec2 refer
 }
 
 EventSystem& DefaultControls::CreateEventSystem(World& world) {
-    return world.CreateGameObject("EventSystem").AddComponent<EventSystem>();
+    return world.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 
 RectTransform& DefaultControls::CreateRect(Transform& parent, std::string name, Vec2 position, Vec2 size) {
-    GameObject& g = parent.gameObject().world().CreateGameObject(std::move(name));
+    SceneObject& g = parent.sceneObject().world().CreateObject(std::move(name));
     g.transform().SetParent(&parent, false);
     RectTransform& rt = g.AddComponent<RectTransform>();
     rt.anchoredPosition = position;
@@ -64,12 +64,12 @@ RectTransform& DefaultControls::CreateRect(Transform& parent, std::string name, 
 }
 
 Image& DefaultControls::CreateImage(Transform& parent, std::string name, Vec2 position, Vec2 size) {
-    return CreateRect(parent, std::move(name), position, size).gameObject().AddComponent<Image>();
+    return CreateRect(parent, std::move(name), position, size).sceneObject().AddComponent<Image>();
 }
 
 Text& DefaultControls::CreateText(Transform& parent, std::string name, std::string text, Vec2 position,
                                   Vec2 size) {
-    Text& t = CreateRect(parent, std::move(name), position, size).gameObject().AddComponent<Text>();
+    Text& t = CreateRect(parent, std::move(name), position, size).sceneObject().AddComponent<Text>();
     t.text = std::move(text);
     return t;
 }
@@ -77,7 +77,7 @@ Text& DefaultControls::CreateText(Transform& parent, std::string name, std::stri
 Button& DefaultControls::CreateButton(Transform& parent, std::string name, std::string label, Vec2 position,
                                       Vec2 size) {
     Image& background = CreateImage(parent, std::move(name), position, size);
-    Button& button = background.gameObject().AddComponent<Button>();
+    Button& button = background.sceneObject().AddComponent<Button>();
     Text& text = Label(background.transform(), "Text", std::move(label), {}, {});
     text.alignment = Text::TextAnchor::MiddleCenter;
     return button;
@@ -94,7 +94,7 @@ Toggle& DefaultControls::CreateToggle(Transform& parent, std::string name, std::
     Image& check = CreateImage(background.transform(), "Checkmark", {}, {box * 0.7f, box * 0.7f});
     check.color = {0.2f, 0.2f, 0.2f, 1};
     Label(root.transform(), "Label", std::move(label), {box + 5, 0}, {});
-    Toggle& toggle = root.gameObject().AddComponent<Toggle>();
+    Toggle& toggle = root.sceneObject().AddComponent<Toggle>();
     toggle.targetGraphic = Handle<Graphic>(&background);
     toggle.graphic = Handle<Graphic>(&check);
     toggle.SetIsOnWithoutNotify(true);
@@ -103,15 +103,15 @@ Toggle& DefaultControls::CreateToggle(Transform& parent, std::string name, std::
 
 Slider& DefaultControls::CreateSlider(Transform& parent, std::string name, Vec2 position, Vec2 size) {
     RectTransform& root = CreateRect(parent, std::move(name), position, size);
-    Stretch(root.transform(), "Background").gameObject().AddComponent<Image>().color = {0.8f, 0.8f, 0.8f, 1};
+    Stretch(root.transform(), "Background").sceneObject().AddComponent<Image>().color = {0.8f, 0.8f, 0.8f, 1};
     RectTransform& fillArea = Stretch(root.transform(), "Fill Area");
     RectTransform& fill = Stretch(fillArea.transform(), "Fill");
-    fill.gameObject().AddComponent<Image>().color = {0.3f, 0.6f, 1, 1};
+    fill.sceneObject().AddComponent<Image>().color = {0.3f, 0.6f, 1, 1};
     RectTransform& slideArea = Stretch(root.transform(), "Handle Slide Area");
     RectTransform& handle = Stretch(slideArea.transform(), "Handle");
     handle.sizeDelta = {size.y, 0};
-    Image& handleImage = handle.gameObject().AddComponent<Image>();
-    Slider& slider = root.gameObject().AddComponent<Slider>();
+    Image& handleImage = handle.sceneObject().AddComponent<Image>();
+    Slider& slider = root.sceneObject().AddComponent<Slider>();
     slider.fillRect = Handle<RectTransform>(&fill);
     slider.handleRect = Handle<RectTransform>(&handle);
     slider.targetGraphic = Handle<Graphic>(&handleImage);
@@ -123,7 +123,7 @@ Dropdown& DefaultControls::CreateDropdown(Transform& parent, std::string name,
                                           std::vector<std::string> options, Vec2 position, Vec2 size) {
     Image& background = CreateImage(parent, std::move(name), position, size);
     Text& caption = Label(background.transform(), "Label", "", {10, 0}, {-10, 0});
-    Dropdown& dropdown = background.gameObject().AddComponent<Dropdown>();
+    Dropdown& dropdown = background.sceneObject().AddComponent<Dropdown>();
     dropdown.captionText = Handle<Text>(&caption);
     dropdown.itemHeight = size.y;
     dropdown.AddOptions(options);
@@ -138,7 +138,7 @@ InputField& DefaultControls::CreateInputField(Transform& parent, std::string nam
     placeholder.raycastTarget = false;
     Text& text = Label(background.transform(), "Text", "", {10, 0}, {-10, 0});
     text.raycastTarget = false;
-    InputField& field = background.gameObject().AddComponent<InputField>();
+    InputField& field = background.sceneObject().AddComponent<InputField>();
     field.textComponent = Handle<Text>(&text);
     field.placeholder = Handle<Graphic>(&placeholder);
     return field;

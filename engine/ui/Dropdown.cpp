@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 RectTransform& MakeElement(World& world, std::string name, Transform& parent) {
-    GameObject& g = world.CreateGameObject(std::move(name));
+    SceneObject& g = world.CreateObject(std::move(name));
     g.transform().SetParent(&parent, false);
     return g.AddComponent<RectTransform>();
 }
@@ -42,8 +42,8 @@ int Dropdown::Clamp(int index) const {
     return options.empty() ? 0 : std::clamp(index, 0, static_cast<int>(options.size()) - 1);
 }
 
-void Dropdown::Awake() {
-    Selectable::Awake();
+void Dropdown::OnCreate() {
+    Selectable::OnCreate();
     value_ = Clamp(value_);
     RefreshShownValue();
 }
@@ -75,9 +75,9 @@ void Dropdown::RefreshShownValue() {
 
 std::vector<DropdownItem*> Dropdown::items() const {
     std::vector<DropdownItem*> out;
-    if (GameObject* list = list_.get())
+    if (SceneObject* list = list_.get())
         for (Transform* child : list->transform().children())
-            if (auto* item = child->gameObject().GetComponent<DropdownItem>()) out.push_back(item);
+            if (auto* item = child->sceneObject().GetComponent<DropdownItem>()) out.push_back(item);
     return out;
 }
 
@@ -89,7 +89,7 @@ void Dropdown::Show() {
     auto* rootRt = root->GetComponent<RectTransform>();
     auto* rt = GetComponent<RectTransform>();
     if (!rootRt || !rt) return;
-    World& world = gameObject().world();
+    World& world = sceneObject().world();
 
     // Where this control is, in the root canvas' own space.
     Rect r = rt->rect();
@@ -108,23 +108,23 @@ void Dropdown::Show() {
     blocker.anchorMin = {0, 0};
     blocker.anchorMax = {1, 1};
     blocker.sizeDelta = {0, 0};
-    blocker.gameObject().AddComponent<Image>().color = {0, 0, 0, 0};
-    auto& close = blocker.gameObject().AddComponent<Button>();
+    blocker.sceneObject().AddComponent<Image>().color = {0, 0, 0, 0};
+    auto& close = blocker.sceneObject().AddComponent<Button>();
     close.navigation.mode = Navigation::Mode::None;
     close.transition = Transition::None;
     close.onClick.AddListener([self = Handle<Dropdown>(this)] {
         if (self) self->Hide();
     });
-    blocker_ = Handle<GameObject>(&blocker.gameObject());
+    blocker_ = Handle<SceneObject>(&blocker.sceneObject());
 
     RectTransform& list = MakeElement(world, "Dropdown List", root->transform());
     list.pivot = below ? Vec2{0, 1} : Vec2{0, 0};
     list.anchoredPosition = below ? bl : tl;
     list.sizeDelta = {width, height};
-    auto& background = list.gameObject().AddComponent<Image>();
+    auto& background = list.sceneObject().AddComponent<Image>();
     background.sprite = listSprite;
     background.color = listColor;
-    list_ = Handle<GameObject>(&list.gameObject());
+    list_ = Handle<SceneObject>(&list.sceneObject());
 
     Text* caption = captionText.get();
     std::vector<DropdownItem*> made;
@@ -136,8 +136,8 @@ void Dropdown::Show() {
         itemRt.pivot = {0.5f, 1};
         itemRt.sizeDelta = {0, itemHeight};
         itemRt.anchoredPosition = {0, -itemHeight * static_cast<float>(i)};
-        itemRt.gameObject().AddComponent<Image>();
-        auto& item = itemRt.gameObject().AddComponent<DropdownItem>();
+        itemRt.sceneObject().AddComponent<Image>();
+        auto& item = itemRt.sceneObject().AddComponent<DropdownItem>();
         item.dropdown = Handle<Dropdown>(this);
         item.index = static_cast<int>(i);
         item.colors = colors;
@@ -148,7 +148,7 @@ void Dropdown::Show() {
         labelRt.anchorMin = {0, 0};
         labelRt.anchorMax = {1, 1};
         labelRt.sizeDelta = {-20, 0};
-        auto& label = labelRt.gameObject().AddComponent<Text>();
+        auto& label = labelRt.sceneObject().AddComponent<Text>();
         label.text = options[i];
         label.alignment = Text::TextAnchor::MiddleLeft;
         label.raycastTarget = false;
@@ -162,13 +162,13 @@ void Dropdown::Show() {
         if (i + 1 < made.size()) made[i]->navigation.selectOnDown = Handle<Selectable>(made[i + 1]);
     }
     if (EventSystem* es = EventSystem::current(); es && !es->alreadySelecting())
-        es->SetSelectedGameObject(&made[static_cast<size_t>(value_)]->gameObject());
+        es->SetSelectedObject(&made[static_cast<size_t>(value_)]->sceneObject());
 }
 
 void Dropdown::Hide() {
-    World& world = gameObject().world();
-    for (Handle<GameObject>* h : {&list_, &blocker_}) {
-        if (GameObject* g = h->get()) {
+    World& world = sceneObject().world();
+    for (Handle<SceneObject>* h : {&list_, &blocker_}) {
+        if (SceneObject* g = h->get()) {
             g->SetActive(false);
             world.Destroy(*g);
         }
@@ -194,9 +194,9 @@ void Dropdown::OnCancel(const BaseEventData&) {
     Hide();
 }
 
-void Dropdown::OnDisable() {
+void Dropdown::OnDisabled() {
     Hide();
-    Selectable::OnDisable();
+    Selectable::OnDisabled();
 }
 
 }  // namespace engine

@@ -55,16 +55,16 @@ public:
     void OnPointerClick(const PointerEventData& eventData) override;
     void OnSubmit(const BaseEventData& eventData) override;
     void OnCancel(const BaseEventData& eventData) override;
-    void Awake() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnDisabled() override;
 
 private:
     void Set(int index, bool notify);
     int Clamp(int index) const;
 
     int value_ = 0;
-    Handle<GameObject> list_;
-    Handle<GameObject> blocker_;
+    Handle<SceneObject> list_;
+    Handle<SceneObject> blocker_;
 };
 
 }  // namespace engine

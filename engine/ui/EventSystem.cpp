@@ -22,7 +22,7 @@ std::vector<EventSystem*>& Enabled() {
 }  // namespace
 
 void EventSystem::Describe(TypeBuilder<EventSystem>& t) {
-    t.Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject)
+    t.Field("firstSelectedObject", &EventSystem::firstSelectedObject)
         .Field("sendNavigationEvents", &EventSystem::sendNavigationEvents)
         .Field("pixelDragThreshold", &EventSystem::pixelDragThreshold)
         .Field("repeatDelay", &EventSystem::repeatDelay)
@@ -33,40 +33,40 @@ EventSystem* EventSystem::current() {
     World* world = World::CurrentOrNull();
     auto& list = Enabled();
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (!world || &(*it)->gameObject().world() == world) return *it;
+        if (!world || &(*it)->sceneObject().world() == world) return *it;
     return nullptr;
 }
 
-void EventSystem::Awake() {
-    UiSystem::Retain(gameObject().world());
+void EventSystem::OnCreate() {
+    UiSystem::Retain(sceneObject().world());
     retained_ = true;
 }
 
-void EventSystem::OnDestroy() {
-    if (retained_) UiSystem::Release(gameObject().world());
+void EventSystem::OnDestroyed() {
+    if (retained_) UiSystem::Release(sceneObject().world());
     retained_ = false;
 }
 
-void EventSystem::OnEnable() {
+void EventSystem::OnEnabled() {
     Enabled().push_back(this);
 }
 
-void EventSystem::OnDisable() {
+void EventSystem::OnDisabled() {
     std::erase(Enabled(), this);
     pointers_.Clear();
 }
 
-void EventSystem::Start() {
-    if (GameObject* first = firstSelectedGameObject.get()) SetSelectedGameObject(first);
+void EventSystem::OnActivate() {
+    if (SceneObject* first = firstSelectedObject.get()) SetSelectedObject(first);
 }
 
-void EventSystem::SetSelectedGameObject(GameObject* selected) {
+void EventSystem::SetSelectedObject(SceneObject* selected) {
     if (selecting_ || selected == selected_.get()) return;
     selecting_ = true;
     BaseEventData data(this);
     ExecuteEvents::Execute<IDeselectHandler>(selected_.get(),
                                              [&](IDeselectHandler& h) { h.OnDeselect(data); });
-    selected_ = Handle<GameObject>(selected);
+    selected_ = Handle<SceneObject>(selected);
     ExecuteEvents::Execute<ISelectHandler>(selected, [&](ISelectHandler& h) { h.OnSelect(data); });
     selecting_ = false;
 }
@@ -74,11 +74,11 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
     std::vector<RaycastResult> out;
     int depth = 0;
-    UiSystem::ForEachDrawnGraphic(gameObject().world(), [&](Graphic& g, Canvas& root) {
+    UiSystem::ForEachDrawnGraphic(sceneObject().world(), [&](Graphic& g, Canvas& root) {
         ++depth;
         if (!g.raycastTarget || !g.Raycast(screenPoint)) return;
         RaycastResult r;
-        r.gameObject = Handle<GameObject>(&g.gameObject());
+        r.gameObject = Handle<SceneObject>(&g.sceneObject());
         r.graphic = &g;
         r.depth = depth;
         r.sortingOrder = root.sortingOrder;
@@ -95,14 +95,14 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     results = RaycastAll(eventData.position);
 }
 
-bool EventSystem::IsPointerOverGameObject(int pointerId) const {
+bool EventSystem::IsPointerOverObject(int pointerId) const {
     const PointerEventData* data = pointers_.Find(pointerId);
     return data && data->pointerEnter;
 }
 
-void EventSystem::Update() {
+void EventSystem::OnTick() {
     if (current() != this) return;
-    World& world = gameObject().world();
+    World& world = sceneObject().world();
     UiSystem::UpdateLayout(world);
     bool used = SendUpdateSelected();
     pointers_.Process(*this, world.input(), world.clock().unscaledTime);
@@ -112,7 +112,7 @@ void EventSystem::Update() {
 }
 
 bool EventSystem::SendUpdateSelected() {
-    GameObject* selected = selected_.get();
+    SceneObject* selected = selected_.get();
     if (!selected) return false;
     BaseEventData data(this);
     ExecuteEvents::Execute<IUpdateSelectedHandler>(
@@ -121,7 +121,7 @@ bool EventSystem::SendUpdateSelected() {
 }
 
 bool EventSystem::SendMove() {
-    const Input& in = gameObject().world().input();
+    const Input& in = sceneObject().world().input();
     Vec2 move;
     if (in.GetKey(KeyCode::RightArrow)) move.x += 1;
     if (in.GetKey(KeyCode::LeftArrow)) move.x -= 1;
@@ -133,7 +133,7 @@ bool EventSystem::SendMove() {
     }
     bool pressedNow = in.GetKeyDown(KeyCode::RightArrow) || in.GetKeyDown(KeyCode::LeftArrow) ||
                       in.GetKeyDown(KeyCode::UpArrow) || in.GetKeyDown(KeyCode::DownArrow);
-    double now = gameObject().world().clock().unscaledTime;
+    double now = sceneObject().world().clock().unscaledTime;
     bool similar = Vec2::Dot(move, lastMove_) > 0;
     bool allow = pressedNow;
     if (!allow) {
@@ -157,9 +157,9 @@ bool EventSystem::SendMove() {
 }
 
 void EventSystem::SendSubmitAndCancel() {
-    GameObject* selected = selected_.get();
+    SceneObject* selected = selected_.get();
     if (!selected) return;
-    const Input& in = gameObject().world().input();
+    const Input& in = sceneObject().world().input();
     BaseEventData data(this);
     if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter) ||
         in.GetKeyDown(KeyCode::Space) || in.GetKeyDown(KeyCode::JoystickButton0))

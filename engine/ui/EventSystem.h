@@ -11,9 +11,9 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
-// One per scene. In its Update (the frame's update phase) it turns the frame's input into
+// One per scene. In its frame tick it turns the frame's input into
 // toolkit events: pointer enter, exit, down, up, click and drag for the mouse and each touch,
 // then, for the selected element, per-frame update, arrow-key moves (repeating while held),
 // Submit (Return, keypad Enter, Space, pad button 0) and Cancel (Escape, pad button 1).
@@ -23,7 +23,7 @@ class EventSystem : public Component {
 public:
     static void Describe(TypeBuilder<EventSystem>& t);
 
-    Handle<GameObject> firstSelectedGameObject;
+    Handle<SceneObject> firstSelectedObject;
     bool sendNavigationEvents = true;
     int pixelDragThreshold = 10;  // logical pixels a press must travel before it drags
     float repeatDelay = 0.5f;     // seconds a held arrow waits before repeating
@@ -32,33 +32,33 @@ public:
     // The enabled event system of the current world, or null.
     static EventSystem* current();
 
-    GameObject* currentSelectedGameObject() const { return selected_.get(); }
+    SceneObject* currentSelectedObject() const { return selected_.get(); }
     // Sends OnDeselect to the old element and OnSelect to the new one. A call made from inside
     // one of those handlers is ignored.
-    void SetSelectedGameObject(GameObject* selected);
+    void SetSelectedObject(SceneObject* selected);
     bool alreadySelecting() const { return selecting_; }
 
     // Every ray-cast target under the screen point, nearest first.
     std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
     // Whether the pointer (the mouse by default) was over an element at the last update.
-    bool IsPointerOverGameObject(int pointerId = PointerInputModule::kMouseLeftId) const;
+    bool IsPointerOverObject(int pointerId = PointerInputModule::kMouseLeftId) const;
     // The tracked state of a pointer, or null (a touch is forgotten the frame after it ends).
     const PointerEventData* pointerData(int pointerId) const { return pointers_.Find(pointerId); }
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnActivate() override;
+    void OnTick() override;
+    void OnDestroyed() override;
 
 private:
     bool SendUpdateSelected();
     bool SendMove();
     void SendSubmitAndCancel();
 
-    Handle<GameObject> selected_;
+    Handle<SceneObject> selected_;
     bool selecting_ = false;
     bool retained_ = false;
     PointerInputModule pointers_;

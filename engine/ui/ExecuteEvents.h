@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ class ExecuteEvents {
 public:
     // The enabled components of `g` (if active) that implement H, in component order.
     template <class H>
-    static std::vector<H*> HandlersOn(GameObject& g) {
+    static std::vector<H*> HandlersOn(SceneObject& g) {
         std::vector<H*> out;
         if (!g.activeInHierarchy() || g.destroying()) return out;
         for (const auto& c : g.components())
@@ -22,13 +22,13 @@ public:
     }
 
     template <class H>
-    static bool CanHandle(GameObject& g) {
+    static bool CanHandle(SceneObject& g) {
         return !HandlersOn<H>(g).empty();
     }
 
     // Calls fn on every handler of `g`; false when there was none (or g is null).
     template <class H, class F>
-    static bool Execute(GameObject* g, F&& fn) {
+    static bool Execute(SceneObject* g, F&& fn) {
         if (!g) return false;
         std::vector<H*> handlers = HandlersOn<H>(*g);
         for (H* h : handlers) fn(*h);
@@ -37,16 +37,16 @@ public:
 
     // The first object at or above `g` with a handler of H.
     template <class H>
-    static GameObject* GetEventHandler(GameObject* g) {
+    static SceneObject* GetEventHandler(SceneObject* g) {
         for (Transform* t = g ? &g->transform() : nullptr; t; t = t->parent())
-            if (CanHandle<H>(t->gameObject())) return &t->gameObject();
+            if (CanHandle<H>(t->sceneObject())) return &t->sceneObject();
         return nullptr;
     }
 
     // Sends to the first object at or above `g` that handles H, and returns it.
     template <class H, class F>
-    static GameObject* ExecuteHierarchy(GameObject* g, F&& fn) {
-        GameObject* target = GetEventHandler<H>(g);
+    static SceneObject* ExecuteHierarchy(SceneObject* g, F&& fn) {
+        SceneObject* target = GetEventHandler<H>(g);
         Execute<H>(target, fn);
         return target;
     }

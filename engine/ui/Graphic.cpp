@@ -1,6 +1,6 @@
 #include "engine/ui/Graphic.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -11,13 +11,13 @@ void Graphic::Describe(TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
 }
 
-void Graphic::Awake() {
-    if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
+void Graphic::OnCreate() {
+    if (!GetComponent<RectTransform>()) sceneObject().AddComponent<RectTransform>();
 }
 
 RectTransform& Graphic::rectTransform() const {
     auto* rt = GetComponent<RectTransform>();
-    if (!rt) rt = &gameObject().AddComponent<RectTransform>();
+    if (!rt) rt = &sceneObject().AddComponent<RectTransform>();
     return *rt;
 }
 
@@ -27,7 +27,7 @@ Canvas* Graphic::canvas() const {
 
 float Graphic::Evaluate(const Fade& f) const {
     if (f.duration <= 0) return f.to;
-    const Clock& clock = gameObject().world().clock();
+    const Clock& clock = sceneObject().world().clock();
     double now = f.unscaled ? clock.unscaledTime : clock.time;
     float k = static_cast<float>((now - f.start) / f.duration);
     if (k >= 1) return f.to;
@@ -45,7 +45,7 @@ Color Graphic::rendererColor() const {
 
 void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha) {
     Color now = rendererColor();
-    const Clock& clock = gameObject().world().clock();
+    const Clock& clock = sceneObject().world().clock();
     double t = ignoreTimeScale ? clock.unscaledTime : clock.time;
     const float from[3] = {now.r, now.g, now.b};
     const float to[3] = {target.r, target.g, target.b};
@@ -54,7 +54,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
-    const Clock& clock = gameObject().world().clock();
+    const Clock& clock = sceneObject().world().clock();
     Begin(alpha_, rendererColor().a, alpha, duration, ignoreTimeScale,
           ignoreTimeScale ? clock.unscaledTime : clock.time);
 }

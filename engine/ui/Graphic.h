@@ -10,8 +10,8 @@ class RectTransform;
 struct UiDrawContext;
 
 // Something drawn on a canvas: its designer colour, whether pointer ray casts stop at it, and
-// the tint that widget transitions fade over the colour (the host's canvas-renderer colour,
-// kept apart from `color` so a button's tint never overwrites what the designer set).
+// the tint that widget transitions fade over the colour (kept apart from `color` so a button's
+// tint never overwrites what the designer set).
 class Graphic : public Component {
     ENGINE_COMPONENT(Graphic, Component)
 public:
@@ -36,7 +36,7 @@ public:
     virtual bool Raycast(Vec2 screenPoint) const;
     virtual void Draw(UiDrawContext&) {}
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     struct Fade {

@@ -9,7 +9,7 @@ namespace engine {
 class DrawList;
 class World;
 
-// Immediate-mode drawing for OnGUI, in the host's GUI space: logical pixels with the origin at
+// Immediate-mode drawing for OnImmediateGui, in GUI space: logical pixels with the origin at
 // the top left of the screen and y down. Calls outside the immediate-mode pass draw nothing.
 // The pass runs at the end of UiSystem::BuildDrawList, so it is on top of every canvas.
 class Gui {
@@ -31,7 +31,7 @@ public:
     // Multiplies everything drawn, as GUI.color does.
     static Color color;
 
-    // Runs OnGUI of every component of the world with `out` as the target.
+    // Runs OnImmediateGui of every component of the world with `out` as the target.
     static void RunPass(World& world, DrawList& out);
     static bool inPass() { return target_ != nullptr; }
 

@@ -64,7 +64,7 @@ void Image::Draw(UiDrawContext& ctx) {
     d.sprite = sprite;
     d.color = drawColor();
     if (type == ImageType::Filled) {
-        d.fillAmount = mathf::Clamp01(fillAmount);
+        d.fillAmount = math::Clamp01(fillAmount);
         d.fillMethod = fillMethod == FillMethod::Horizontal ? engine::FillMethod::Horizontal
                        : fillMethod == FillMethod::Vertical ? engine::FillMethod::Vertical
                                                             : engine::FillMethod::Radial360;

@@ -13,7 +13,7 @@ class Image : public Graphic {
 public:
     // ("Type" names the component's type info, hence ImageType.)
     enum class ImageType { Simple, Sliced, Tiled, Filled };
-    // Numbered as the host numbers them; the quarter and half dials are not offered.
+    // Stored in scene files by number, so the numbers are fixed; quarter and half dials are not offered.
     enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
 
     static void Describe(TypeBuilder<Image>& t);

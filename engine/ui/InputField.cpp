@@ -67,11 +67,11 @@ TextEditBuffer::Validation InputField::validation() const {
 }
 
 double InputField::Now() const {
-    return gameObject().world().clock().unscaledTime;
+    return sceneObject().world().clock().unscaledTime;
 }
 
-void InputField::Awake() {
-    Selectable::Awake();
+void InputField::OnCreate() {
+    Selectable::OnCreate();
     buffer_.SetText(TextEditBuffer::Filtered(designText_, validation(), characterLimit));
     UpdateLabel();
 }
@@ -112,8 +112,8 @@ void InputField::UpdateLabel() {
     if (Graphic* p = placeholder.get()) p->SetEnabled(buffer_.text().empty() && composition_.empty());
 }
 
-void InputField::Update() {
-    Selectable::Update();
+void InputField::OnTick() {
+    Selectable::OnTick();
     UpdateLabel();
 }
 
@@ -148,12 +148,12 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(buffer_.text());
 }
 
-void InputField::OnDisable() {
+void InputField::OnDisabled() {
     DeactivateInputField();
-    Selectable::OnDisable();
+    Selectable::OnDisabled();
 }
 
-void InputField::OnDestroy() {
+void InputField::OnDestroyed() {
     TextInputFocus::Blur(this);
 }
 
@@ -209,7 +209,7 @@ void InputField::OnEndDrag(const PointerEventData&) {
 }
 
 bool InputField::RepeatingKeyDown(KeyCode key) {
-    const Input& in = gameObject().world().input();
+    const Input& in = sceneObject().world().input();
     if (in.GetKeyDown(key)) {
         repeatKey_ = key;
         repeatAt_ = Now() + kRepeatDelay;
@@ -223,7 +223,7 @@ bool InputField::RepeatingKeyDown(KeyCode key) {
 }
 
 bool InputField::ProcessKeys() {
-    const Input& in = gameObject().world().input();
+    const Input& in = sceneObject().world().input();
     if (repeatKey_ != KeyCode::None && !in.GetKey(repeatKey_)) repeatKey_ = KeyCode::None;
     bool shift = in.GetKey(KeyCode::LeftShift) || in.GetKey(KeyCode::RightShift);
     bool ctrl = in.GetKey(KeyCode::LeftControl) || in.GetKey(KeyCode::RightControl);
@@ -268,7 +268,7 @@ void InputField::OnUpdateSelected(const BaseEventData& eventData) {
     if (buffer_.caret() != caret || buffer_.anchor() != anchor) blinkStart_ = Now();
     UpdateLabel();
 
-    const Input& in = gameObject().world().input();
+    const Input& in = sceneObject().world().input();
     if (in.GetKeyDown(KeyCode::Escape)) {
         wasCanceled_ = true;
         DeactivateInputField();

@@ -31,7 +31,7 @@ class InputField : public Selectable,
                    public IUiDrawHook {
     ENGINE_COMPONENT(InputField, Selectable)
 public:
-    // Numbered as the host numbers them; the other kinds are not offered.
+    // Stored in scene files by number, so the numbers are fixed; other kinds are not offered.
     enum class ContentType { Standard = 0, IntegerNumber = 2, DecimalNumber = 3, Password = 7 };
 
     static void Describe(TypeBuilder<InputField>& t);
@@ -88,10 +88,10 @@ public:
     void DrawBeforeChildren(UiDrawContext& ctx) override;
     void DrawAfterChildren(UiDrawContext& ctx) override;
 
-    void Awake() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnDisabled() override;
+    void OnDestroyed() override;
+    void OnTick() override;
 
 private:
     TextEditBuffer::Validation validation() const;

@@ -1,14 +1,14 @@
 #include "engine/ui/PersistentCall.h"
 
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
 namespace {
 
 // The component of `g` that the call names, or the first that has the method.
-Component* FindReceiver(const GameObject& g, const std::string& component, const std::string& method) {
+Component* FindReceiver(const SceneObject& g, const std::string& component, const std::string& method) {
     for (const auto& c : g.components()) {
         if (!component.empty() && c->Type().name() != component) continue;
         if (c->Type().FindMethod(method)) return c.get();
@@ -19,7 +19,7 @@ Component* FindReceiver(const GameObject& g, const std::string& component, const
 }  // namespace
 
 bool PersistentCall::Invoke() const {
-    GameObject* g = target.get();
+    SceneObject* g = target.get();
     if (!g) return false;
     Component* c = FindReceiver(*g, component, method);
     if (!c) return false;
@@ -50,7 +50,7 @@ void FieldTraits<PersistentCall>::Apply(PersistentCall& f, const nlohmann::json&
     if (!detail::ReadReferencePath(v["target"], path))
         detail::BadField("a listener target object", v["target"]);
     ctx.Defer([&f, &ctx, path = std::move(path)] {
-        f.target = Handle<GameObject>(&detail::ResolveReference(ctx, path));
+        f.target = Handle<SceneObject>(&detail::ResolveReference(ctx, path));
         detail::CheckPersistentCall(f, path);
     });
 }

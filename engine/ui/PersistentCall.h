@@ -7,14 +7,14 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // A designer-set listener of a widget event: a named operation (TypeBuilder::Method) of a
 // component on another object of the same scene or template. In a file:
 //   {"target": {"path": "Canvas/PauseMenu"}, "component": "Pause", "method": "OnPause"}
 // Without "component" the first component of the target that has the method is called.
 struct PersistentCall {
-    Handle<GameObject> target;
+    Handle<SceneObject> target;
     std::string component;
     std::string method;
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/BaseEventData.h"
 #include "engine/ui/RaycastResult.h"
 
@@ -30,12 +30,12 @@ public:
 
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
-    Handle<GameObject> pointerEnter;     // the element under the pointer
-    Handle<GameObject> pointerPress;     // the element that took the press
-    Handle<GameObject> rawPointerPress;  // the element under the press, handler or not
-    Handle<GameObject> lastPress;
-    Handle<GameObject> pointerDrag;
-    std::vector<Handle<GameObject>> hovered;  // pointerEnter and its ancestors that were entered
+    Handle<SceneObject> pointerEnter;     // the element under the pointer
+    Handle<SceneObject> pointerPress;     // the element that took the press
+    Handle<SceneObject> rawPointerPress;  // the element under the press, handler or not
+    Handle<SceneObject> lastPress;
+    Handle<SceneObject> pointerDrag;
+    std::vector<Handle<SceneObject>> hovered;  // pointerEnter and its ancestors that were entered
 
     // Null for screen canvases; the main camera for a press on a world-space canvas.
     const Camera* pressEventCamera = nullptr;

@@ -14,11 +14,11 @@ namespace engine {
 
 namespace {
 
-GameObject* FindCommonRoot(GameObject* a, GameObject* b) {
+SceneObject* FindCommonRoot(SceneObject* a, SceneObject* b) {
     if (!a || !b) return nullptr;
     for (Transform* t1 = &a->transform(); t1; t1 = t1->parent())
         for (Transform* t2 = &b->transform(); t2; t2 = t2->parent())
-            if (t1 == t2) return &t1->gameObject();
+            if (t1 == t2) return &t1->sceneObject();
     return nullptr;
 }
 
@@ -126,20 +126,20 @@ void PointerInputModule::ProcessTouches(EventSystem& system, const Input& input,
     }
 }
 
-void PointerInputModule::SetPress(PointerEventData& data, GameObject* press) {
+void PointerInputModule::SetPress(PointerEventData& data, SceneObject* press) {
     if (data.pointerPress.get() == press) return;
     data.lastPress = data.pointerPress;
-    data.pointerPress = Handle<GameObject>(press);
+    data.pointerPress = Handle<SceneObject>(press);
 }
 
-void PointerInputModule::DeselectIfSelectionChanged(EventSystem& system, GameObject* overGo) {
-    GameObject* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(overGo);
-    if (selectable != system.currentSelectedGameObject()) system.SetSelectedGameObject(nullptr);
+void PointerInputModule::DeselectIfSelectionChanged(EventSystem& system, SceneObject* overGo) {
+    SceneObject* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(overGo);
+    if (selectable != system.currentSelectedObject()) system.SetSelectedObject(nullptr);
 }
 
 void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& data, bool pressed,
                                       bool released, double now, bool touch) {
-    GameObject* overGo = data.pointerCurrentRaycast.gameObject.get();
+    SceneObject* overGo = data.pointerCurrentRaycast.gameObject.get();
     if (pressed) {
         data.eligibleForClick = true;
         data.delta = {};
@@ -151,7 +151,7 @@ void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& dat
         DeselectIfSelectionChanged(system, overGo);
         if (touch && data.pointerEnter.get() != overGo) HandleEnterExit(data, overGo);
 
-        GameObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        SceneObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
             overGo, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overGo);
         if (newPressed && newPressed == data.lastPress.get() && now - data.clickTime < kDoubleClickSeconds)
@@ -160,18 +160,18 @@ void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& dat
             data.clickCount = 1;
         data.clickTime = now;
         SetPress(data, newPressed);
-        data.rawPointerPress = Handle<GameObject>(overGo);
+        data.rawPointerPress = Handle<SceneObject>(overGo);
 
-        GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(overGo);
-        data.pointerDrag = Handle<GameObject>(drag);
+        SceneObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(overGo);
+        data.pointerDrag = Handle<SceneObject>(drag);
         ExecuteEvents::Execute<IInitializePotentialDragHandler>(
             drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
     }
     if (released) {
-        GameObject* press = data.pointerPress.get();
+        SceneObject* press = data.pointerPress.get();
         ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-        GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overGo);
-        GameObject* drag = data.pointerDrag.get();
+        SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overGo);
+        SceneObject* drag = data.pointerDrag.get();
         if (press && press == clickHandler && data.eligibleForClick) {
             ExecuteEvents::Execute<IPointerClickHandler>(
                 press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
@@ -195,7 +195,7 @@ void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& dat
 }
 
 void PointerInputModule::ProcessDrag(EventSystem& system, PointerEventData& data) {
-    GameObject* drag = data.pointerDrag.get();
+    SceneObject* drag = data.pointerDrag.get();
     if (!drag || !data.IsPointerMoving()) return;
     if (!data.dragging) {
         float threshold = static_cast<float>(system.pixelDragThreshold);
@@ -207,7 +207,7 @@ void PointerInputModule::ProcessDrag(EventSystem& system, PointerEventData& data
     }
     // A drag takes the gesture away from a different pressed element: it gets its release now
     // and no click.
-    if (GameObject* press = data.pointerPress.get(); press != drag) {
+    if (SceneObject* press = data.pointerPress.get(); press != drag) {
         ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         SetPress(data, nullptr);
@@ -216,11 +216,11 @@ void PointerInputModule::ProcessDrag(EventSystem& system, PointerEventData& data
     ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
-void PointerInputModule::HandleEnterExit(PointerEventData& data, GameObject* newEnter) {
+void PointerInputModule::HandleEnterExit(PointerEventData& data, SceneObject* newEnter) {
     if (!newEnter || !data.pointerEnter) {
-        std::vector<Handle<GameObject>> hovered = std::move(data.hovered);
+        std::vector<Handle<SceneObject>> hovered = std::move(data.hovered);
         data.hovered.clear();
-        for (const Handle<GameObject>& h : hovered)
+        for (const Handle<SceneObject>& h : hovered)
             ExecuteEvents::Execute<IPointerExitHandler>(
                 h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         if (!newEnter) {
@@ -228,19 +228,19 @@ void PointerInputModule::HandleEnterExit(PointerEventData& data, GameObject* new
             return;
         }
     }
-    GameObject* oldEnter = data.pointerEnter.get();
+    SceneObject* oldEnter = data.pointerEnter.get();
     if (oldEnter == newEnter) return;
-    GameObject* common = FindCommonRoot(oldEnter, newEnter);
+    SceneObject* common = FindCommonRoot(oldEnter, newEnter);
     for (Transform* t = oldEnter ? &oldEnter->transform() : nullptr; t; t = t->parent()) {
         if (common && &common->transform() == t) break;
-        GameObject* g = &t->gameObject();
+        SceneObject* g = &t->sceneObject();
         ExecuteEvents::Execute<IPointerExitHandler>(g,
                                                     [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
-        std::erase_if(data.hovered, [g](const Handle<GameObject>& h) { return h.get() == g || !h; });
+        std::erase_if(data.hovered, [g](const Handle<SceneObject>& h) { return h.get() == g || !h; });
     }
-    data.pointerEnter = Handle<GameObject>(newEnter);
-    for (Transform* t = &newEnter->transform(); t && &t->gameObject() != common; t = t->parent()) {
-        GameObject* g = &t->gameObject();
+    data.pointerEnter = Handle<SceneObject>(newEnter);
+    for (Transform* t = &newEnter->transform(); t && &t->sceneObject() != common; t = t->parent()) {
+        SceneObject* g = &t->sceneObject();
         ExecuteEvents::Execute<IPointerEnterHandler>(
             g, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
         data.hovered.emplace_back(g);

@@ -31,9 +31,9 @@ private:
     void ProcessPress(EventSystem& system, PointerEventData& data, bool pressed, bool released, double now,
                       bool touch);
     void ProcessDrag(EventSystem& system, PointerEventData& data);
-    static void SetPress(PointerEventData& data, GameObject* press);
-    static void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
-    static void DeselectIfSelectionChanged(EventSystem& system, GameObject* overGo);
+    static void SetPress(PointerEventData& data, SceneObject* press);
+    static void HandleEnterExit(PointerEventData& data, SceneObject* newEnter);
+    static void DeselectIfSelectionChanged(EventSystem& system, SceneObject* overGo);
 
     std::map<int, PointerEventData> pointers_;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ class Graphic;
 
 // One element under a screen point, as the toolkit's ray casts report it (nearest first).
 struct RaycastResult {
-    Handle<GameObject> gameObject;
+    Handle<SceneObject> gameObject;
     Graphic* graphic = nullptr;  // valid for the frame of the cast only
     int depth = 0;               // drawing order over all canvases: higher is nearer
     int sortingOrder = 0;        // of the element's root canvas

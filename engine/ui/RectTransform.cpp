@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiScreen.h"
@@ -25,7 +25,7 @@ Canvas* RectTransform::DrivingCanvas() const {
 
 RectTransform* RectTransform::parentRectTransform() const {
     Transform* p = transform().parent();
-    return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+    return p ? p->sceneObject().GetComponent<RectTransform>() : nullptr;
 }
 
 Canvas* RectTransform::canvas() const {
@@ -40,7 +40,7 @@ Vec2 RectTransform::ParentSize() const {
 Vec2 RectTransform::size() const {
     if (Canvas* c = DrivingCanvas()) {
         float s = c->scaleFactor();
-        return UiScreen::Size(gameObject().world()) / s;
+        return UiScreen::Size(sceneObject().world()) / s;
     }
     Vec2 p = ParentSize();
     return {p.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
@@ -85,7 +85,7 @@ void RectTransform::Sync() {
     Transform& t = transform();
     if (Canvas* c = DrivingCanvas()) {
         // A screen canvas is the screen: centred on it, scaled by its scaler.
-        Vec2 screen = UiScreen::Size(gameObject().world());
+        Vec2 screen = UiScreen::Size(sceneObject().world());
         float s = c->scaleFactor();
         anchorMin = anchorMax = {0, 0};
         pivot = {0.5f, 0.5f};
@@ -122,7 +122,7 @@ void RectTransform::SyncChain() {
 
 // A canvas built in code may still be switched to world space after this, so the screen
 // placement of a canvas waits for the first layout.
-void RectTransform::Awake() {
+void RectTransform::OnCreate() {
     if (!DrivingCanvas()) SyncChain();
 }
 

@@ -68,7 +68,7 @@ public:
     // Brings this element's transform in line with its layout (parents assumed in line).
     void Sync();
 
-    void Awake() override;
+    void OnCreate() override;
 
 private:
     // The point in the parent's space that anchoredPosition is measured from.

@@ -7,8 +7,8 @@ namespace engine {
 class Camera;
 class RectTransform;
 
-// The host's class-wide helpers, as game code calls them. The camera argument is accepted for
-// the familiar shape; the element's own canvas decides how the screen maps (a world-space
+// Class-wide helpers between screen points and interface elements. The camera argument is
+// accepted but unused: the element's own canvas decides how the screen maps (a world-space
 // canvas always goes through the main camera).
 class RectTransformUtility {
 public:

@@ -80,14 +80,14 @@ void Selectable::SetInteractable(bool value) {
     interactable_ = value;
     if (!value) {
         EventSystem* es = EventSystem::current();
-        if (es && es->currentSelectedGameObject() == &gameObject()) es->SetSelectedGameObject(nullptr);
+        if (es && es->currentSelectedObject() == &sceneObject()) es->SetSelectedObject(nullptr);
     }
     EvaluateAndTransition();
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
-    if (pointerDown_ || flashUntil_ > gameObject().world().clock().unscaledTime)
+    if (pointerDown_ || flashUntil_ > sceneObject().world().clock().unscaledTime)
         return SelectionState::Pressed;
     if (hasSelection_) return SelectionState::Selected;
     if (pointerInside_) return SelectionState::Highlighted;
@@ -128,32 +128,32 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
 }
 
 void Selectable::FlashPressed() {
-    flashUntil_ = gameObject().world().clock().unscaledTime + colors.fadeDuration;
+    flashUntil_ = sceneObject().world().clock().unscaledTime + colors.fadeDuration;
     EvaluateAndTransition();
 }
 
 void Selectable::Select() {
     if (EventSystem* es = EventSystem::current(); es && !es->alreadySelecting())
-        es->SetSelectedGameObject(&gameObject());
+        es->SetSelectedObject(&sceneObject());
 }
 
-void Selectable::Awake() {
+void Selectable::OnCreate() {
     if (!targetGraphic) targetGraphic = Handle<Graphic>(GetComponent<Graphic>());
 }
 
-void Selectable::OnEnable() {
+void Selectable::OnEnabled() {
     EventSystem* es = EventSystem::current();
-    hasSelection_ = es && es->currentSelectedGameObject() == &gameObject();
+    hasSelection_ = es && es->currentSelectedObject() == &sceneObject();
     EvaluateAndTransition(true);
 }
 
-void Selectable::OnDisable() {
+void Selectable::OnDisabled() {
     pointerInside_ = pointerDown_ = hasSelection_ = false;
     flashUntil_ = -1;
     EvaluateAndTransition(true);
 }
 
-void Selectable::Update() {
+void Selectable::OnTick() {
     EvaluateAndTransition();
 }
 
@@ -203,7 +203,7 @@ Selectable* Selectable::FindSelectable(Vec2 direction) {
     if (!rt->LocalToScreen(edgeLocal, from)) return nullptr;
     Selectable* best = nullptr;
     float bestScore = -std::numeric_limits<float>::infinity();
-    for (Selectable* s : gameObject().world().FindObjectsOfType<Selectable>()) {
+    for (Selectable* s : sceneObject().world().FindComponents<Selectable>()) {
         if (s == this || !s->IsInteractable() || s->navigation.mode == Navigation::Mode::None) continue;
         auto* srt = s->GetComponent<RectTransform>();
         if (!srt) continue;

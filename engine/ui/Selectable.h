@@ -64,10 +64,10 @@ public:
     void OnDeselect(const BaseEventData& eventData) override;
     void OnMove(const AxisEventData& eventData) override;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
+    void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnTick() override;
 
 protected:
     // Re-tints when the state changed since the last time.

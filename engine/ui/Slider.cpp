@@ -71,11 +71,11 @@ void Slider::SetWholeNumbers(bool v) {
 
 float Slider::normalizedValue() const {
     if (std::fabs(maxValue_ - minValue_) < 1e-6f) return 0;
-    return mathf::Clamp01((value() - minValue_) / (maxValue_ - minValue_));
+    return math::Clamp01((value() - minValue_) / (maxValue_ - minValue_));
 }
 
 void Slider::SetNormalizedValue(float v) {
-    SetValue(minValue_ + (maxValue_ - minValue_) * mathf::Clamp01(v));
+    SetValue(minValue_ + (maxValue_ - minValue_) * math::Clamp01(v));
 }
 
 void Slider::UpdateVisuals() {
@@ -125,7 +125,7 @@ void Slider::UpdateDrag(const PointerEventData& eventData) {
     if (!track->ScreenPointToLocalPointInRectangle(eventData.position, local)) return;
     local -= Vec2{r.x, r.y};
     float along = horizontal() ? local.x - offset_.x : local.y - offset_.y;
-    float n = mathf::Clamp01(along / length);
+    float n = math::Clamp01(along / length);
     SetNormalizedValue(reversed() ? 1 - n : n);
 }
 
@@ -204,14 +204,14 @@ Selectable* Slider::FindSelectableOnDown() {
     return Selectable::FindSelectableOnDown();
 }
 
-void Slider::OnEnable() {
-    Selectable::OnEnable();
+void Slider::OnEnabled() {
+    Selectable::OnEnabled();
     value_ = ClampValue(value_);
     UpdateVisuals();
 }
 
-void Slider::Update() {
-    Selectable::Update();
+void Slider::OnTick() {
+    Selectable::OnTick();
     UpdateVisuals();
 }
 

@@ -50,8 +50,8 @@ public:
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnMove(const AxisEventData& eventData) override;
 
-    void OnEnable() override;
-    void Update() override;
+    void OnEnabled() override;
+    void OnTick() override;
 
 private:
     bool horizontal() const {

@@ -18,8 +18,8 @@ void Toggle::Describe(TypeBuilder<Toggle>& t) {
         .Field("onValueChanged", &Toggle::onValueChanged);
 }
 
-void Toggle::OnEnable() {
-    Selectable::OnEnable();
+void Toggle::OnEnabled() {
+    Selectable::OnEnabled();
     PlayEffect(true);
 }
 
@@ -27,7 +27,7 @@ void Toggle::Set(bool value, bool notify) {
     if (isOn_ == value) return;
     isOn_ = value;
     // Before its first frame a toggle shows its state at once rather than fading into it.
-    PlayEffect(toggleTransition == ToggleTransition::None || !started());
+    PlayEffect(toggleTransition == ToggleTransition::None || !activated());
     if (notify) onValueChanged.Invoke(isOn_);
 }
 

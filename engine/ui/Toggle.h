@@ -27,7 +27,7 @@ public:
 
     void OnPointerClick(const PointerEventData& eventData) override;
     void OnSubmit(const BaseEventData& eventData) override;
-    void OnEnable() override;
+    void OnEnabled() override;
 
 private:
     void Set(bool value, bool notify);

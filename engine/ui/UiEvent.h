@@ -12,7 +12,7 @@ using ListenerId = uint32_t;
 
 // A widget event (a click, a new value): designer-set calls from the scene file, then listeners
 // added in code, in the order they were added. RemoveAllListeners clears only the code listeners,
-// as the host does, so a scene's wiring survives a script resetting its own listeners.
+// so a scene's wiring survives a component resetting its own listeners.
 template <class... Args>
 class UiEvent {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/DrawList.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -25,24 +25,24 @@ std::vector<Registration>& Registrations() {
     return list;
 }
 
-void SyncTree(GameObject& g) {
+void SyncTree(SceneObject& g) {
     if (!g.activeSelf()) return;
     if (auto* rt = g.GetComponent<RectTransform>()) rt->Sync();
-    for (Transform* child : g.transform().children()) SyncTree(child->gameObject());
+    for (Transform* child : g.transform().children()) SyncTree(child->sceneObject());
 }
 
 struct Walker {
     std::function<void(Component&)> before;
     std::function<void(Component&)> after;
 
-    void Visit(GameObject& g) {
+    void Visit(SceneObject& g) {
         if (!g.activeSelf()) return;
         // Components may add objects while drawing (not expected), so index by count.
         const auto& comps = g.components();
         for (size_t i = 0; i < comps.size(); ++i)
             if (comps[i]->enabled()) before(*comps[i]);
         for (size_t i = 0; i < g.transform().childCount(); ++i)
-            Visit(g.transform().GetChild(i)->gameObject());
+            Visit(g.transform().GetChild(i)->sceneObject());
         if (after)
             for (size_t i = 0; i < comps.size(); ++i)
                 if (comps[i]->enabled()) after(*comps[i]);
@@ -53,7 +53,7 @@ struct Walker {
 
 std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder(World& world) {
     std::vector<Canvas*> roots;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
+    for (Canvas* c : world.FindComponents<Canvas>())
         if (c->isRootCanvas()) roots.push_back(c);
     std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
@@ -67,7 +67,7 @@ void UiSystem::UpdateLayout(World& world) {
     for (Canvas* c : RootCanvasesInDrawOrder(world)) {
         // The canvas' own ancestors (a world-space canvas on an enemy) are not laid out.
         if (auto* rt = c->GetComponent<RectTransform>()) rt->SyncChain();
-        for (Transform* child : c->transform().children()) SyncTree(child->gameObject());
+        for (Transform* child : c->transform().children()) SyncTree(child->sceneObject());
     }
 }
 
@@ -78,7 +78,7 @@ void UiSystem::ForEachDrawnGraphic(World& world, const std::function<void(Graphi
         w.before = [&](Component& c) {
             if (c.Type().IsA(Graphic::StaticType())) fn(static_cast<Graphic&>(c), *root);
         };
-        w.Visit(root->gameObject());
+        w.Visit(root->sceneObject());
     }
 }
 
@@ -94,7 +94,7 @@ void UiSystem::BuildDrawList(World& world, DrawList& out) {
         w.after = [&](Component& c) {
             if (auto* hook = dynamic_cast<IUiDrawHook*>(&c)) hook->DrawAfterChildren(ctx);
         };
-        w.Visit(root->gameObject());
+        w.Visit(root->sceneObject());
     }
     Gui::RunPass(world, out);
 }

@@ -20,7 +20,7 @@ public:
     static void UpdateLayout(World& world);
     // Appends the frame's interface: world-space canvases, then screen canvases by sorting order,
     // each tree in sibling order (parents under children, later siblings on top), then the
-    // immediate-mode pass (OnGUI of every component, see Gui) on top of everything.
+    // immediate-mode pass (OnImmediateGui of every component, see Gui) on top of everything.
     static void BuildDrawList(World& world, DrawList& out);
 
     // Active root canvases in drawing order.

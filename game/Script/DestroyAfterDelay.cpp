@@ -4,7 +4,7 @@
 
 void DestroyAfterDelay::Describe(engine::TypeBuilder<DestroyAfterDelay>&) {}
 
-void DestroyAfterDelay::Start() {
+void DestroyAfterDelay::OnActivate() {
     // Only effects expire; the same component on anything else is left alone.
-    if (gameObject().CompareTag("Effect")) engine::Destroy(&gameObject(), 5.f);
+    if (sceneObject().CompareTag("Effect")) engine::Destroy(&sceneObject(), 5.f);
 }

@@ -7,5 +7,5 @@ class DestroyAfterDelay : public engine::Component {
     ENGINE_COMPONENT(DestroyAfterDelay, engine::Component)
 public:
     static void Describe(engine::TypeBuilder<DestroyAfterDelay>& t);
-    void Start() override;
+    void OnActivate() override;
 };

@@ -9,12 +9,12 @@ void DestroyOutOfBounds::Describe(engine::TypeBuilder<DestroyOutOfBounds>& t) {
     t.Field("boundaryY", &DestroyOutOfBounds::boundaryY);
 }
 
-void DestroyOutOfBounds::Update() {
+void DestroyOutOfBounds::OnTick() {
     static constexpr std::array<std::string_view, 3> kTags = {"Bullet", "Penetrating-Bullet",
                                                               "Custom-Bullet"};
-    engine::World& world = gameObject().world();
+    engine::World& world = sceneObject().world();
     for (std::string_view tag : kTags) {
-        for (engine::GameObject* g : world.FindGameObjectsWithTag(tag)) {
+        for (engine::SceneObject* g : world.FindAllWithTag(tag)) {
             engine::Vec3 p = g->transform().position();
             if (p.x > boundaryX || p.x < -boundaryX) engine::Destroy(g);
             if (p.y > boundaryY || p.y < -boundaryY) engine::Destroy(g);
@@ -23,5 +23,5 @@ void DestroyOutOfBounds::Update() {
 }
 
 void DestroyOutOfBounds::DestroyObjectsByTag(std::string_view tag) {
-    for (engine::GameObject* g : engine::World::Current().FindGameObjectsWithTag(tag)) engine::Destroy(g);
+    for (engine::SceneObject* g : engine::World::Current().FindAllWithTag(tag)) engine::Destroy(g);
 }

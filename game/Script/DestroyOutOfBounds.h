@@ -13,6 +13,6 @@ public:
     float boundaryX = 9.2f;  // half width of the projectile field
     float boundaryY = 6.f;   // half height
 
-    void Update() override;
+    void OnTick() override;
     static void DestroyObjectsByTag(std::string_view tag);
 };

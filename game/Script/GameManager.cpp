@@ -25,8 +25,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
-using engine::GameObject;
 using engine::Handle;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -55,7 +55,7 @@ std::map<int32_t, float> GameManager::lastPlayTimes;
 
 namespace {
 
-// The asset database looks for templates under Prefabs/ and for materials under Materials/,
+// The asset database looks for templates under Templates/ and for materials under Materials/,
 // so template keys are the tails as listed and the whole material key loses its folder.
 constexpr std::string_view kSpriteFolder = "Images/";
 constexpr std::string_view kMaterialFolder = "Materials/";
@@ -66,7 +66,7 @@ constexpr std::array<std::string_view, 9> kEffectKeys = {
     "Effects/Cherry Bomb Effect",    "Effects/CobCannon Popcorn Effect", "Effects/Hammer Effect",
     "Effects/LevelUp Effect",        "Effects/lightning Effect",         "Effects/SnowPea Effect",
     "Effects/Vase Destroyed Effect", "Effects/Creeper Explode Effect",   "Effects/Brain Devour Effect"};
-constexpr std::array<std::string_view, 1> kGameObjectKeys = {"Player"};
+constexpr std::array<std::string_view, 1> kPlayerObjectKeys = {"Player"};
 constexpr std::array<std::string_view, 2> kPlantKeys = {"Tallnut", "PuffShroom"};
 constexpr std::array<std::string_view, 15> kProjectileKeys = {
     "Projectiles/Bullet",    "Projectiles/Star",        "Projectiles/CherryBulllet",
@@ -153,7 +153,7 @@ uint32_t TodayAsNumber() {
 
 // Being destroyed counts as gone: such a manager must neither be counted nor be the instance.
 bool Alive(const Handle<GameManager>& h) {
-    return h && !h->gameObject().destroying();
+    return h && !h->sceneObject().destroying();
 }
 
 }  // namespace
@@ -168,52 +168,52 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Method("StopVibration", &GameManager::StopVibrationInvoked);
 }
 
-void GameManager::Awake() {
+void GameManager::OnCreate() {
     VideoMode = isVideoMode;
     gameState = GameStateType::Playing;
 
     // Managers already on their way out (a clean-up in progress) do not count.
-    engine::World& world = gameObject().world();
+    engine::World& world = sceneObject().world();
     size_t managers = 0;
     world.ForEachOfType(GameManager::StaticType(), true, [&managers](engine::Component* c) {
-        if (!c->gameObject().destroying()) ++managers;
+        if (!c->sceneObject().destroying()) ++managers;
     });
     if (managers >= 2) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
     } else {
-        engine::DontDestroyOnLoad(&gameObject());
+        engine::SurviveSceneLoads(&sceneObject());
     }
 
-    if (engine::Application::platform() == engine::RuntimePlatform::Android) {
+    if (engine::Application::platform() == engine::PlatformKind::Android) {
         engine::Application::SetTargetFrameRate(120);
     } else {
         for (const auto& control : AndroidControls)
-            if (GameObject* g = control.get()) g->SetActive(false);
+            if (SceneObject* g = control.get()) g->SetActive(false);
     }
 
     ApplyScreenRatio(RoundedScreenRatio(engine::Screen::width(), engine::Screen::height()));
 
     if (!Alive(instance)) {
-        if (!gameObject().destroying()) {
+        if (!sceneObject().destroying()) {
             instance = this;
-            engine::DontDestroyOnLoad(&gameObject());
+            engine::SurviveSceneLoads(&sceneObject());
         }
     } else if (instance.get() != this) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
     }
 
-    pauseScript = world.FindObjectOfType<Pause>();
-    card0Script = world.FindObjectOfType<Card0>();
-    MusicScript = world.FindObjectOfType<Music>();
-    SpawnScript = world.FindObjectOfType<Spawn>();
-    ModifierScript = world.FindObjectOfType<Modifier>();
+    pauseScript = world.FindComponent<Pause>();
+    card0Script = world.FindComponent<Card0>();
+    MusicScript = world.FindComponent<Music>();
+    SpawnScript = world.FindComponent<Spawn>();
+    ModifierScript = world.FindComponent<Modifier>();
 
     LoadRes();
 }
 
-void GameManager::Start() {
+void GameManager::OnActivate() {
     // A duplicate that destroyed itself at creation must not reset the running game's sun.
-    if (gameObject().destroying()) return;
+    if (sceneObject().destroying()) return;
     Sun = 0;
     if (DebugMode) {
         Sun = 10000;
@@ -227,7 +227,7 @@ void GameManager::Start() {
 GameManager* GameManager::Instance() {
     if (!_instance) {
         if (engine::World* world = engine::World::CurrentOrNull())
-            _instance = world->FindObjectOfType<GameManager>();
+            _instance = world->FindComponent<GameManager>();
     }
     return _instance.get();
 }
@@ -237,19 +237,19 @@ void GameManager::QuickRestart() {
     Sun = 0;
     BulletDamage = 0.f;
 
-    engine::World& world = gameObject().world();
+    engine::World& world = sceneObject().world();
     world.LoadScene(world.activeScene().buildIndex);
 
     // Every root that survives scene loads goes, this manager included, so the reloaded scene
     // brings a fresh one.
-    for (GameObject* root : world.RootObjects())
-        if (root->scene() == engine::kDontDestroyOnLoadScene) engine::Destroy(root);
+    for (SceneObject* root : world.RootObjects())
+        if (root->scene() == engine::kSurvivorScene) engine::Destroy(root);
 }
 
 void GameManager::LoadRes() {
     LoadTemplates(Armors, kArmorKeys);
     LoadTemplates(Effects, kEffectKeys);
-    LoadTemplates(GameObjects, kGameObjectKeys);
+    LoadTemplates(GameObjects, kPlayerObjectKeys);
     LoadTemplates(Plants, kPlantKeys);
     LoadTemplates(Projectiles, kProjectileKeys);
     LoadTemplates(Props, kPropKeys);
@@ -274,7 +274,7 @@ void GameManager::PlaySound(int soundIndex, float volume) {
     if (!manager || soundIndex < 0 || static_cast<size_t>(soundIndex) >= manager->Sounds.size()) return;
     if (!CanPlaySound(soundIndex)) return;
     if (const engine::AudioClip* clip = manager->Sounds[static_cast<size_t>(soundIndex)])
-        manager->gameObject().world().audio().PlayOneShot(*clip, manager->transform().position(), volume);
+        manager->sceneObject().world().audio().PlayOneShot(*clip, manager->transform().position(), volume);
     lastPlayTimes[soundIndex] = engine::Time::time();
 }
 
@@ -286,25 +286,25 @@ bool GameManager::CanPlaySound(int soundIndex) {
     return true;
 }
 
-GameObject* GameManager::SpawnEffect(const engine::Template* effect) {
+SceneObject* GameManager::SpawnEffect(const engine::Template* effect) {
     if (!Setting::EffectsEnabled) return nullptr;
     return engine::Instantiate(effect);
 }
 
-GameObject* GameManager::SpawnEffect(const engine::Template* effect, Vec3 position, Vec3 rotation) {
+SceneObject* GameManager::SpawnEffect(const engine::Template* effect, Vec3 position, Vec3 rotation) {
     if (!Setting::EffectsEnabled) return nullptr;
     return engine::Instantiate(effect, position, rotation);
 }
 
 void GameManager::SpawnProjectilesInCircle(const engine::Template* projectile, Vec3 center, int count,
                                            float radius, const std::string& tag,
-                                           const std::function<void(GameObject*, Vec3)>& initialize) {
+                                           const std::function<void(SceneObject*, Vec3)>& initialize) {
     if (count <= 0) return;
     float step = 360.f / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
         float angle = step * static_cast<float>(i) * 0.017453292f;
         Vec3 d{std::cos(angle), std::sin(angle), 0.f};
-        GameObject* g = engine::Instantiate(
+        SceneObject* g = engine::Instantiate(
             projectile, Vec3{center.x + d.x * radius, center.y + d.y * radius, center.z}, Vec3{});
         if (!g) continue;
         if (!tag.empty()) g->SetTag(tag);
@@ -349,10 +349,10 @@ void GameManager::ApplyScreenRatio(float ratio) {
     }
 }
 
-void GameManager::SetControlPosition(const std::vector<Handle<GameObject>>& controls, size_t index,
+void GameManager::SetControlPosition(const std::vector<Handle<SceneObject>>& controls, size_t index,
                                      Vec2 position) {
     if (index >= controls.size()) return;
-    GameObject* g = controls[index].get();
+    SceneObject* g = controls[index].get();
     if (!g) return;
     g->transform().SetLocalPosition({position.x, position.y, 0.f});
     // The toolkit reads a moved transform back into the anchored position at its next layout;

@@ -15,8 +15,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 
 namespace engine {
 class Canvas;
@@ -100,9 +100,9 @@ public:
     bool isVideoMode = false;
     std::vector<const engine::AudioClip*> Sounds;
     std::vector<engine::Handle<engine::Canvas>> canvas;
-    std::vector<engine::Handle<engine::GameObject>> UpperControls;
-    std::vector<engine::Handle<engine::GameObject>> LowerControls;
-    std::vector<engine::Handle<engine::GameObject>> AndroidControls;
+    std::vector<engine::Handle<engine::SceneObject>> UpperControls;
+    std::vector<engine::Handle<engine::SceneObject>> LowerControls;
+    std::vector<engine::Handle<engine::SceneObject>> AndroidControls;
 
     // ---- looked up at creation ----
     engine::Handle<Pause> pauseScript;
@@ -112,8 +112,8 @@ public:
     engine::Handle<Modifier> ModifierScript;
 
     static void Describe(engine::TypeBuilder<GameManager>& t);
-    void Awake() override;
-    void Start() override;
+    void OnCreate() override;
+    void OnActivate() override;
 
     // The surviving manager, found in the scene on first use; null when there is none.
     static GameManager* Instance();
@@ -123,13 +123,13 @@ public:
     // ---- shared services ----
     static void PlaySound(int soundIndex, float volume);
     static bool CanPlaySound(int soundIndex);
-    static engine::GameObject* SpawnEffect(const engine::Template* effect);
-    static engine::GameObject* SpawnEffect(const engine::Template* effect, engine::Vec3 position,
-                                           engine::Vec3 rotation);
+    static engine::SceneObject* SpawnEffect(const engine::Template* effect);
+    static engine::SceneObject* SpawnEffect(const engine::Template* effect, engine::Vec3 position,
+                                            engine::Vec3 rotation);
     static void SpawnProjectilesInCircle(
         const engine::Template* projectile, engine::Vec3 center, int count, float radius,
         const std::string& tag,
-        const std::function<void(engine::GameObject*, engine::Vec3)>& initialize = {});
+        const std::function<void(engine::SceneObject*, engine::Vec3)>& initialize = {});
     static void HandleVibration(float low, float high, float delay);
     static void StopVibration();
     static void StopVibrationAfterDelay(float delay);
@@ -144,7 +144,7 @@ public:
     static void ResetClassState();
 
 private:
-    void SetControlPosition(const std::vector<engine::Handle<engine::GameObject>>& controls, size_t index,
+    void SetControlPosition(const std::vector<engine::Handle<engine::SceneObject>>& controls, size_t index,
                             engine::Vec2 position);
     // The named operation that StopVibrationAfterDelay schedules on the manager.
     void StopVibrationInvoked() { StopVibration(); }

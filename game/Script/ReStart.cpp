@@ -66,11 +66,11 @@ void ReStart::ResetClassState() {
     instance.reset();
 }
 
-void ReStart::Start() {
+void ReStart::OnActivate() {
     instance = this;
 }
 
-void ReStart::Update() {
+void ReStart::OnTick() {
     if (engine::input::GetKeyDown(engine::KeyCode::JoystickButton0) && GamepadScript::IsControllerConnected &&
         GameManager::gameState == GameManager::GameStateType::Dead)
         Restart();
@@ -119,7 +119,7 @@ void ReStart::ShowReStartUI(bool isPlayerDead) {
     ReStart* self = instance.get();
     if (!self) return;
 
-    if (engine::GameObject* panel = self->ReStartUI.get()) panel->SetActive(true);
+    if (engine::SceneObject* panel = self->ReStartUI.get()) panel->SetActive(true);
     if (engine::Text* text = self->ReStartText.get())
         text->text = Composite("555,您于<color=yellow>{0:0.00}秒</color>失败了!", Spawn::TotalTimer);
     if (engine::Text* text = self->BottomText.get())
@@ -143,23 +143,23 @@ void ReStart::ShowReStartUI(bool isPlayerDead) {
 }
 
 void ReStart::Restart() {
-    engine::World& world = gameObject().world();
+    engine::World& world = sceneObject().world();
     if (GameManager::reviveCount > 0) {
         GameManager::reviveCount -= 1;
 
         // A character that died this very frame is still there until the frame ends.
-        const std::vector<engine::GameObject*> players = world.FindGameObjectsWithTag("Player");
+        const std::vector<engine::SceneObject*> players = world.FindAllWithTag("Player");
         const bool playerLeft = std::any_of(players.begin(), players.end(),
-                                            [](const engine::GameObject* g) { return !g->destroying(); });
+                                            [](const engine::SceneObject* g) { return !g->destroying(); });
         if (!playerLeft)
             engine::Instantiate(GameManager::GameObjects[0], engine::Vec3{-5.75f, -0.25f, 0.f},
                                 engine::Vec3{});
 
-        for (engine::GameObject* g : world.FindGameObjectsWithTag("House"))
+        for (engine::SceneObject* g : world.FindAllWithTag("House"))
             if (House* house = g->GetComponent<House>())
                 house->currentHealth = static_cast<float>(house->Health);
 
-        if (engine::GameObject* panel = ReStartUI.get()) panel->SetActive(false);
+        if (engine::SceneObject* panel = ReStartUI.get()) panel->SetActive(false);
     } else if (GameManager* manager = GameManager::instance.get()) {
         manager->QuickRestart();
     }

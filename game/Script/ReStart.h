@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -20,14 +20,14 @@ public:
     static uint64_t GameScore;  // the last computed score
     static engine::Handle<ReStart> instance;
 
-    engine::Handle<engine::GameObject> ReStartUI;  // hidden during play
+    engine::Handle<engine::SceneObject> ReStartUI;  // hidden during play
     engine::Handle<engine::Text> ReStartText;
     engine::Handle<engine::Text> BottomText;
     engine::Handle<engine::Text> ScoreText;
     engine::Handle<engine::Image> ReStartImage;
 
-    void Start() override;
-    void Update() override;
+    void OnActivate() override;
+    void OnTick() override;
 
     // Opens the panel and stops time. Without a panel owner in the scene nothing happens.
     static void ShowReStartUI(bool isPlayerDead);

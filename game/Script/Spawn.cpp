@@ -16,8 +16,8 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-using engine::GameObject;
 using engine::Random;
+using engine::SceneObject;
 using engine::Vec3;
 using ArmorType = GameManager::ArmorType;
 using PropType = GameManager::PropType;
@@ -163,7 +163,7 @@ void Spawn::ResetClassState() {
     TotalLevel = 0;
 }
 
-void Spawn::Update() {
+void Spawn::OnTick() {
     if (!GameManager::DebugMode) {
         float dt = engine::Time::deltaTime();
         Timer += dt;
@@ -224,7 +224,7 @@ void Spawn::DebugKeys() {
         SpawnProp(Random::RangeInt(1, 5), PropType::Vase);
     } else if (input::GetKeyDown(KeyCode::Z) && engine::Time::timeScale() != 0.f) {
         SpawnProp(1, PropType::Vase);
-        for (GameObject* supply : gameObject().world().FindGameObjectsWithTag("Supply"))
+        for (SceneObject* supply : sceneObject().world().FindAllWithTag("Supply"))
             if (Vase* vase = supply->GetComponent<Vase>()) vase->ChangeAppearance(true);
     } else if (input::GetKeyDown(KeyCode::RightShift)) {
         SpawnEnemy(5, false, false, false, ArmorType::None);
@@ -237,7 +237,7 @@ void Spawn::DebugKeys() {
     }
 }
 
-GameObject* Spawn::SpawnPoint(int index) const {
+SceneObject* Spawn::SpawnPoint(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= sp.size()) return nullptr;
     return sp[static_cast<size_t>(index)].get();
 }
@@ -248,9 +248,9 @@ void Spawn::SpawnEnemy(int num, bool isSuper, bool isZombie, bool isSteve, Armor
     const int points = static_cast<int>(sp.size());
     for (int k = 0; k < num; ++k) {
         int a = Random::RangeInt(0, points);
-        GameObject* point = SpawnPoint(a);
+        SceneObject* point = SpawnPoint(a);
         if (!point) continue;
-        GameObject* g = engine::Instantiate(Brain, point->transform().position(), Vec3{});
+        SceneObject* g = engine::Instantiate(Brain, point->transform().position(), Vec3{});
         if (!g) continue;
         // Before the enemy's activation, which derives its stats from these.
         if (auto* enemy = g->GetComponent<::Brain>()) {
@@ -272,7 +272,7 @@ void Spawn::SpawnProp(int num, PropType type) {
     const int points = static_cast<int>(sp.size());
     for (int k = 0; k < num; ++k) {
         int a = Random::RangeInt(0, points);
-        if (GameObject* point = SpawnPoint(a))
+        if (SceneObject* point = SpawnPoint(a))
             engine::Instantiate(prop, point->transform().position(), Vec3{});
     }
 }
@@ -282,8 +282,8 @@ void Spawn::SpawnBrian(int num, float row, float column, int hp, float size, flo
                        bool isSteve, bool isHypnotized, ArmorType armor) {
     isSpawning = true;
     GameManager::PlaySound(kSpawnSound, kSpawnVolume);
-    StartCoroutine(SpawnWithInterval(num, row, column, hp, size, speed, spawnInterval, damage, armorhp,
-                                     israndom, isSuper, isShowHp, isZombie, isSteve, isHypnotized, armor));
+    StartRoutine(SpawnWithInterval(num, row, column, hp, size, speed, spawnInterval, damage, armorhp,
+                                   israndom, isSuper, isShowHp, isZombie, isSteve, isHypnotized, armor));
 }
 
 engine::Routine Spawn::SpawnWithInterval(int num, float row, float column, int hp, float size, float speed,
@@ -295,10 +295,10 @@ engine::Routine Spawn::SpawnWithInterval(int num, float row, float column, int h
     for (int32_t i = 0; i < num && isSpawning; ++i) {
         SpawnCustom(i, row, column, hp, size, speed, damage, armorhp, israndom, isSuper, isShowHp, isZombie,
                     isSteve, isHypnotized, armor);
-        co_await engine::WaitForSeconds(wait);
+        co_await engine::WaitSeconds(wait);
         co_await engine::NextFrame();
     }
-    co_await engine::WaitForSeconds(wait);
+    co_await engine::WaitSeconds(wait);
 }
 
 void Spawn::SpawnCustom(int32_t i, float row, float column, int hp, float size, float speed, int damage,
@@ -314,11 +314,11 @@ void Spawn::SpawnCustom(int32_t i, float row, float column, int hp, float size, 
         b = static_cast<int>(
             std::clamp(std::trunc(static_cast<double>(row)), 0.0, static_cast<double>(points - 1)));
     }
-    GameObject* point = SpawnPoint(b);
+    SceneObject* point = SpawnPoint(b);
     if (!point) return;
 
     Vec3 at = point->transform().position();
-    GameObject* g = engine::Instantiate(Brain, Vec3{at.x + column, at.y, at.z}, Vec3{});
+    SceneObject* g = engine::Instantiate(Brain, Vec3{at.x + column, at.y, at.z}, Vec3{});
     if (!g) return;
 
     // Marked custom before its activation, so the enemy keeps exactly these values.

@@ -5,8 +5,8 @@
 
 #include "Script/GameManager.h"
 #include "engine/assets/AssetFieldTraits.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/time/Routine.h"
 
 // The wave director: the game clock, the difficulty table, waves on a shrinking interval, the
@@ -22,8 +22,8 @@ public:
     static void Describe(engine::TypeBuilder<Spawn>& t);
 
     // ---- designer fields ----
-    std::vector<engine::Handle<engine::GameObject>> sp;  // spawn points
-    const engine::Template* Brain = nullptr;             // the enemy template
+    std::vector<engine::Handle<engine::SceneObject>> sp;  // spawn points
+    const engine::Template* Brain = nullptr;              // the enemy template
 
     // ---- wave clock of this director ----
     float Timer = 0.f;     // seconds since the last wave
@@ -34,7 +34,7 @@ public:
     static uint32_t TotalLevel;  // written only by the wave director
     static void SetTotalTimer(double value) { TotalTimer = value; }
 
-    void Update() override;
+    void OnTick() override;
 
     // Ends every running custom spawn after its current enemy; the next SpawnBrian lifts it.
     void StopSpawning() { isSpawning = false; }
@@ -65,7 +65,7 @@ private:
     void ReleaseWave(double t);
     void DebugKeys();
     // The spawn point of a drawn index, or null when that entry's object is gone.
-    engine::GameObject* SpawnPoint(int index) const;
+    engine::SceneObject* SpawnPoint(int index) const;
     // One enemy of a custom spawn: the i-th of its routine.
     void SpawnCustom(int32_t i, float row, float column, int hp, float size, float speed, int damage,
                      int armorhp, bool israndom, bool isSuper, bool isShowHp, bool isZombie, bool isSteve,

@@ -112,13 +112,13 @@ TEST_F(AssetDatabaseTest, KeysThatCouldLeaveTheRootsFindNothing) {
     // Each of these would reach a real file if it were taken as a path.
     const auto outside = fixtures::Dir() / "Outside.json";
     ASSERT_TRUE(std::filesystem::exists(outside));
-    ASSERT_TRUE(std::filesystem::exists(fixtures::SourceRoot() / "Prefabs/../../Outside.json"));
+    ASSERT_TRUE(std::filesystem::exists(fixtures::SourceRoot() / "Templates/../../Outside.json"));
     EXPECT_EQ(db.LoadTemplate("../../Outside"), nullptr);
     EXPECT_EQ(db.LoadTemplate("Tpl/../Tpl/Leaf"), nullptr);
     EXPECT_EQ(db.LoadTemplate("./Tpl/Leaf"), nullptr);
     EXPECT_EQ(db.LoadTemplate("Tpl//Leaf"), nullptr);
     EXPECT_EQ(db.LoadTemplate("Tpl\\Leaf"), nullptr);
-    EXPECT_EQ(db.LoadTemplate((fixtures::SourceRoot() / "Prefabs/Tpl/Leaf").string()), nullptr);
+    EXPECT_EQ(db.LoadTemplate((fixtures::SourceRoot() / "Templates/Tpl/Leaf").string()), nullptr);
     EXPECT_EQ(db.LoadSprite("Images/../Images/pea"), nullptr);
     EXPECT_EQ(db.LoadClip("../assets/Audio/beep"), nullptr);
     EXPECT_EQ(db.LoadMaterial("../Materials/Gold"), nullptr);

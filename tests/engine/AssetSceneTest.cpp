@@ -29,16 +29,16 @@ TEST_F(AssetSceneTest, BuildSettingsGiveTheBuildIndices) {
     EXPECT_TRUE(none.BuildSceneList().empty());
 }
 
-TEST_F(AssetSceneTest, ASceneBuildsItsRootsResolvesPathsAcrossThemAndAwakensInFileOrder) {
+TEST_F(AssetSceneTest, ASceneBuildsItsRootsResolvesPathsAcrossThemAndCreatesInFileOrder) {
     ASSERT_TRUE(world.LoadSceneNow("Arena"));
     EXPECT_EQ(world.activeScene().name, "Arena");
     EXPECT_EQ(world.activeScene().buildIndex, 1);
 
-    GameObject* spawner = world.Find("Spawner");
-    GameObject* board = world.Find("Board");
-    GameObject* slot = world.Find("Board/Slot");
-    GameObject* wave = world.Find("Wave");
-    GameObject* tip = world.Find("Wave/Tip");
+    SceneObject* spawner = world.Find("Spawner");
+    SceneObject* board = world.Find("Board");
+    SceneObject* slot = world.Find("Board/Slot");
+    SceneObject* wave = world.Find("Wave");
+    SceneObject* tip = world.Find("Wave/Tip");
     ASSERT_TRUE(spawner && board && slot && wave && tip);
     EXPECT_EQ(board->tag(), "Board");
     EXPECT_EQ(world.objectCount(), 5u);
@@ -61,10 +61,10 @@ TEST_F(AssetSceneTest, ASceneBuildsItsRootsResolvesPathsAcrossThemAndAwakensInFi
 
 TEST_F(AssetSceneTest, LoadSceneAtTheEndOfTheFrameKeepsObjectsThatSurviveLoads) {
     ASSERT_TRUE(world.LoadSceneNow("Arena"));
-    GameObject& keeper = world.CreateGameObject("Music");
-    world.DontDestroyOnLoad(keeper);
-    Handle<GameObject> kept(&keeper);
-    Handle<GameObject> spawner(world.Find("Spawner"));
+    SceneObject& keeper = world.CreateObject("Music");
+    world.SurviveSceneLoads(keeper);
+    Handle<SceneObject> kept(&keeper);
+    Handle<SceneObject> spawner(world.Find("Spawner"));
 
     world.LoadScene("Menu");
     EXPECT_TRUE(spawner);  // nothing changes before the end of the frame
@@ -73,7 +73,7 @@ TEST_F(AssetSceneTest, LoadSceneAtTheEndOfTheFrameKeepsObjectsThatSurviveLoads) 
     EXPECT_TRUE(kept);
     EXPECT_EQ(world.activeScene().name, "Menu");
     EXPECT_EQ(world.activeScene().buildIndex, 0);
-    GameObject* menuKeeper = world.Find("Keeper");
+    SceneObject* menuKeeper = world.Find("Keeper");
     ASSERT_NE(menuKeeper, nullptr);
     EXPECT_EQ(menuKeeper->GetComponent<TplProbe>()->target.get(), world.Find("Camera"));
     EXPECT_EQ(world.objectCount(), 3u);  // Keeper, Camera and the surviving Music
@@ -95,10 +95,10 @@ TEST_F(AssetSceneTest, AMissingSceneIsFalseAndLeavesNothingBuilt) {
 
 TEST_F(AssetSceneTest, ReloadingASceneBuildsFreshObjects) {
     ASSERT_TRUE(world.LoadSceneNow("Menu"));
-    Handle<GameObject> first(world.Find("Keeper"));
+    Handle<SceneObject> first(world.Find("Keeper"));
     ASSERT_TRUE(world.LoadSceneNow("Menu"));
     EXPECT_FALSE(first);
-    GameObject* again = world.Find("Keeper");
+    SceneObject* again = world.Find("Keeper");
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetComponent<TplProbe>()->target.get(), world.Find("Camera"));
     EXPECT_EQ(world.objectCount(), 2u);

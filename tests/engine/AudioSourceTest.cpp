@@ -13,7 +13,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "fixtures/TemplateProbes.h"
@@ -28,10 +28,10 @@ protected:
 
     // An object holding a source that has not played on awake.
     AudioSource& MakeSource(const AudioClip* c, bool loop = false, float volume = 1.f) {
-        GameObject& g = world.CreateGameObject("speaker");
+        SceneObject& g = world.CreateObject("speaker");
         g.SetActive(false);
         auto& s = g.AddComponent<AudioSource>();
-        s.playOnAwake = false;
+        s.playOnActivate = false;
         s.clip = c;
         s.loop = loop;
         s.volume = volume;
@@ -99,11 +99,11 @@ TEST_F(AudioSourceTest, VolumeIsKeptBetweenZeroAndOne) {
     EXPECT_FLOAT_EQ(recorder().sources().back().volume, 1.f);
 }
 
-TEST_F(AudioSourceTest, PlaysOnAwakeWhenEnabledAndStopsWhenDisabledOrDestroyed) {
-    GameObject& g = world.CreateGameObject("speaker");
+TEST_F(AudioSourceTest, PlaysOnActivationWhenEnabledAndStopsWhenDisabledOrDestroyed) {
+    SceneObject& g = world.CreateObject("speaker");
     g.SetActive(false);
     auto& s = g.AddComponent<AudioSource>();
-    EXPECT_TRUE(s.playOnAwake);
+    EXPECT_TRUE(s.playOnActivate);
     s.clip = &music;
     s.loop = true;
     g.SetActive(true);
@@ -120,7 +120,7 @@ TEST_F(AudioSourceTest, PlaysOnAwakeWhenEnabledAndStopsWhenDisabledOrDestroyed) 
     world.Step(0.1f);
     EXPECT_FALSE(recorder().sources()[1].playing);
 
-    AudioSource& quiet = MakeSource(&music, true);  // playOnAwake off
+    AudioSource& quiet = MakeSource(&music, true);  // playOnActivate off
     EXPECT_FALSE(quiet.isPlaying());
     EXPECT_EQ(recorder().sources().size(), 2u);
 }
@@ -175,18 +175,18 @@ TEST_F(AudioSourceTest, ASourceOfAReplacedBackendIsNotTouched) {
     EXPECT_FLOAT_EQ(next->sources()[0].volume, 0.9f);
 }
 
-TEST_F(AudioSourceTest, ATemplateSetsTheDesignerFieldsAndPlaysOnAwake) {
+TEST_F(AudioSourceTest, ATemplateSetsTheDesignerFieldsAndPlaysOnActivation) {
     AudioSource::StaticType();  // known to the loader by name
     std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("arena_audiosource_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "Prefabs");
-    std::ofstream(root / "Prefabs/Speaker.json") << R"({
+    std::filesystem::create_directories(root / "Templates");
+    std::ofstream(root / "Templates/Speaker.json") << R"({
         "name": "Speaker",
         "components": [ { "type": "AudioSource", "clip": "Audio/beep", "volume": 0.4, "loop": true } ]
     })";
-    std::ofstream(root / "Prefabs/Silent.json") << R"({
+    std::ofstream(root / "Templates/Silent.json") << R"({
         "name": "Silent",
-        "components": [ { "type": "AudioSource", "clip": "Audio/none", "playOnAwake": false } ]
+        "components": [ { "type": "AudioSource", "clip": "Audio/none", "playOnActivate": false } ]
     })";
     AssetDatabase db({root, fixtures::SourceRoot()});
     db.AttachTo(world);
@@ -195,7 +195,7 @@ TEST_F(AudioSourceTest, ATemplateSetsTheDesignerFieldsAndPlaysOnAwake) {
     ASSERT_NE(speaker, nullptr);
     ASSERT_NE(silent, nullptr);
 
-    GameObject* g = world.Instantiate(*speaker);
+    SceneObject* g = world.Instantiate(*speaker);
     ASSERT_NE(g, nullptr);
     auto* s = g->GetComponent<AudioSource>();
     ASSERT_NE(s, nullptr);
@@ -205,7 +205,7 @@ TEST_F(AudioSourceTest, ATemplateSetsTheDesignerFieldsAndPlaysOnAwake) {
     EXPECT_FLOAT_EQ(recorder().sources()[0].volume, 0.4f);
     EXPECT_TRUE(recorder().sources()[0].loop);
 
-    GameObject* q = world.Instantiate(*silent);
+    SceneObject* q = world.Instantiate(*silent);
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->GetComponent<AudioSource>()->clip, nullptr) << "a key naming no clip leaves it empty";
     EXPECT_EQ(recorder().sources().size(), 1u);

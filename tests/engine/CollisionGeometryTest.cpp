@@ -23,8 +23,8 @@ class ContactTally : public Component {
 public:
     int index = 0;
     std::vector<std::pair<int, int>>* sink = nullptr;
-    void OnTriggerEnter2D(Collider2D& other) override {
-        if (auto* o = other.gameObject().GetComponent<ContactTally>()) sink->push_back({index, o->index});
+    void OnContact(Collider2D& other) override {
+        if (auto* o = other.sceneObject().GetComponent<ContactTally>()) sink->push_back({index, o->index});
     }
 };
 
@@ -52,9 +52,9 @@ protected:
 
 TEST_P(CollisionGeometryTest, PassAndOverlapQueryAgreeWithTheBoxWhereItIs) {
     const GeometryCase& c = GetParam();
-    GameObject& target = world.CreateGameObject("target");
+    SceneObject& target = world.CreateObject("target");
     if (c.underParent) {
-        GameObject& parent = world.CreateGameObject("parent");
+        SceneObject& parent = world.CreateObject("parent");
         parent.transform().SetPosition({2, 0});
         parent.transform().SetEulerAngles({0, 0, 90});
         parent.transform().SetLocalScale({2, 2, 1});
@@ -73,7 +73,7 @@ TEST_P(CollisionGeometryTest, PassAndOverlapQueryAgreeWithTheBoxWhereItIs) {
     std::vector<std::pair<int, int>> contacts;
     target.AddComponent<ContactTally>().sink = &contacts;
 
-    GameObject& probe = world.CreateGameObject("probe");
+    SceneObject& probe = world.CreateObject("probe");
     probe.transform().SetPosition(c.probe);
     probe.SetLayer(1);  // queries below ask for layer 0 only
     probe.AddComponent<BoxCollider2D>().size = kProbeSize;
@@ -137,7 +137,7 @@ TEST(CollisionNarrowPhase, TurnedBoxWhoseBoundsOverlapIsTestedButNotReported) {
     World world;
     std::vector<std::pair<int, int>> contacts;
     for (int i = 0; i < 2; ++i) {
-        GameObject& g = world.CreateGameObject();
+        SceneObject& g = world.CreateObject();
         g.transform().SetPosition(i == 0 ? Vec2{0, 0} : Vec2{1.15f, 1.15f});
         if (i == 0) g.transform().SetEulerAngles({0, 0, 45});
         g.AddComponent<BoxCollider2D>();
@@ -174,9 +174,9 @@ TEST_P(CollisionBroadPhase, MatchesEveryPairWalkForAScatteredCrowd) {
     std::uniform_real_distribution<float> pos(-13.f, 13.f), extent(0.1f, 2.5f), turn(0.f, 360.f);
     std::uniform_int_distribution<int> layer(0, 2), pick(0, 9);
     std::vector<std::pair<int, int>> contacts;
-    std::vector<GameObject*> objects;
+    std::vector<SceneObject*> objects;
     for (int i = 0; i < 600; ++i) {
-        GameObject& g = world.CreateGameObject();
+        SceneObject& g = world.CreateObject();
         g.SetLayer(layer(rng));
         int kind = pick(rng);
         Vec2 p{pos(rng), pos(rng)};
@@ -222,7 +222,7 @@ TEST_P(CollisionBroadPhase, MatchesEveryPairWalkForAScatteredCrowd) {
     EXPECT_EQ(physics.lastPass().touchingPairs, before.size());
 
     std::uniform_real_distribution<float> nudge(-0.4f, 0.4f);
-    for (GameObject* g : objects) g->transform().Translate({nudge(rng), nudge(rng), 0});
+    for (SceneObject* g : objects) g->transform().Translate({nudge(rng), nudge(rng), 0});
     std::set<std::pair<int, int>> after = walkAllPairs();
     world.Step(0.01f);
     std::multiset<std::pair<int, int>> begun;

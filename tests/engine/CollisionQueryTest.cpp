@@ -19,7 +19,7 @@ class CollisionQueryTest : public ::testing::Test {
 protected:
     BoxCollider2D& Box(const std::string& name, Vec3 pos, Vec2 size = {1, 1}, int layer = 0,
                        float angle = 0) {
-        GameObject& g = world.CreateGameObject(name);
+        SceneObject& g = world.CreateObject(name);
         g.SetLayer(layer);
         g.transform().SetPosition(pos);
         g.transform().SetEulerAngles({0, 0, angle});
@@ -27,7 +27,7 @@ protected:
         c.size = size;
         return c;
     }
-    static std::string NameOf(const Collider2D* c) { return c ? c->gameObject().name() : "nothing"; }
+    static std::string NameOf(const Collider2D* c) { return c ? c->sceneObject().name() : "nothing"; }
     static std::vector<std::string> Names(const std::vector<Collider2D*>& cs) {
         std::vector<std::string> out;
         for (Collider2D* c : cs) out.push_back(NameOf(c));
@@ -76,7 +76,7 @@ TEST_F(CollisionQueryTest, NonAllocFillsTheCallersVectorAndClearsItFirst) {
 TEST_F(CollisionQueryTest, QueriesSeeTheLastSyncedPlacementAndNewcomersWhereTheyAre) {
     BoxCollider2D& mover = Box("mover", {0, 0});
     world.Step(0.01f);
-    mover.gameObject().transform().SetPosition({5, 0});
+    mover.sceneObject().transform().SetPosition({5, 0});
     EXPECT_EQ(NameOf(world.physics().OverlapBox({0, 0}, {0.2f, 0.2f}, 0)), "mover")
         << "placement of the last pass";
     Box("newcomer", {-5, 0});
@@ -91,13 +91,13 @@ TEST_F(CollisionQueryTest, QueryFromAContactCallbackSeesThisPass) {
     struct Blast : Component {
         const TypeInfo& Type() const override { return Component::StaticType(); }
         std::vector<std::string> hit;
-        void OnTriggerEnter2D(Collider2D&) override {
+        void OnContact(Collider2D&) override {
             for (Collider2D* c : World::Current().physics().OverlapBoxAll({0, 0}, {16, 9}, 0))
-                hit.push_back(c->gameObject().name());
+                hit.push_back(c->sceneObject().name());
         }
     };
     BoxCollider2D& bomb = Box("bomb", {0, 0});
-    auto& blast = bomb.gameObject().AddComponent<Blast>();
+    auto& blast = bomb.sceneObject().AddComponent<Blast>();
     Box("enemy", {0.5f, 0});
     Box("bystander", {-6, 3});
     Box("outside", {9, 0});

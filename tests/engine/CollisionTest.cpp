@@ -23,8 +23,8 @@ class ContactLog : public Component {
     ENGINE_COMPONENT(ContactLog, Component)
 public:
     std::string label = "log";
-    void OnTriggerEnter2D(Collider2D& other) override {
-        g_contacts.push_back(gameObject().name() + "." + label + " <- " + other.gameObject().name());
+    void OnContact(Collider2D& other) override {
+        g_contacts.push_back(sceneObject().name() + "." + label + " <- " + other.sceneObject().name());
     }
 };
 
@@ -33,7 +33,7 @@ class ContactReaction : public Component {
     ENGINE_COMPONENT(ContactReaction, Component)
 public:
     std::function<void(Collider2D&)> react;
-    void OnTriggerEnter2D(Collider2D& other) override {
+    void OnContact(Collider2D& other) override {
         if (react) react(other);
     }
 };
@@ -42,15 +42,15 @@ class CollisionTest : public ::testing::Test {
 protected:
     void SetUp() override { g_contacts.clear(); }
 
-    GameObject& Box(const std::string& name, Vec2 pos, Vec2 size = {1, 1}, int layer = 0) {
-        GameObject& g = world.CreateGameObject(name);
+    SceneObject& Box(const std::string& name, Vec2 pos, Vec2 size = {1, 1}, int layer = 0) {
+        SceneObject& g = world.CreateObject(name);
         g.SetLayer(layer);
         g.transform().SetPosition(pos);
         g.AddComponent<BoxCollider2D>().size = size;
         g.AddComponent<ContactLog>();
         return g;
     }
-    static BoxCollider2D& ColliderOf(GameObject& g) { return *g.GetComponent<BoxCollider2D>(); }
+    static BoxCollider2D& ColliderOf(SceneObject& g) { return *g.GetComponent<BoxCollider2D>(); }
     std::vector<std::string> TakeContacts() {
         std::vector<std::string> out;
         out.swap(g_contacts);
@@ -64,7 +64,7 @@ protected:
 using Log = std::vector<std::string>;
 
 TEST_F(CollisionTest, BeginIsReportedOnceToEveryComponentOfBothObjects) {
-    GameObject& a = Box("a", {0, 0});
+    SceneObject& a = Box("a", {0, 0});
     a.AddComponent<ContactLog>().label = "second";
     Box("b", {0.5f, 0.5f});
     Box("far", {5, 0});
@@ -77,7 +77,7 @@ TEST_F(CollisionTest, BeginIsReportedOnceToEveryComponentOfBothObjects) {
 
 TEST_F(CollisionTest, SeparatingAndTouchingAgainReportsAgain) {
     Box("a", {0, 0});
-    GameObject& b = Box("b", {0.9f, 0});
+    SceneObject& b = Box("b", {0.9f, 0});
     Step();
     EXPECT_EQ(TakeContacts().size(), 2u);
     b.transform().SetPosition({1.1f, 0});  // a gap of 0.1
@@ -90,11 +90,11 @@ TEST_F(CollisionTest, SeparatingAndTouchingAgainReportsAgain) {
 }
 
 TEST_F(CollisionTest, ObjectCreatedOverlappingReportsOnTheNextPass) {
-    GameObject& a = Box("a", {0, 0});
+    SceneObject& a = Box("a", {0, 0});
     auto& spawner = a.AddComponent<ContactReaction>();
     Box("trigger", {0.5f, 0});
     spawner.react = [this](Collider2D& other) {
-        if (other.gameObject().name() == "trigger") Box("spawned", {-0.6f, 0});
+        if (other.sceneObject().name() == "trigger") Box("spawned", {-0.6f, 0});
     };
     Step();
     EXPECT_EQ(TakeContacts(), (Log{"a.log <- trigger", "trigger.log <- a"}))
@@ -105,14 +105,14 @@ TEST_F(CollisionTest, ObjectCreatedOverlappingReportsOnTheNextPass) {
 
 TEST_F(CollisionTest, DestroyingInACallbackIsSafeAndDeferred) {
     // Three overlapping objects: pairs (a,b), (a,c), (b,c) are delivered in that order.
-    GameObject& a = Box("a", {0, 0});
-    GameObject& b = Box("b", {0.2f, 0});
+    SceneObject& a = Box("a", {0, 0});
+    SceneObject& b = Box("b", {0.2f, 0});
     Box("c", {0.4f, 0});
     a.AddComponent<ContactReaction>().react = [&](Collider2D& other) {
         world.Destroy(a);
-        world.Destroy(other.gameObject());
+        world.Destroy(other.sceneObject());
     };
-    Handle<GameObject> ha(&a), hb(&b);
+    Handle<SceneObject> ha(&a), hb(&b);
     Step();
     // Destruction waits for the end of the frame, so every contact of this pass still arrives.
     EXPECT_EQ(TakeContacts(),
@@ -125,16 +125,16 @@ TEST_F(CollisionTest, DestroyingInACallbackIsSafeAndDeferred) {
 }
 
 TEST_F(CollisionTest, ColliderDisabledByAnEarlierCallbackMissesItsLaterContacts) {
-    GameObject& a = Box("a", {0, 0});
+    SceneObject& a = Box("a", {0, 0});
     Box("b", {0.2f, 0});
-    GameObject& c = Box("c", {0.4f, 0});
+    SceneObject& c = Box("c", {0.4f, 0});
     a.AddComponent<ContactReaction>().react = [&](Collider2D&) { ColliderOf(c).SetEnabled(false); };
     Step();
     EXPECT_EQ(TakeContacts(), (Log{"a.log <- b", "b.log <- a"}));
 }
 
 TEST_F(CollisionTest, CallbacksReachDisabledComponentsToo) {
-    GameObject& a = Box("a", {0, 0});
+    SceneObject& a = Box("a", {0, 0});
     a.GetComponent<ContactLog>()->SetEnabled(false);
     Box("b", {0.2f, 0});
     Step();
@@ -144,8 +144,8 @@ TEST_F(CollisionTest, CallbacksReachDisabledComponentsToo) {
 // Ways a collider leaves the pass, and how it may come back.
 struct LeaveCase {
     const char* name;
-    std::function<void(GameObject& object, GameObject& parent)> leave;
-    std::function<void(GameObject& object, GameObject& parent)> comeBack;  // null: it cannot
+    std::function<void(SceneObject& object, SceneObject& parent)> leave;
+    std::function<void(SceneObject& object, SceneObject& parent)> comeBack;  // null: it cannot
 };
 void PrintTo(const LeaveCase& c, std::ostream* os) {
     *os << c.name;
@@ -154,8 +154,8 @@ void PrintTo(const LeaveCase& c, std::ostream* os) {
 class CollisionLeaveTest : public CollisionTest, public ::testing::WithParamInterface<LeaveCase> {};
 
 TEST_P(CollisionLeaveTest, LeftColliderStopsReportingAndIsSkippedByQueries) {
-    GameObject& parent = world.CreateGameObject("parent");
-    GameObject& b = Box("b", {3, 0}, {1, 2});  // taller than the others: a ray from above meets it first
+    SceneObject& parent = world.CreateObject("parent");
+    SceneObject& b = Box("b", {3, 0}, {1, 2});  // taller than the others: a ray from above meets it first
     b.transform().SetParent(&parent.transform());
     Box("a", {3.5f, 0});
     Step();
@@ -168,11 +168,11 @@ TEST_P(CollisionLeaveTest, LeftColliderStopsReportingAndIsSkippedByQueries) {
     EXPECT_EQ(TakeContacts(), (Log{"a.log <- newcomer", "newcomer.log <- a"}))
         << "b must not touch the newcomer";
     std::vector<Collider2D*> found = world.physics().OverlapBoxAll({3, 0}, {0.1f, 0.1f}, 0);
-    for (Collider2D* c : found) EXPECT_NE(c->gameObject().name(), "b");
+    for (Collider2D* c : found) EXPECT_NE(c->sceneObject().name(), "b");
     EXPECT_EQ(found.size(), 2u);
     RaycastHit2D hit = world.physics().Raycast({3, 5}, {0, -1});
     ASSERT_TRUE(hit);
-    EXPECT_NE(hit.collider->gameObject().name(), "b");
+    EXPECT_NE(hit.collider->sceneObject().name(), "b");
     EXPECT_FLOAT_EQ(hit.distance, 4.5f);
 
     if (!GetParam().comeBack) return;
@@ -188,19 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, CollisionLeaveTest,
     ::testing::Values(
         LeaveCase{"DisabledCollider",
-                  [](GameObject& g, GameObject&) { g.GetComponent<BoxCollider2D>()->SetEnabled(false); },
-                  [](GameObject& g, GameObject&) { g.GetComponent<BoxCollider2D>()->SetEnabled(true); }},
-        LeaveCase{"InactiveObject", [](GameObject& g, GameObject&) { g.SetActive(false); },
-                  [](GameObject& g, GameObject&) { g.SetActive(true); }},
-        LeaveCase{"InactiveParent", [](GameObject&, GameObject& p) { p.SetActive(false); },
-                  [](GameObject&, GameObject& p) { p.SetActive(true); }},
-        LeaveCase{"DestroyedObject", [](GameObject& g, GameObject&) { World::Current().Destroy(g); },
+                  [](SceneObject& g, SceneObject&) { g.GetComponent<BoxCollider2D>()->SetEnabled(false); },
+                  [](SceneObject& g, SceneObject&) { g.GetComponent<BoxCollider2D>()->SetEnabled(true); }},
+        LeaveCase{"InactiveObject", [](SceneObject& g, SceneObject&) { g.SetActive(false); },
+                  [](SceneObject& g, SceneObject&) { g.SetActive(true); }},
+        LeaveCase{"InactiveParent", [](SceneObject&, SceneObject& p) { p.SetActive(false); },
+                  [](SceneObject&, SceneObject& p) { p.SetActive(true); }},
+        LeaveCase{"DestroyedObject", [](SceneObject& g, SceneObject&) { World::Current().Destroy(g); },
                   nullptr}),
     [](const ::testing::TestParamInfo<LeaveCase>& row) { return std::string(row.param.name); });
 
 TEST_F(CollisionTest, ColliderReenabledBeforeThePassStillReportsANewBegin) {
     Box("a", {0, 0});
-    GameObject& b = Box("b", {0.5f, 0});
+    SceneObject& b = Box("b", {0.5f, 0});
     Step();
     TakeContacts();
     ColliderOf(b).SetEnabled(false);
@@ -237,7 +237,7 @@ TEST_F(CollisionTest, LayerMatrixKeepsIgnoredPairsOutOfThePass) {
 TEST_F(CollisionTest, LayerChangeTakesEffectOnTheNextPass) {
     world.physics().IgnoreLayerCollision(3, 4);
     Box("a", {0, 0}, {1, 1}, 3);
-    GameObject& b = Box("b", {0.5f, 0}, {1, 1}, 4);
+    SceneObject& b = Box("b", {0.5f, 0}, {1, 1}, 4);
     Step();
     EXPECT_TRUE(TakeContacts().empty());
     b.SetLayer(5);
@@ -260,7 +260,7 @@ class NoContext : public LoadContext {
 public:
     AssetDatabase* assets() override { return nullptr; }
     void Defer(std::function<void()>) override {}
-    GameObject* FindByPath(std::string_view) override { return nullptr; }
+    SceneObject* FindByPath(std::string_view) override { return nullptr; }
 };
 
 TEST_F(CollisionTest, DesignerFieldsAreKnownByNameAndCheckTheirValues) {

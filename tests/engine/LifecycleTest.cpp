@@ -16,12 +16,12 @@ class Probe : public Component {
     ENGINE_COMPONENT(Probe, Component)
 public:
     int value = 0;
-    void Awake() override { g_log.push_back("awake " + std::to_string(value)); }
-    void OnEnable() override { g_log.push_back("enable"); }
-    void Start() override { g_log.push_back("start " + std::to_string(value)); }
-    void Update() override { g_log.push_back("update"); }
-    void OnDisable() override { g_log.push_back("disable"); }
-    void OnDestroy() override { g_log.push_back("destroy"); }
+    void OnCreate() override { g_log.push_back("awake " + std::to_string(value)); }
+    void OnEnabled() override { g_log.push_back("enable"); }
+    void OnActivate() override { g_log.push_back("start " + std::to_string(value)); }
+    void OnTick() override { g_log.push_back("update"); }
+    void OnDisabled() override { g_log.push_back("disable"); }
+    void OnDestroyed() override { g_log.push_back("destroy"); }
 };
 
 class DerivedProbe : public Probe {
@@ -34,8 +34,8 @@ protected:
     World world;
 };
 
-TEST_F(LifecycleTest, AwakeAtCreationStartBeforeFirstUpdateWithSpawnerFields) {
-    GameObject& g = world.CreateGameObject("a");
+TEST_F(LifecycleTest, CreationAtOnceActivationBeforeFirstTickWithSpawnerFields) {
+    SceneObject& g = world.CreateObject("a");
     Probe& p = g.AddComponent<Probe>();
     EXPECT_EQ(g_log, (std::vector<std::string>{"awake 0", "enable"}));
     p.value = 7;  // a spawner sets fields after instantiation, before activation
@@ -48,13 +48,13 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     struct Spawner : Component {
         const TypeInfo& Type() const override { return Component::StaticType(); }
         bool done = false;
-        void Update() override {
+        void OnTick() override {
             if (done) return;
             done = true;
-            World::Current().CreateGameObject("child").AddComponent<Probe>();
+            World::Current().CreateObject("child").AddComponent<Probe>();
         }
     };
-    world.CreateGameObject("s").AddComponent<Spawner>();
+    world.CreateObject("s").AddComponent<Spawner>();
     world.Step(0.1f);
     EXPECT_EQ(g_log, (std::vector<std::string>{"awake 0", "enable"}));
     world.Step(0.1f);
@@ -62,9 +62,9 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
-    GameObject& g = world.CreateGameObject("a");
+    SceneObject& g = world.CreateObject("a");
     Probe& p = g.AddComponent<Probe>();
-    Handle<GameObject> hg(&g);
+    Handle<SceneObject> hg(&g);
     Handle<Probe> hp(&p);
     world.Step(0.1f);
     world.Destroy(g);
@@ -76,15 +76,15 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
     EXPECT_EQ(hp.get(), nullptr);
     EXPECT_EQ(g_log.back(), "destroy");
     // A new object in the same slot does not revive the old handle.
-    world.CreateGameObject("b");
+    world.CreateObject("b");
     world.Step(0.1f);
-    world.CreateGameObject("c");
+    world.CreateObject("c");
     EXPECT_FALSE(hg);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsScaledTime) {
-    GameObject& g = world.CreateGameObject("a");
-    Handle<GameObject> h(&g);
+    SceneObject& g = world.CreateObject("a");
+    Handle<SceneObject> h(&g);
     world.Destroy(g, 1.0f);
     world.clock().timeScale = 0.f;
     for (int i = 0; i < 100; ++i) world.Step(0.1f);
@@ -97,18 +97,18 @@ TEST_F(LifecycleTest, DelayedDestroyCountsScaledTime) {
 }
 
 TEST_F(LifecycleTest, DestroyingParentDestroysChildren) {
-    GameObject& parent = world.CreateGameObject("p");
-    GameObject& child = world.CreateGameObject("c");
+    SceneObject& parent = world.CreateObject("p");
+    SceneObject& child = world.CreateObject("c");
     child.transform().SetParent(&parent.transform());
-    Handle<GameObject> hc(&child);
+    Handle<SceneObject> hc(&child);
     world.Destroy(parent);
     world.Step(0.1f);
     EXPECT_FALSE(hc);
     EXPECT_EQ(world.objectCount(), 0u);
 }
 
-TEST_F(LifecycleTest, InactiveObjectAwakensOnFirstActivationAndSkipsUpdates) {
-    GameObject& g = world.CreateGameObject("a");
+TEST_F(LifecycleTest, InactiveObjectIsCreatedOnFirstActivationAndSkipsTicks) {
+    SceneObject& g = world.CreateObject("a");
     g.SetActive(false);
     g.AddComponent<Probe>();
     EXPECT_TRUE(g_log.empty());
@@ -123,18 +123,18 @@ TEST_F(LifecycleTest, InactiveObjectAwakensOnFirstActivationAndSkipsUpdates) {
 }
 
 TEST_F(LifecycleTest, QueriesByTagNameAndTypeIncludeSubclasses) {
-    GameObject& a = world.CreateGameObject("a");
+    SceneObject& a = world.CreateObject("a");
     a.SetTag("Enemy");
     a.AddComponent<Probe>();
-    GameObject& b = world.CreateGameObject("b");
+    SceneObject& b = world.CreateObject("b");
     b.SetTag("Enemy");
     b.AddComponent<DerivedProbe>();
-    GameObject& c = world.CreateGameObject("c");
+    SceneObject& c = world.CreateObject("c");
     c.AddComponent<DerivedProbe>();
     EXPECT_EQ(world.CountWithTag("Enemy"), 2u);
     EXPECT_EQ(world.CountOfType<Probe>(), 3u);
     EXPECT_EQ(world.CountOfType<DerivedProbe>(), 2u);
-    EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 3u);
+    EXPECT_EQ(world.FindComponents<Probe>().size(), 3u);
     EXPECT_EQ(world.Find("b"), &b);
     b.SetTag("Friend");
     EXPECT_EQ(world.CountWithTag("Enemy"), 1u);
@@ -155,18 +155,18 @@ namespace {
 class ContactOrder : public Component {
     ENGINE_COMPONENT(ContactOrder, Component)
 public:
-    void Start() override { g_log.push_back("start " + gameObject().name()); }
-    void OnTriggerEnter2D(Collider2D&) override { g_log.push_back("contact " + gameObject().name()); }
+    void OnActivate() override { g_log.push_back("start " + sceneObject().name()); }
+    void OnContact(Collider2D&) override { g_log.push_back("contact " + sceneObject().name()); }
 };
 
 TEST_F(LifecycleTest, ObjectsStartBeforeTheirFirstContact) {
-    GameObject& a = world.CreateGameObject("a");
+    SceneObject& a = world.CreateObject("a");
     a.AddComponent<BoxCollider2D>();
     a.AddComponent<ContactOrder>();
     world.Step(0.1f);
     g_log.clear();
     // Made between frames (as by an update), overlapping a: it starts before the pass reports.
-    GameObject& b = world.CreateGameObject("b");
+    SceneObject& b = world.CreateObject("b");
     b.AddComponent<BoxCollider2D>();
     b.AddComponent<ContactOrder>();
     world.Step(0.1f);

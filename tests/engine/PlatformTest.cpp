@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 struct PlatformCase {
-    RuntimePlatform platform;
+    PlatformKind platform;
     bool mobile;
 };
 
@@ -27,16 +27,16 @@ TEST_P(PlatformKinds, AreSettableAndKnowWhetherTheyAreMobile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlatformKinds,
-                         ::testing::Values(PlatformCase{RuntimePlatform::LinuxPlayer, false},
-                                           PlatformCase{RuntimePlatform::WindowsPlayer, false},
-                                           PlatformCase{RuntimePlatform::OSXPlayer, false},
-                                           PlatformCase{RuntimePlatform::Android, true},
-                                           PlatformCase{RuntimePlatform::IPhonePlayer, true}));
+                         ::testing::Values(PlatformCase{PlatformKind::Linux, false},
+                                           PlatformCase{PlatformKind::Windows, false},
+                                           PlatformCase{PlatformKind::MacOS, false},
+                                           PlatformCase{PlatformKind::Android, true},
+                                           PlatformCase{PlatformKind::IOS, true}));
 
 TEST(Platform, DefaultsOfAHeadlessRun) {
     Platform p;
 #if defined(__linux__) && !defined(__ANDROID__)
-    EXPECT_EQ(p.platform(), RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(p.platform(), PlatformKind::Linux);
 #endif
     EXPECT_EQ(p.persistentDataPath(), "");
     EXPECT_EQ(p.targetFrameRate(), -1);

@@ -18,7 +18,7 @@ namespace {
 class RenderModelTest : public ::testing::Test {
 protected:
     Camera& AddCamera(Vec3 pos, const char* tag = "Untagged") {
-        auto& g = world.CreateGameObject("cam");
+        auto& g = world.CreateObject("cam");
         g.SetTag(tag);
         g.transform().SetPosition(pos);
         return g.AddComponent<Camera>();
@@ -72,9 +72,9 @@ TEST_F(RenderModelTest, MainCameraIsTheTaggedOneElseTheFirst) {
     struct Probe : Component {
         const TypeInfo& Type() const override { return Component::StaticType(); }
         Camera* seen = nullptr;
-        void Update() override { seen = Camera::main(); }
+        void OnTick() override { seen = Camera::main(); }
     };
-    auto& probe = world.CreateGameObject("probe").AddComponent<Probe>();
+    auto& probe = world.CreateObject("probe").AddComponent<Probe>();
     world.Step(0.1f);
     EXPECT_EQ(probe.seen, &first);
     Camera& tagged = AddCamera({5, 0, -10}, "MainCamera");
@@ -87,10 +87,10 @@ TEST_F(RenderModelTest, MainCameraIsTheTaggedOneElseTheFirst) {
 
 TEST_F(RenderModelTest, GlobalLightIntensityMultipliesAndPointLightsDoNotCount) {
     EXPECT_FLOAT_EQ(Light2D::GlobalIntensity(world), 1.f);
-    auto& a = world.CreateGameObject("a").AddComponent<Light2D>();
+    auto& a = world.CreateObject("a").AddComponent<Light2D>();
     a.kind = LightKind::Global;
     a.intensity = 0.5f;
-    auto& p = world.CreateGameObject("p").AddComponent<Light2D>();
+    auto& p = world.CreateObject("p").AddComponent<Light2D>();
     p.kind = LightKind::Point;
     p.intensity = 3;
     EXPECT_FLOAT_EQ(Light2D::GlobalIntensity(world), 0.5f);
@@ -99,7 +99,7 @@ TEST_F(RenderModelTest, GlobalLightIntensityMultipliesAndPointLightsDoNotCount) 
 }
 
 TEST_F(RenderModelTest, ParticlesBurstMoveAgeAndDie) {
-    auto& g = world.CreateGameObject("fx");
+    auto& g = world.CreateObject("fx");
     g.transform().SetPosition({1, 2, 0});
     auto& ps = g.AddComponent<ParticleSystem>();
     ps.burstCount = 25;
@@ -121,8 +121,8 @@ TEST_F(RenderModelTest, ParticlesBurstMoveAgeAndDie) {
 }
 
 TEST_F(RenderModelTest, ParticlesFreezeAtTimeScaleZeroAndRespectTheCap) {
-    auto& ps = world.CreateGameObject("fx").AddComponent<ParticleSystem>();
-    ps.playOnAwake = false;
+    auto& ps = world.CreateObject("fx").AddComponent<ParticleSystem>();
+    ps.playOnActivate = false;
     ps.maxParticles = 40;
     ps.Emit(30);
     ps.Emit(30);
@@ -136,7 +136,7 @@ TEST_F(RenderModelTest, ParticlesFreezeAtTimeScaleZeroAndRespectTheCap) {
 }
 
 TEST_F(RenderModelTest, ParticleSystemCanDestroyItsObjectWhenDone) {
-    auto& g = world.CreateGameObject("fx");
+    auto& g = world.CreateObject("fx");
     auto& ps = g.AddComponent<ParticleSystem>();
     ps.destroyWhenDone = true;
     ps.startLifetime = 0.2f;
@@ -148,7 +148,7 @@ TEST_F(RenderModelTest, ParticleSystemCanDestroyItsObjectWhenDone) {
 }
 
 TEST_F(RenderModelTest, AnimatorBoolsAndFlipBook) {
-    auto& g = world.CreateGameObject("plant");
+    auto& g = world.CreateObject("plant");
     auto& sr = g.AddComponent<SpriteRenderer>();
     auto& anim = g.AddComponent<Animator>();
     Sprite idle0, idle1, shoot;
@@ -172,7 +172,7 @@ TEST_F(RenderModelTest, AnimatorBoolsAndFlipBook) {
 }
 
 TEST_F(RenderModelTest, WorldTextStyleScalesWithThePixelsPerUnit) {
-    auto& t = world.CreateGameObject("dmg").AddComponent<WorldText>();
+    auto& t = world.CreateObject("dmg").AddComponent<WorldText>();
     t.fontSize = 15;
     t.outlineWidth = 0.25f;
     TextStyle s = t.StyleAt(108);

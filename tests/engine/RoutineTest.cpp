@@ -18,7 +18,7 @@ public:
 
     Routine Blink(float wait) {
         marks.push_back(World::Current().clock().time);
-        co_await WaitForSeconds(wait);
+        co_await WaitSeconds(wait);
         marks.push_back(World::Current().clock().time);
         co_await NextFrame();
         marks.push_back(World::Current().clock().time);
@@ -28,14 +28,14 @@ public:
 class RoutineTest : public ::testing::Test {
 protected:
     World world;
-    Blinker& blinker = world.CreateGameObject("b").AddComponent<Blinker>();
+    Blinker& blinker = world.CreateObject("b").AddComponent<Blinker>();
     void Frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) world.Step(dt);
     }
 };
 
 TEST_F(RoutineTest, RunsToFirstWaitAtStartThenResumesInScaledTime) {
-    blinker.StartCoroutine(blinker.Blink(0.35f));
+    blinker.StartRoutine(blinker.Blink(0.35f));
     ASSERT_EQ(blinker.marks.size(), 1u);  // ran up to its first wait at once
     Frames(3);
     EXPECT_EQ(blinker.marks.size(), 1u);
@@ -49,7 +49,7 @@ TEST_F(RoutineTest, RunsToFirstWaitAtStartThenResumesInScaledTime) {
 }
 
 TEST_F(RoutineTest, FrozenAtTimeScaleZero) {
-    blinker.StartCoroutine(blinker.Blink(0.2f));
+    blinker.StartRoutine(blinker.Blink(0.2f));
     world.clock().timeScale = 0.f;
     Frames(50);
     EXPECT_EQ(blinker.marks.size(), 1u);
@@ -59,20 +59,20 @@ TEST_F(RoutineTest, FrozenAtTimeScaleZero) {
 }
 
 TEST_F(RoutineTest, EndsSilentlyWhenOwnerIsDestroyed) {
-    blinker.StartCoroutine(blinker.Blink(0.2f));
-    world.Destroy(blinker.gameObject());
+    blinker.StartRoutine(blinker.Blink(0.2f));
+    world.Destroy(blinker.sceneObject());
     Frames(10);
     EXPECT_EQ(world.routines().activeCount(), 0u);
 }
 
-TEST_F(RoutineTest, StopCoroutineAndDeactivationEndIt) {
-    RoutineId id = blinker.StartCoroutine(blinker.Blink(0.2f));
-    blinker.StopCoroutine(id);
+TEST_F(RoutineTest, StopRoutineAndDeactivationEndIt) {
+    RoutineId id = blinker.StartRoutine(blinker.Blink(0.2f));
+    blinker.StopRoutine(id);
     Frames(5);
     EXPECT_EQ(blinker.marks.size(), 1u);
-    blinker.StartCoroutine(blinker.Blink(0.2f));
-    blinker.gameObject().SetActive(false);
-    blinker.gameObject().SetActive(true);
+    blinker.StartRoutine(blinker.Blink(0.2f));
+    blinker.sceneObject().SetActive(false);
+    blinker.sceneObject().SetActive(true);
     Frames(5);
     EXPECT_EQ(blinker.marks.size(), 2u);
 }
@@ -103,11 +103,11 @@ TEST_F(RoutineTest, RoutineStartedInsideARoutineWaitsForNextPass) {
         }
         Routine Outer() {
             co_await NextFrame();
-            StartCoroutine(Inner());
+            StartRoutine(Inner());
         }
     };
-    Chain& c = world.CreateGameObject("c").AddComponent<Chain>();
-    c.StartCoroutine(c.Outer());
+    Chain& c = world.CreateObject("c").AddComponent<Chain>();
+    c.StartRoutine(c.Outer());
     Frames(1);
     EXPECT_EQ(c.steps, 1);
     Frames(1);

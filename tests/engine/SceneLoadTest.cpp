@@ -12,7 +12,7 @@ protected:
         world.SetBuildScenes({"Title", "Battle"});
         world.SetSceneBuilder([this](World& w, const std::string& name) {
             ++builds;
-            w.CreateGameObject(name + "Root").SetTag("Root");
+            w.CreateObject(name + "Root").SetTag("Root");
             return true;
         });
     }
@@ -23,9 +23,9 @@ protected:
 TEST_F(SceneLoadTest, LoadHappensAtEndOfFrameAndKeepsSurvivors) {
     ASSERT_TRUE(world.LoadSceneNow("Title"));
     EXPECT_EQ(world.activeScene().buildIndex, 0);
-    GameObject& keeper = world.CreateGameObject("Keeper");
-    world.DontDestroyOnLoad(keeper);
-    Handle<GameObject> titleRoot(world.Find("TitleRoot"));
+    SceneObject& keeper = world.CreateObject("Keeper");
+    world.SurviveSceneLoads(keeper);
+    Handle<SceneObject> titleRoot(world.Find("TitleRoot"));
     ASSERT_TRUE(titleRoot);
 
     world.LoadScene(1);
@@ -36,10 +36,10 @@ TEST_F(SceneLoadTest, LoadHappensAtEndOfFrameAndKeepsSurvivors) {
     EXPECT_EQ(world.activeScene().buildIndex, 1);
     EXPECT_NE(world.Find("BattleRoot"), nullptr);
     EXPECT_EQ(world.Find("Keeper"), &keeper);
-    EXPECT_EQ(keeper.scene(), kDontDestroyOnLoadScene);
+    EXPECT_EQ(keeper.scene(), kSurvivorScene);
 
     // A reload of the same scene rebuilds it; the survivor still stays.
-    Handle<GameObject> battleRoot(world.Find("BattleRoot"));
+    Handle<SceneObject> battleRoot(world.Find("BattleRoot"));
     world.LoadScene("Battle");
     world.Step(0.1f);
     EXPECT_FALSE(battleRoot);
@@ -58,10 +58,10 @@ TEST_F(SceneLoadTest, BadBuildIndexIsIgnored) {
 
 TEST_F(SceneLoadTest, ChildOfSurvivorSurvives) {
     world.LoadSceneNow("Title");
-    GameObject& keeper = world.CreateGameObject("Keeper");
-    GameObject& child = world.CreateGameObject("Child");
+    SceneObject& keeper = world.CreateObject("Keeper");
+    SceneObject& child = world.CreateObject("Child");
     child.transform().SetParent(&keeper.transform());
-    world.DontDestroyOnLoad(child);  // marks the whole tree through its root
+    world.SurviveSceneLoads(child);  // marks the whole tree through its root
     world.LoadScene("Battle");
     world.Step(0.1f);
     EXPECT_EQ(world.Find("Keeper/Child"), &child);

@@ -18,9 +18,9 @@ void ExpectNear(Vec3 got, Vec3 want) {
     EXPECT_NEAR(got.z, want.z, 1e-4f);
 }
 
-GameObject* Child(GameObject& g, std::string_view path) {
+SceneObject* Child(SceneObject& g, std::string_view path) {
     Transform* t = g.transform().Find(path);
-    return t ? &t->gameObject() : nullptr;
+    return t ? &t->sceneObject() : nullptr;
 }
 
 class TemplateTest : public ::testing::Test {
@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(TemplateTest, BuildsTheTreeWithNamesTagsLayersActiveFlagsAndPlacement) {
-    GameObject* g = world.Instantiate(Load("Tpl/Turret"));
+    SceneObject* g = world.Instantiate(Load("Tpl/Turret"));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->name(), "Turret");
     EXPECT_EQ(g->tag(), "Turret");
@@ -51,8 +51,8 @@ TEST_F(TemplateTest, BuildsTheTreeWithNamesTagsLayersActiveFlagsAndPlacement) {
     ExpectNear(g->transform().localScale(), {2, 2, 1});
 
     ASSERT_EQ(g->transform().childCount(), 2u);
-    GameObject& barrel = g->transform().GetChild(0)->gameObject();
-    GameObject& late = g->transform().GetChild(1)->gameObject();
+    SceneObject& barrel = g->transform().GetChild(0)->sceneObject();
+    SceneObject& late = g->transform().GetChild(1)->sceneObject();
     EXPECT_EQ(barrel.name(), "Barrel");
     EXPECT_EQ(barrel.tag(), "Gun");
     EXPECT_EQ(barrel.layer(), 8);
@@ -64,7 +64,7 @@ TEST_F(TemplateTest, BuildsTheTreeWithNamesTagsLayersActiveFlagsAndPlacement) {
     const float c = std::cos(30 * kDeg2Rad), s = std::sin(30 * kDeg2Rad);
     ExpectNear(barrel.transform().localPosition(), {0.5f, 0, 0});
     ExpectNear(barrel.transform().position(), {1 + c, 2 + s, 0});
-    GameObject* muzzle = Child(*g, "Barrel/Muzzle");
+    SceneObject* muzzle = Child(*g, "Barrel/Muzzle");
     ASSERT_NE(muzzle, nullptr);
     ExpectNear(muzzle->transform().position(), {1 + 1.5f * c, 2 + 1.5f * s, 0});
 
@@ -74,7 +74,7 @@ TEST_F(TemplateTest, BuildsTheTreeWithNamesTagsLayersActiveFlagsAndPlacement) {
 }
 
 TEST_F(TemplateTest, AppliesDesignerValuesOfEveryKind) {
-    GameObject* g = world.Instantiate(Load("Tpl/Turret"));
+    SceneObject* g = world.Instantiate(Load("Tpl/Turret"));
     auto* p = g->GetComponent<TplProbe>();
     ASSERT_NE(p, nullptr);
     EXPECT_FLOAT_EQ(p->speed, 2.5f);
@@ -94,7 +94,7 @@ TEST_F(TemplateTest, AppliesDesignerValuesOfEveryKind) {
     EXPECT_EQ(r->sortingOrder, 4);
     EXPECT_NEAR(r->color.a, 128.f / 255.f, 1e-6f);
 
-    auto* barrelProbe = g->transform().GetChild(0)->gameObject().GetComponent<TplProbe>();
+    auto* barrelProbe = g->transform().GetChild(0)->sceneObject().GetComponent<TplProbe>();
     ASSERT_NE(barrelProbe, nullptr);
     EXPECT_FALSE(barrelProbe->enabled());
     EXPECT_EQ(barrelProbe->count, 7);
@@ -102,10 +102,10 @@ TEST_F(TemplateTest, AppliesDesignerValuesOfEveryKind) {
 }
 
 TEST_F(TemplateTest, ReferencesResolveToTheRootChildrenAndLaterObjects) {
-    GameObject* g = world.Instantiate(Load("Tpl/Turret"));
-    GameObject* barrel = Child(*g, "Barrel");
-    GameObject* muzzle = Child(*g, "Barrel/Muzzle");
-    GameObject* late = Child(*g, "Late");
+    SceneObject* g = world.Instantiate(Load("Tpl/Turret"));
+    SceneObject* barrel = Child(*g, "Barrel");
+    SceneObject* muzzle = Child(*g, "Barrel/Muzzle");
+    SceneObject* late = Child(*g, "Late");
     auto* p = g->GetComponent<TplProbe>();
     EXPECT_EQ(p->target.get(), muzzle);
     EXPECT_EQ(p->self.get(), g);
@@ -121,8 +121,8 @@ TEST_F(TemplateTest, ReferencesResolveToTheRootChildrenAndLaterObjects) {
 
 TEST_F(TemplateTest, EachInstanceReferencesItsOwnObjects) {
     const Template& t = Load("Tpl/Turret");
-    GameObject* a = world.Instantiate(t);
-    GameObject* b = world.Instantiate(t);
+    SceneObject* a = world.Instantiate(t);
+    SceneObject* b = world.Instantiate(t);
     ASSERT_NE(a, b);
     EXPECT_EQ(a->GetComponent<TplProbe>()->target.get(), Child(*a, "Barrel/Muzzle"));
     EXPECT_EQ(b->GetComponent<TplProbe>()->target.get(), Child(*b, "Barrel/Muzzle"));
@@ -132,41 +132,41 @@ TEST_F(TemplateTest, EachInstanceReferencesItsOwnObjects) {
 
 TEST_F(TemplateTest, PositionAndRotationGivenAtInstantiationReplaceTheTemplates) {
     const Template& t = Load("Tpl/Turret");
-    GameObject* g = world.Instantiate(t, Vec3{10, -1, 0}, Vec3{0, 0, 90});
+    SceneObject* g = world.Instantiate(t, Vec3{10, -1, 0}, Vec3{0, 0, 90});
     ExpectNear(g->transform().position(), {10, -1, 0});
     ExpectNear(g->transform().eulerAngles(), {0, 0, 90});
     ExpectNear(g->transform().localScale(), {2, 2, 1});
     // The children follow the new placement: Barrel sits 0.5 * 2 along the rotated x axis.
     ExpectNear(Child(*g, "Barrel")->transform().position(), {10, 0, 0});
 
-    GameObject& holder = world.CreateGameObject("Holder");
+    SceneObject& holder = world.CreateObject("Holder");
     holder.transform().SetPosition({5, 5, 0});
-    GameObject* under = world.Instantiate(t, std::nullopt, std::nullopt, &holder.transform());
+    SceneObject* under = world.Instantiate(t, std::nullopt, std::nullopt, &holder.transform());
     EXPECT_EQ(under->transform().parent(), &holder.transform());
     ExpectNear(under->transform().localPosition(),
                {1, 2, 0});  // the template's placement, local to the parent
     ExpectNear(under->transform().position(), {6, 7, 0});
-    GameObject* placed = world.Instantiate(t, Vec3{0, 0, 0}, std::nullopt, &holder.transform());
+    SceneObject* placed = world.Instantiate(t, Vec3{0, 0, 0}, std::nullopt, &holder.transform());
     ExpectNear(placed->transform().position(), {0, 0, 0});  // a given position is a world position
     ExpectNear(placed->transform().localPosition(), {-5, -5, 0});
 
-    GameObject* bare = world.Instantiate(Load("Tpl/Bare"));
+    SceneObject* bare = world.Instantiate(Load("Tpl/Bare"));
     ExpectNear(bare->transform().position(), {3, 4, 0});
     ExpectNear(bare->transform().eulerAngles(), {0, 0, 45});  // one number is the rotation about z
 }
 
-TEST_F(TemplateTest, AwakeSeesValuesAndReferencesAndStartComesBeforeTheFirstUpdate) {
-    GameObject* g = world.Instantiate(Load("Tpl/Turret"));
+TEST_F(TemplateTest, CreationSeesValuesAndReferencesAndActivationComesBeforeTheFirstTick) {
+    SceneObject* g = world.Instantiate(Load("Tpl/Turret"));
     auto* p = g->GetComponent<TplProbe>();
-    // Awake at instantiation, for the disabled probe too; nothing on the inactive object.
+    // OnCreate at instantiation, for the disabled probe too; nothing on the inactive object.
     EXPECT_EQ(fixtures::g_log, (std::vector<std::string>{"awake Turret", "awake Barrel"}));
     EXPECT_EQ(p->awakeTarget, "Muzzle");
     EXPECT_FLOAT_EQ(p->awakeSpeed, 2.5f);
-    EXPECT_FALSE(p->started());
+    EXPECT_FALSE(p->activated());
     p->speed = 9;  // a spawner sets fields after instantiation
     world.Step(0.016f);
     EXPECT_EQ(fixtures::g_log, (std::vector<std::string>{"awake Turret", "awake Barrel", "start Turret"}));
-    EXPECT_TRUE(p->started());
+    EXPECT_TRUE(p->activated());
     EXPECT_FLOAT_EQ(p->speed, 9.f);
 }
 
@@ -188,10 +188,10 @@ TEST_F(TemplateTest, TheFirstRootHoldingAKeyWins) {
 }
 
 TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
-    GameObject* pair = world.Instantiate(Load("Tpl/Pair"));
+    SceneObject* pair = world.Instantiate(Load("Tpl/Pair"));
     ASSERT_EQ(pair->transform().childCount(), 2u);
-    GameObject* left = Child(*pair, "Left");
-    GameObject* right = Child(*pair, "Right");
+    SceneObject* left = Child(*pair, "Left");
+    SceneObject* right = Child(*pair, "Right");
     ASSERT_NE(left, nullptr);
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(left->tag(), "Leaf");
@@ -208,11 +208,11 @@ TEST_F(TemplateTest, NestedTemplatesKeepTheirOwnReferencesAndTakeOverrides) {
 
 TEST_F(TemplateTest, ATemplateFieldMayNameItsOwnTemplate) {
     const Template& t = Load("Tpl/Breeder");
-    GameObject* g = world.Instantiate(t);
+    SceneObject* g = world.Instantiate(t);
     EXPECT_EQ(g->name(), "Breeder");  // the root takes the key's last name when the file has none
     auto* p = g->GetComponent<TplProbe>();
     EXPECT_EQ(p->spawn, &t);
-    GameObject* child = engine::Instantiate(p->spawn);
+    SceneObject* child = engine::Instantiate(p->spawn);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->GetComponent<TplProbe>()->label, "breeds");
 }
@@ -221,12 +221,12 @@ TEST_F(TemplateTest, ALoadDuringAFrameLeavesTheCurrentWorldAlone) {
     struct Loader : Component {
         const TypeInfo& Type() const override { return Component::StaticType(); }
         AssetDatabase* db = nullptr;
-        GameObject* made = nullptr;
-        void Update() override {
+        SceneObject* made = nullptr;
+        void OnTick() override {
             if (!made) made = engine::Instantiate(db->LoadTemplate("Tpl/Leaf"));
         }
     };
-    Loader& l = world.CreateGameObject("loader").AddComponent<Loader>();
+    Loader& l = world.CreateObject("loader").AddComponent<Loader>();
     l.db = &db;
     world.Step(0.016f);
     ASSERT_NE(l.made, nullptr);

@@ -10,8 +10,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
-#include "engine/tween/DOTween.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 
 using namespace engine;
 
@@ -39,8 +39,8 @@ class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override { Random::InitState(20240611); }
 
-    GameObject& Make(Vec3 position = {}) {
-        GameObject& g = world.CreateGameObject("target");
+    SceneObject& Make(Vec3 position = {}) {
+        SceneObject& g = world.CreateObject("target");
         g.transform().SetPosition(position);
         return g;
     }
@@ -54,9 +54,9 @@ protected:
 // ---- completion, delay, default ease ---------------------------------------------------------------
 
 TEST_F(TweenTest, MoveCompletesOnItsLastFrameWithExactEndAndOneCallback) {
-    GameObject& g = Make({-1, 0.5f, 0});
+    SceneObject& g = Make({-1, 0.5f, 0});
     int done = 0;
-    Tween t = DOMove(g.transform(), {1, 2, 0}, 0.5f).OnComplete([&] { ++done; });
+    Tween t = TweenMove(g.transform(), {1, 2, 0}, 0.5f).OnComplete([&] { ++done; });
     Run(2);
     // OutQuad unless told otherwise: 0.4 of the time is 0.64 of the way.
     EXPECT_TRUE(Near(g.transform().position(), {-1 + 2 * 0.64f, 0.5f + 1.5f * 0.64f, 0}));
@@ -75,9 +75,9 @@ TEST_F(TweenTest, MoveCompletesOnItsLastFrameWithExactEndAndOneCallback) {
 }
 
 TEST_F(TweenTest, DelayWaitsThenReadsTheStartValue) {
-    GameObject& g = Make({0, 0, 0});
+    SceneObject& g = Make({0, 0, 0});
     int done = 0;
-    Tween t = DOMove(g.transform(), {10, 0, 0}, 0.5f).SetDelay(0.2f).SetEase(Ease::Linear).OnComplete([&] {
+    Tween t = TweenMove(g.transform(), {10, 0, 0}, 0.5f).SetDelay(0.2f).SetEase(Ease::Linear).OnComplete([&] {
         ++done;
     });
     Run(1);
@@ -96,16 +96,16 @@ TEST_F(TweenTest, DelayWaitsThenReadsTheStartValue) {
 }
 
 TEST_F(TweenTest, TransformShortcutsReachTheirTargets) {
-    GameObject& parent = Make({10, 0, 0});
+    SceneObject& parent = Make({10, 0, 0});
     parent.transform().SetLocalScale({2, 2, 2});
-    GameObject& a = Make();
-    GameObject& b = Make();
-    GameObject& grown = Make();
+    SceneObject& a = Make();
+    SceneObject& b = Make();
+    SceneObject& grown = Make();
     a.transform().SetParent(&parent.transform(), false);
     b.transform().SetParent(&parent.transform(), false);
-    DOMove(a.transform(), {1, 2, 0}, 0.2f);
-    DOLocalMove(b.transform(), {1, 2, 0}, 0.2f);
-    DOScale(grown.transform(), 3.f, 0.2f).SetEase(Ease::InCubic);
+    TweenMove(a.transform(), {1, 2, 0}, 0.2f);
+    TweenLocalMove(b.transform(), {1, 2, 0}, 0.2f);
+    TweenScale(grown.transform(), 3.f, 0.2f).SetEase(Ease::InCubic);
     Run(1);
     EXPECT_TRUE(Near(grown.transform().localScale(), Vec3{1, 1, 1} * (1 + 2 * 0.125f)));
     Run(1);
@@ -116,8 +116,8 @@ TEST_F(TweenTest, TransformShortcutsReachTheirTargets) {
 }
 
 TEST_F(TweenTest, SnappingRoundsEveryStepToIntegers) {
-    GameObject& g = Make();
-    DOMove(g.transform(), {10, -10, 0}, 1.f, true).SetEase(Ease::Linear);
+    SceneObject& g = Make();
+    TweenMove(g.transform(), {10, -10, 0}, 1.f, true).SetEase(Ease::Linear);
     for (int i = 0; i < 10; ++i) {
         world.Step(0.07f);
         Vec3 p = g.transform().position();
@@ -192,10 +192,10 @@ protected:
 
 TEST_P(LoopTable, PlaysEachCycleAndCompletesAfterTheLast) {
     const LoopCase& c = GetParam();
-    GameObject& g = world.CreateGameObject("owner");
+    SceneObject& g = world.CreateObject("owner");
     float value = 0.f;
     int done = 0;
-    DOTween::To(
+    Tweens::To(
         g, [&] { return value; }, [&](float v) { value = v; }, 1.f, 0.2f)
         .SetEase(Ease::Linear)
         .SetLoops(c.loops, c.type)
@@ -219,10 +219,10 @@ INSTANTIATE_TEST_SUITE_P(Cycles, LoopTable,
                                            LoopCase{3, LoopType::Yoyo, {0.5f, 1, 0.5f, 0, 0.5f, 1}}));
 
 TEST_F(TweenTest, EndlessYoyoKeepsGoingUntilKilledComplete) {
-    GameObject& g = Make();
+    SceneObject& g = Make();
     float value = 0.f;
     int done = 0;
-    Tween t = DOTween::To(
+    Tween t = Tweens::To(
                   g, [&] { return value; }, [&](float v) { value = v; }, 1.f, 0.2f)
                   .SetEase(Ease::Linear)
                   .SetLoops(-1, LoopType::Yoyo)
@@ -243,9 +243,9 @@ TEST_F(TweenTest, EndlessYoyoKeepsGoingUntilKilledComplete) {
 
 TEST_F(TweenTest, ShakeStaysWithinStrengthMovesAndEndsWhereItStarted) {
     const Vec3 start{3, -2, 5};
-    GameObject& g = Make(start);
+    SceneObject& g = Make(start);
     int done = 0;
-    DOShakePosition(g.transform(), 1.f, 0.5f).OnComplete([&] { ++done; });
+    TweenShake(g.transform(), 1.f, 0.5f).OnComplete([&] { ++done; });
     float widest = 0.f;
     for (int i = 0; i < 59; ++i) {
         world.Step(1.f / 60);
@@ -264,10 +264,9 @@ TEST_F(TweenTest, ShakeStaysWithinStrengthMovesAndEndsWhereItStarted) {
 // Offset from the start at each 0.01 s frame of a one-second linear shake.
 std::vector<Vec3> ShakeOffsets(World& world, Vec3 strength, int vibrato, float randomness, bool fadeOut,
                                bool snapping = false, Vec3 start = {}) {
-    GameObject& g = world.CreateGameObject("shaken");
+    SceneObject& g = world.CreateObject("shaken");
     g.transform().SetPosition(start);
-    DOShakePosition(g.transform(), 1.f, strength, vibrato, randomness, snapping, fadeOut)
-        .SetEase(Ease::Linear);
+    TweenShake(g.transform(), 1.f, strength, vibrato, randomness, snapping, fadeOut).SetEase(Ease::Linear);
     std::vector<Vec3> out;
     for (int i = 0; i < 100; ++i) {
         world.Step(0.01f);
@@ -368,12 +367,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ShakeTable,
 // ---- time scale ----------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensButNotUnscaledOnes) {
-    GameObject& frozen = Make({0, 0, 0});
-    GameObject& free = Make({0, 0, 0});
+    SceneObject& frozen = Make({0, 0, 0});
+    SceneObject& free = Make({0, 0, 0});
     int frozenDone = 0;
     int freeDone = 0;
-    Tween f = DOMove(frozen.transform(), {1, 0, 0}, 0.5f).SetDelay(0.1f).OnComplete([&] { ++frozenDone; });
-    DOMove(free.transform(), {1, 0, 0}, 0.5f).SetUpdate(true).OnComplete([&] { ++freeDone; });
+    Tween f = TweenMove(frozen.transform(), {1, 0, 0}, 0.5f).SetDelay(0.1f).OnComplete([&] { ++frozenDone; });
+    TweenMove(free.transform(), {1, 0, 0}, 0.5f).SetUpdate(true).OnComplete([&] { ++freeDone; });
     world.clock().timeScale = 0.f;
     Run(4);
     EXPECT_EQ(freeDone, 0);
@@ -395,14 +394,14 @@ TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensButNotUnscaledOnes) {
 // ---- kill ----------------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, TweensDieSilentlyWithTheirTargetObject) {
-    GameObject& g = Make();
+    SceneObject& g = Make();
     g.AddComponent<SpriteRenderer>();
     int callbacks = 0;
     int writes = 0;
     float value = 0.f;
-    Tween move = DOMove(g.transform(), {5, 0, 0}, 1.f).OnComplete([&] { ++callbacks; });
-    Tween fade = DOFade(*g.GetComponent<SpriteRenderer>(), 0.f, 1.f).OnComplete([&] { ++callbacks; });
-    Tween custom = DOTween::To(
+    Tween move = TweenMove(g.transform(), {5, 0, 0}, 1.f).OnComplete([&] { ++callbacks; });
+    Tween fade = TweenFade(*g.GetComponent<SpriteRenderer>(), 0.f, 1.f).OnComplete([&] { ++callbacks; });
+    Tween custom = Tweens::To(
                        g, [&] { return value; },
                        [&](float v) {
                            value = v;
@@ -428,12 +427,12 @@ TEST_F(TweenTest, TweensDieSilentlyWithTheirTargetObject) {
 }
 
 TEST_F(TweenTest, KillCompleteJumpsToTheEndAndPlainKillStopsWhereItIs) {
-    GameObject& a = Make();
-    GameObject& b = Make();
+    SceneObject& a = Make();
+    SceneObject& b = Make();
     int aDone = 0;
     int bDone = 0;
-    Tween waiting = DOMove(a.transform(), {4, 4, 0}, 1.f).SetDelay(5.f).OnComplete([&] { ++aDone; });
-    Tween running = DOMove(b.transform(), {4, 4, 0}, 1.f).OnComplete([&] { ++bDone; });
+    Tween waiting = TweenMove(a.transform(), {4, 4, 0}, 1.f).SetDelay(5.f).OnComplete([&] { ++aDone; });
+    Tween running = TweenMove(b.transform(), {4, 4, 0}, 1.f).OnComplete([&] { ++bDone; });
     Run(3);
     waiting.Kill(true);
     EXPECT_EQ(a.transform().position(), (Vec3{4, 4, 0}));
@@ -448,14 +447,14 @@ TEST_F(TweenTest, KillCompleteJumpsToTheEndAndPlainKillStopsWhereItIs) {
 }
 
 TEST_F(TweenTest, StaleHandleNeverReachesTheTweenThatReusesItsSlot) {
-    GameObject& g = Make();
-    Tween old = DOMove(g.transform(), {1, 0, 0}, 1.f);
+    SceneObject& g = Make();
+    Tween old = TweenMove(g.transform(), {1, 0, 0}, 1.f);
     old.Kill();
     Run(1);
     const size_t pool = world.tweens().poolSize();
     bool oldCallback = false;
     int newDone = 0;
-    Tween fresh = DOMove(g.transform(), {2, 0, 0}, 0.3f).OnComplete([&] { ++newDone; });
+    Tween fresh = TweenMove(g.transform(), {2, 0, 0}, 0.3f).OnComplete([&] { ++newDone; });
     EXPECT_EQ(world.tweens().poolSize(), pool) << "the freed slot is reused";
     old.OnComplete([&] { oldCallback = true; }).SetDelay(10.f).SetLoops(-1);
     old.Kill();
@@ -467,16 +466,16 @@ TEST_F(TweenTest, StaleHandleNeverReachesTheTweenThatReusesItsSlot) {
     EXPECT_EQ(g.transform().position().x, 2.f);
 }
 
-TEST_F(TweenTest, DOKillPicksATargetAndKillTweensOfTakesTheWholeObject) {
-    GameObject& g = Make();
+TEST_F(TweenTest, KillTweensPicksATargetAndKillTweensOfTakesTheWholeObject) {
+    SceneObject& g = Make();
     auto& sr = g.AddComponent<SpriteRenderer>();
     float value = 0.f;
-    Tween move = DOMove(g.transform(), {1, 0, 0}, 1.f);
-    Tween scale = DOScale(g.transform(), 2.f, 1.f);
-    Tween color = DOColor(sr, Color::Black(), 1.f);
-    Tween custom = DOTween::To(
+    Tween move = TweenMove(g.transform(), {1, 0, 0}, 1.f);
+    Tween scale = TweenScale(g.transform(), 2.f, 1.f);
+    Tween color = TweenColor(sr, Color::Black(), 1.f);
+    Tween custom = Tweens::To(
         g, [&] { return value; }, [&](float v) { value = v; }, 1.f, 1.f);
-    EXPECT_EQ(DOKill(g.transform()), 2);
+    EXPECT_EQ(KillTweens(g.transform()), 2);
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(scale.IsActive());
     EXPECT_TRUE(color.IsActive());
@@ -493,8 +492,8 @@ TEST_F(TweenTest, ColorAndFadeTweensOfASpriteRenderer) {
     auto& full = Make().AddComponent<SpriteRenderer>();
     auto& faded = Make().AddComponent<SpriteRenderer>();
     faded.color = {0.2f, 0.4f, 0.6f, 1.f};
-    DOColor(full, {1, 0, 0, 0.5f}, 0.2f).SetEase(Ease::Linear);
-    DOFade(faded, 0.f, 0.2f).SetEase(Ease::Linear);
+    TweenColor(full, {1, 0, 0, 0.5f}, 0.2f).SetEase(Ease::Linear);
+    TweenFade(faded, 0.f, 0.2f).SetEase(Ease::Linear);
     Run(1);
     EXPECT_TRUE(Near(full.color, {1, 0.5f, 0.5f, 0.75f}));
     EXPECT_TRUE(Near(faded.color, {0.2f, 0.4f, 0.6f, 0.5f}));
@@ -508,7 +507,7 @@ TEST_F(TweenTest, MaterialColorTweensTheRenderersOwnCopy) {
     auto& sr = Make().AddComponent<SpriteRenderer>();
     sr.sharedMaterial = &shared;
     int done = 0;
-    DOMaterialColor(sr, {0, 1, 0, 1}, 0.2f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
+    TweenMaterialColor(sr, {0, 1, 0, 1}, 0.2f).SetEase(Ease::Linear).OnComplete([&] { ++done; });
     Run(1);
     EXPECT_TRUE(Near(sr.material().color, {0, 0.5f, 0.5f, 1}));
     Run(1);
@@ -520,13 +519,13 @@ TEST_F(TweenTest, MaterialColorTweensTheRenderersOwnCopy) {
 }
 
 TEST_F(TweenTest, GenericVec3AndColorTweensGoThroughTheirAccessors) {
-    GameObject& owner = Make();
+    SceneObject& owner = Make();
     Vec3 v{1, 1, 1};
     Color c = Color::Black();
-    DOTween::To(
+    Tweens::To(
         owner, [&] { return v; }, [&](Vec3 x) { v = x; }, Vec3{3, -1, 1}, 0.2f)
         .SetEase(Ease::Linear);
-    DOTween::To(
+    Tweens::To(
         owner, [&] { return c; }, [&](Color x) { c = x; }, Color{1, 1, 1, 0}, 0.2f)
         .SetEase(Ease::Linear);
     Run(1);
@@ -540,11 +539,11 @@ TEST_F(TweenTest, GenericVec3AndColorTweensGoThroughTheirAccessors) {
 // ---- tweens started from callbacks, order and pooling ------------------------------------------------
 
 TEST_F(TweenTest, TweenStartedInOnCompleteRunsFromTheNextFrame) {
-    GameObject& g = Make();
+    SceneObject& g = Make();
     std::vector<std::string> log;
-    DOMove(g.transform(), {2, 0, 0}, 0.2f).SetEase(Ease::Linear).OnComplete([&] {
+    TweenMove(g.transform(), {2, 0, 0}, 0.2f).SetEase(Ease::Linear).OnComplete([&] {
         log.push_back("first");
-        DOMove(g.transform(), {2, 4, 0}, 0.2f).SetEase(Ease::Linear).OnComplete([&] {
+        TweenMove(g.transform(), {2, 4, 0}, 0.2f).SetEase(Ease::Linear).OnComplete([&] {
             log.push_back("second");
         });
     });
@@ -559,18 +558,18 @@ TEST_F(TweenTest, TweenStartedInOnCompleteRunsFromTheNextFrame) {
 }
 
 TEST_F(TweenTest, ManyCallbacksStartingTweensWhileThePassRuns) {
-    GameObject& owner = Make();
+    SceneObject& owner = Make();
     std::vector<float> values(300 * 3, 0.f);
     int completed = 0;
     for (size_t i = 0; i < 300; ++i) {
-        DOTween::To(
+        Tweens::To(
             owner, [&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; }, 1.f, 0.1f)
             .OnComplete([&, i] {
                 ++completed;
                 // Two more each, forcing the pool to grow in the middle of the pass.
                 for (size_t k = 1; k <= 2; ++k) {
                     size_t j = 300 * k + i;
-                    DOTween::To(
+                    Tweens::To(
                         owner, [&values, j] { return values[j]; }, [&values, j](float v) { values[j] = v; },
                         static_cast<float>(j), 0.1f)
                         .OnComplete([&] { ++completed; });
@@ -587,11 +586,11 @@ TEST_F(TweenTest, ManyCallbacksStartingTweensWhileThePassRuns) {
 }
 
 TEST_F(TweenTest, UpdatesRunInCreationOrderAcrossReusedSlots) {
-    GameObject& owner = Make();
+    SceneObject& owner = Make();
     std::vector<char> log;
     float sink = 0.f;
     auto logger = [&](char name) {
-        return DOTween::To(
+        return Tweens::To(
             owner, [&] { return sink; }, [&log, name](float) { log.push_back(name); }, 1.f, 10.f);
     };
     Tween a = logger('a');
@@ -606,13 +605,13 @@ TEST_F(TweenTest, UpdatesRunInCreationOrderAcrossReusedSlots) {
 }
 
 TEST_F(TweenTest, PoolStaysFlatWhileTweensComeAndGo) {
-    GameObject& g = Make();
-    for (int i = 0; i < 10; ++i) DOScale(g.transform(), 2.f, 0.1f);
+    SceneObject& g = Make();
+    for (int i = 0; i < 10; ++i) TweenScale(g.transform(), 2.f, 0.1f);
     Run(1);
     const size_t pool = world.tweens().poolSize();
     EXPECT_EQ(pool, 10u);
     for (int round = 0; round < 50; ++round) {
-        for (int i = 0; i < 10; ++i) DOScale(g.transform(), static_cast<float>(round), 0.1f);
+        for (int i = 0; i < 10; ++i) TweenScale(g.transform(), static_cast<float>(round), 0.1f);
         Run(1);
     }
     EXPECT_EQ(world.tweens().poolSize(), pool);
@@ -623,9 +622,9 @@ TEST_F(TweenTest, PoolStaysFlatWhileTweensComeAndGo) {
 
 TEST_F(TweenTest, BadDurationsJumpToTheEndOnTheFirstFrame) {
     for (float duration : {-1.f, 0.f, std::nanf(""), INFINITY}) {
-        GameObject& g = Make();
+        SceneObject& g = Make();
         int done = 0;
-        DOMove(g.transform(), {3, 0, 0}, duration).SetLoops(-1).OnComplete([&] { ++done; });
+        TweenMove(g.transform(), {3, 0, 0}, duration).SetLoops(-1).OnComplete([&] { ++done; });
         Run(1);
         EXPECT_EQ(done, 1) << duration;
         EXPECT_EQ(g.transform().position().x, 3.f) << duration;
@@ -633,11 +632,11 @@ TEST_F(TweenTest, BadDurationsJumpToTheEndOnTheFirstFrame) {
 }
 
 TEST_F(TweenTest, MissingAccessorsOrADeadOwnerGiveAnInactiveHandle) {
-    GameObject& g = Make();
+    SceneObject& g = Make();
     float value = 0.f;
-    Tween noSetter = DOTween::To(
+    Tween noSetter = Tweens::To(
         g, [&] { return value; }, std::function<void(float)>{}, 1.f, 1.f);
-    Tween noGetter = DOTween::To(
+    Tween noGetter = Tweens::To(
         g, std::function<float()>{}, [&](float v) { value = v; }, 1.f, 1.f);
     EXPECT_FALSE(noSetter.IsActive());
     EXPECT_FALSE(noGetter.IsActive());
@@ -645,7 +644,7 @@ TEST_F(TweenTest, MissingAccessorsOrADeadOwnerGiveAnInactiveHandle) {
     EXPECT_FALSE(Tween().IsActive());
     Tween().SetDelay(1.f).Kill(true);
 
-    GameObject& doomed = Make();
+    SceneObject& doomed = Make();
     const ObjectId doomedId = doomed.id();
     world.Destroy(doomed);
     Run(1);

@@ -150,40 +150,40 @@ TEST_F(UiButtonTest, LastPressedControlIsSelectedUntilAPressOnNothing) {
     DefaultControls::CreateImage(canvas.transform(), "Decoration", {-400, 0}, {100, 100});
     Mouse({640, 360});
     Button(true);
-    EXPECT_EQ(events.currentSelectedGameObject(), &button->gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &button->sceneObject());
     EXPECT_TRUE(button->hasSelection());
     Button(false);
-    EXPECT_EQ(events.currentSelectedGameObject(), &button->gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &button->sceneObject());
 
     Mouse({940, 360});
     Button(true);
     Button(false);
-    EXPECT_EQ(events.currentSelectedGameObject(), &other.gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &other.sceneObject());
     EXPECT_FALSE(button->hasSelection());
 
     Mouse({240, 360});  // an image that is no control
     Button(true);
     Button(false);
-    EXPECT_EQ(events.currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(events.currentSelectedObject(), nullptr);
     EXPECT_FALSE(other.hasSelection());
 }
 
 TEST_F(UiButtonTest, SubmitKeysClickTheSelectedButton) {
-    events.SetSelectedGameObject(&button->gameObject());
+    events.SetSelectedObject(&button->sceneObject());
     Key(KeyCode::Return);
     Key(KeyCode::Space);
     Key(KeyCode::KeypadEnter);
     EXPECT_EQ(clicks, 3);
     Key(KeyCode::A);
     EXPECT_EQ(clicks, 3);
-    events.SetSelectedGameObject(nullptr);
+    events.SetSelectedObject(nullptr);
     Key(KeyCode::Return);
     EXPECT_EQ(clicks, 3);
 }
 
 TEST_F(UiButtonTest, PadButtonZeroSubmits) {
     world.input().AddFakeGamepad();
-    events.SetSelectedGameObject(&button->gameObject());
+    events.SetSelectedObject(&button->sceneObject());
     world.input().QueueGamepadButton(0, 0, true);
     Frame();
     EXPECT_EQ(clicks, 1);
@@ -197,22 +197,22 @@ TEST_F(UiButtonTest, ArrowKeysMoveTheSelectionToTheNearestControl) {
     engine::Button& below =
         DefaultControls::CreateButton(canvas.transform(), "Below", "", {0, -200}, {100, 80});
     (void)farRight;
-    events.SetSelectedGameObject(&button->gameObject());
+    events.SetSelectedObject(&button->sceneObject());
     Key(KeyCode::RightArrow);
-    EXPECT_EQ(events.currentSelectedGameObject(), &right.gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &right.sceneObject());
     Key(KeyCode::LeftArrow);
     Key(KeyCode::DownArrow);
-    EXPECT_EQ(events.currentSelectedGameObject(), &below.gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &below.sceneObject());
     Key(KeyCode::DownArrow);  // nothing further down: stays
-    EXPECT_EQ(events.currentSelectedGameObject(), &below.gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &below.sceneObject());
 }
 
 TEST_F(UiButtonTest, DesignerClickTargetsCallNamedOperations) {
-    GameObject& g = world.CreateGameObject("Target");
+    SceneObject& g = world.CreateObject("Target");
     UiClickTarget& target = g.AddComponent<UiClickTarget>();
-    button->onClick.AddPersistentCall({Handle<GameObject>(&g), "", "Count"});
-    button->onClick.AddPersistentCall({Handle<GameObject>(&g), "UiClickTarget", "Count"});
-    button->onClick.AddPersistentCall({Handle<GameObject>(&g), "", "NoSuchMethod"});  // ignored
+    button->onClick.AddPersistentCall({Handle<SceneObject>(&g), "", "Count"});
+    button->onClick.AddPersistentCall({Handle<SceneObject>(&g), "UiClickTarget", "Count"});
+    button->onClick.AddPersistentCall({Handle<SceneObject>(&g), "", "NoSuchMethod"});  // ignored
     Mouse({640, 360});
     Button(true);
     Button(false);

@@ -55,7 +55,7 @@ TEST_F(UiDrawListTest, CanvasesBySortingOrderTreesInSiblingOrder) {
     Canvas& low = DefaultControls::CreateCanvas(world, "Low", {1280, 720}, 0.f, -2);
     Tagged(low, nullptr, "Low", 0.1f);
     Image& hidden = Tagged(main, nullptr, "Hidden", 0.9f);
-    hidden.gameObject().SetActive(false);
+    hidden.sceneObject().SetActive(false);
     Tagged(main, nullptr, "Disabled", 0.8f).SetEnabled(false);
 
     EXPECT_EQ(Tags(Build()), (std::vector<float>{0.1f, 0.2f, 0.3f, 0.4f, 0.5f}));
@@ -122,7 +122,7 @@ TEST_F(UiDrawListTest, TextScalesWithTheCanvasAndKeepsItsTags) {
     t.alignment = Text::TextAnchor::MiddleRight;
     t.fontStyle = Text::FontStyle::Bold;
     t.color = {1, 1, 0, 1};
-    Outline& o = t.gameObject().AddComponent<Outline>();
+    Outline& o = t.sceneObject().AddComponent<Outline>();
     o.effectDistance = {2, -1};
     o.effectColor = {0, 0, 0, 0.5f};
     DrawList list = Build();
@@ -142,16 +142,16 @@ TEST_F(UiDrawListTest, TextScalesWithTheCanvasAndKeepsItsTags) {
 }
 
 TEST_F(UiDrawListTest, WorldSpaceCanvasDrawsThroughTheMainCameraUnderScreenCanvases) {
-    GameObject& camera = world.CreateGameObject("Main Camera");
+    SceneObject& camera = world.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
     Camera& cam = camera.AddComponent<Camera>();
     cam.pixelWidth = 1280;
     cam.pixelHeight = 720;
     cam.orthographicSize = 5;  // 72 pixels per unit
 
-    GameObject& enemy = world.CreateGameObject("Enemy");
+    SceneObject& enemy = world.CreateObject("Enemy");
     enemy.transform().SetPosition({2, 1, 0});
-    GameObject& barCanvas = world.CreateGameObject("Canvas");
+    SceneObject& barCanvas = world.CreateObject("Canvas");
     barCanvas.transform().SetParent(&enemy.transform(), false);
     barCanvas.transform().SetLocalScale({0.01f, 0.01f, 1});
     barCanvas.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
@@ -159,7 +159,7 @@ TEST_F(UiDrawListTest, WorldSpaceCanvasDrawsThroughTheMainCameraUnderScreenCanva
     RectTransform& fill = DefaultControls::CreateRect(barCanvas.transform(), "Fill", {}, {});
     fill.anchorMin = {0, 0};
     fill.anchorMax = {1, 1};
-    fill.gameObject().AddComponent<Image>().color = {0.7f, 0, 0, 1};
+    fill.sceneObject().AddComponent<Image>().color = {0.7f, 0, 0, 1};
     Tagged(main, nullptr, "Hud", 0.2f);
 
     DrawList list = Build();
@@ -178,7 +178,7 @@ TEST_F(UiDrawListTest, WorldSpaceCanvasDrawsThroughTheMainCameraUnderScreenCanva
     EventSystem& events = DefaultControls::CreateEventSystem(world);
     auto hits = events.RaycastAll({640 - 72, 360});
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0].gameObject.get(), &fill.gameObject());
+    EXPECT_EQ(hits[0].gameObject.get(), &fill.sceneObject());
 }
 
 TEST_F(UiDrawListTest, RegisteredAsTheWorldsDrawSourceWhileCanvasesExist) {
@@ -187,7 +187,7 @@ TEST_F(UiDrawListTest, RegisteredAsTheWorldsDrawSourceWhileCanvasesExist) {
     DrawList collected;
     CollectDrawLists(world, collected);
     EXPECT_EQ(Tags(collected), (std::vector<float>{0.5f}));
-    world.Destroy(main.gameObject());
+    world.Destroy(main.sceneObject());
     world.Step(0.02f);
     EXPECT_FALSE(UiSystem::IsRegistered(world));
     collected.Clear();
@@ -200,13 +200,13 @@ class UiOverlay : public Component {
 public:
     std::string label = "Current Button : Space";
     std::string returned;
-    void OnGUI() override { returned = Gui::TextArea({0, 0, 250, 40}, label); }
+    void OnImmediateGui() override { returned = Gui::TextArea({0, 0, 250, 40}, label); }
 };
 
 class UiGuiLabels : public Component {
     ENGINE_COMPONENT(UiGuiLabels, Component)
 public:
-    void OnGUI() override {
+    void OnImmediateGui() override {
         Gui::Label({10, 10, 100, 20}, "label");
         Gui::Box({100, 100, 200, 50}, "box");
     }
@@ -214,8 +214,8 @@ public:
 
 TEST_F(UiDrawListTest, ImmediateModeTextAreaDrawsOnTopInGuiSpace) {
     Tagged(main, nullptr, "Panel", 0.5f);
-    UiOverlay& overlay = world.CreateGameObject("UiOverlay").AddComponent<UiOverlay>();
-    world.Step(0.02f);  // OnGUI runs for started components
+    UiOverlay& overlay = world.CreateObject("UiOverlay").AddComponent<UiOverlay>();
+    world.Step(0.02f);  // OnImmediateGui runs for started components
     DrawList list = Build();
     ASSERT_EQ(list.commands().size(), 3u);
     EXPECT_EQ(list.commands()[1].kind, DrawCommand::Kind::Quad);
@@ -230,7 +230,7 @@ TEST_F(UiDrawListTest, ImmediateModeTextAreaDrawsOnTopInGuiSpace) {
     EXPECT_EQ(overlay.returned, overlay.label);
     // UiGuiLabels draw no background; boxes centre their text at the top.
     overlay.SetEnabled(false);
-    UiGuiLabels& labels = world.CreateGameObject("UiGuiLabels").AddComponent<UiGuiLabels>();
+    UiGuiLabels& labels = world.CreateObject("UiGuiLabels").AddComponent<UiGuiLabels>();
     world.Step(0.02f);
     list = Build();
     ASSERT_EQ(list.texts().size(), 2u);

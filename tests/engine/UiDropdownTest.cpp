@@ -84,7 +84,7 @@ TEST_F(UiDropdownTest, ClickOpensTheListAndAClickOnAnItemChoosesIt) {
     EXPECT_EQ(changes, (std::vector<int>{2}));
     EXPECT_EQ(caption(), "Bucket");
     EXPECT_FALSE(dropdown->isShown());
-    EXPECT_EQ(events.currentSelectedGameObject(), &dropdown->gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &dropdown->sceneObject());
     Frame();
     EXPECT_EQ(world.Find("Canvas/Dropdown List"), nullptr);
     EXPECT_EQ(world.Find("Canvas/Blocker"), nullptr);
@@ -101,15 +101,15 @@ TEST_F(UiDropdownTest, ClickOutsideTheListClosesItWithoutAChange) {
 
 TEST_F(UiDropdownTest, KeysOpenMoveAndChoose) {
     dropdown->SetValueWithoutNotify(1);
-    events.SetSelectedGameObject(&dropdown->gameObject());
+    events.SetSelectedObject(&dropdown->sceneObject());
     Key(KeyCode::Return);
     ASSERT_TRUE(dropdown->isShown());
     auto items = dropdown->items();
-    EXPECT_EQ(events.currentSelectedGameObject(), &items[1]->gameObject());  // the current choice
+    EXPECT_EQ(events.currentSelectedObject(), &items[1]->sceneObject());  // the current choice
     Key(KeyCode::DownArrow);
-    EXPECT_EQ(events.currentSelectedGameObject(), &items[2]->gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &items[2]->sceneObject());
     Key(KeyCode::DownArrow);  // the last item: stays
-    EXPECT_EQ(events.currentSelectedGameObject(), &items[2]->gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &items[2]->sceneObject());
     Key(KeyCode::UpArrow);
     Key(KeyCode::UpArrow);
     Key(KeyCode::Return);
@@ -119,14 +119,14 @@ TEST_F(UiDropdownTest, KeysOpenMoveAndChoose) {
 }
 
 TEST_F(UiDropdownTest, EscapeClosesWithoutChoosing) {
-    events.SetSelectedGameObject(&dropdown->gameObject());
+    events.SetSelectedObject(&dropdown->sceneObject());
     Key(KeyCode::Return);
     Key(KeyCode::DownArrow);
     Key(KeyCode::Escape);
     EXPECT_FALSE(dropdown->isShown());
     EXPECT_EQ(dropdown->value(), 0);
     EXPECT_TRUE(changes.empty());
-    EXPECT_EQ(events.currentSelectedGameObject(), &dropdown->gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &dropdown->sceneObject());
 }
 
 TEST_F(UiDropdownTest, OpensAboveWhenThereIsNoRoomBelow) {

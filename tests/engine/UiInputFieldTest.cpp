@@ -277,7 +277,7 @@ TEST_F(UiInputFieldTest, ReturnEndsTheEditAndEscapeRestoresTheText) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ends, (std::vector<std::string>{"changed"}));
     // Still selected: Submit focuses it again instead of submitting anything else.
-    EXPECT_EQ(events.currentSelectedGameObject(), &field->gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &field->sceneObject());
     Key(KeyCode::Return);
     EXPECT_TRUE(field->isFocused());
     Type("oops");

@@ -59,7 +59,7 @@ protected:
     UiPointerEventsTest() {
         world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed);
         Image& pad = DefaultControls::CreateImage(canvas.transform(), "Pad", {}, {200, 200});
-        recorder = &pad.gameObject().AddComponent<UiRecorder>();
+        recorder = &pad.sceneObject().AddComponent<UiRecorder>();
         world.Step(0.02f);
     }
     void Frame() { world.Step(0.02f); }
@@ -139,7 +139,7 @@ TEST_F(UiPointerEventsTest, HandlerOnAParentReceivesEventsFromItsChildren) {
     ASSERT_EQ(n.size(), 2u);
     EXPECT_EQ(n[0], "enter");
     EXPECT_EQ(n[1], "down");
-    EXPECT_EQ(events.pointerData(-1)->pointerPress.get(), &recorder->gameObject());
+    EXPECT_EQ(events.pointerData(-1)->pointerPress.get(), &recorder->sceneObject());
     EXPECT_EQ(events.pointerData(-1)->rawPointerPress->name(), "Knob");
 }
 
@@ -155,7 +155,7 @@ TEST_F(UiPointerEventsTest, DisabledHandlerGetsNothingAndADestroyedOneIsForgotte
     recorder->SetEnabled(true);
     world.input().QueueMouseButton(0, true);
     Frame();
-    world.Destroy(recorder->gameObject());
+    world.Destroy(recorder->sceneObject());
     Frame();
     world.input().QueueMouseMove({700, 360});
     world.input().QueueMouseButton(0, false);

@@ -55,18 +55,18 @@ TEST_F(UiRaycastTest, SkipsNonTargetsInactiveObjectsAndDisabledGraphics) {
     Square(main, "Bottom");
     Square(main, "NotATarget").raycastTarget = false;
     Image& hidden = Square(main, "Hidden");
-    hidden.gameObject().SetActive(false);
+    hidden.sceneObject().SetActive(false);
     Image& parentOff = Square(main, "ParentOff");
     DefaultControls::CreateImage(parentOff.transform(), "ChildOfInactive", {}, {100, 100});
-    parentOff.gameObject().SetActive(false);
+    parentOff.sceneObject().SetActive(false);
     Square(main, "Disabled").SetEnabled(false);
     EXPECT_EQ(NamesAt({640, 360}), (std::vector<std::string>{"Bottom"}));
 
     Canvas& off = DefaultControls::CreateCanvas(world, "OffCanvas", {1280, 720}, 0.f, 9);
     Square(off, "OnInactiveCanvas");
-    off.gameObject().SetActive(false);
+    off.sceneObject().SetActive(false);
     EXPECT_EQ(NamesAt({640, 360}), (std::vector<std::string>{"Bottom"}));
-    hidden.gameObject().SetActive(true);
+    hidden.sceneObject().SetActive(true);
     EXPECT_EQ(NamesAt({640, 360}), (std::vector<std::string>{"Hidden", "Bottom"}));
 }
 
@@ -82,14 +82,14 @@ TEST_F(UiRaycastTest, ResultsCarryDepthOrderAndPosition) {
     EXPECT_TRUE(hits[0].isValid());
 }
 
-TEST_F(UiRaycastTest, PointerOverGameObjectFollowsTheMouse) {
+TEST_F(UiRaycastTest, PointerOverObjectFollowsTheMouse) {
     Square(main, "Panel");
     world.input().QueueMouseMove({640, 360});
     world.Step(0.02f);
-    EXPECT_TRUE(events.IsPointerOverGameObject());
+    EXPECT_TRUE(events.IsPointerOverObject());
     world.input().QueueMouseMove({20, 20});
     world.Step(0.02f);
-    EXPECT_FALSE(events.IsPointerOverGameObject());
+    EXPECT_FALSE(events.IsPointerOverObject());
     EXPECT_EQ(EventSystem::current(), &events);
 }
 

@@ -55,7 +55,7 @@ TEST_F(UiSliderTest, PressOnTheTrackJumpsAndDragFollowsWithinBounds) {
     Mouse({590, 360});
     Button(true);
     EXPECT_FLOAT_EQ(slider->value(), 2.5f);
-    EXPECT_EQ(events.currentSelectedGameObject(), &slider->gameObject());
+    EXPECT_EQ(events.currentSelectedObject(), &slider->sceneObject());
     Mouse({591, 360});  // a slider drags from the first pixel
     EXPECT_FLOAT_EQ(slider->value(), 2.55f);
     Mouse({1200, 300});  // past the right end
@@ -107,7 +107,7 @@ TEST_F(UiSliderTest, WholeNumbersRoundHalvesToEven) {
 }
 
 TEST_F(UiSliderTest, ArrowKeysStepWhileSelected) {
-    events.SetSelectedGameObject(&slider->gameObject());
+    events.SetSelectedObject(&slider->sceneObject());
     slider->SetValueWithoutNotify(5);
     Key(KeyCode::RightArrow);
     EXPECT_FLOAT_EQ(slider->value(), 6);  // a tenth of the range
@@ -122,13 +122,13 @@ TEST_F(UiSliderTest, ArrowKeysStepWhileSelected) {
     Key(KeyCode::RightArrow);
     EXPECT_FLOAT_EQ(slider->value(), 1);  // whole numbers step by one
     // Not selected: arrows do nothing to it.
-    events.SetSelectedGameObject(nullptr);
+    events.SetSelectedObject(nullptr);
     Key(KeyCode::RightArrow);
     EXPECT_FLOAT_EQ(slider->value(), 1);
 }
 
 TEST_F(UiSliderTest, HeldArrowRepeatsAfterTheDelay) {
-    events.SetSelectedGameObject(&slider->gameObject());
+    events.SetSelectedObject(&slider->sceneObject());
     world.input().QueueKey(KeyCode::RightArrow, true);
     Frame();
     EXPECT_FLOAT_EQ(slider->value(), 1);

@@ -78,12 +78,12 @@ protected:
         root = std::filesystem::temp_directory_path() /
                ("ui_template_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(root / "Prefabs");
+        std::filesystem::create_directories(root / "Templates");
         world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed);
     }
     void TearDown() override { std::filesystem::remove_all(root); }
     void Write(const std::string& key, const std::string& text) {
-        std::ofstream(root / "Prefabs" / (key + ".json")) << text;
+        std::ofstream(root / "Templates" / (key + ".json")) << text;
     }
     void Frame() { world.Step(0.02f); }
 
@@ -96,7 +96,7 @@ TEST_F(UiTemplateTest, MenuFromAFileIsLaidOutDrawnAndWired) {
     AssetDatabase db({root});
     const Template* t = db.LoadTemplate("Menu");
     ASSERT_NE(t, nullptr);
-    GameObject* menu = world.Instantiate(*t);
+    SceneObject* menu = world.Instantiate(*t);
     DefaultControls::CreateEventSystem(world);
     Frame();
 
@@ -104,7 +104,7 @@ TEST_F(UiTemplateTest, MenuFromAFileIsLaidOutDrawnAndWired) {
     ASSERT_NE(canvas, nullptr);
     EXPECT_EQ(canvas->sortingOrder, 2);
     EXPECT_FLOAT_EQ(canvas->scaleFactor(), 1);
-    GameObject* play = world.Find("Menu/Play");
+    SceneObject* play = world.Find("Menu/Play");
     ASSERT_NE(play, nullptr);
     EXPECT_NEAR(play->transform().position().y, 460, 1e-3f);
     auto* label = world.Find("Menu/Play/Label")->GetComponent<Text>();

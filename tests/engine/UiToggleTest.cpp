@@ -63,7 +63,7 @@ TEST_F(UiToggleTest, WithAndWithoutNotify) {
 }
 
 TEST_F(UiToggleTest, SubmitFlipsTheSelectedToggle) {
-    events.SetSelectedGameObject(&toggle->gameObject());
+    events.SetSelectedObject(&toggle->sceneObject());
     world.input().QueueKey(KeyCode::Space, true);
     Frame();
     EXPECT_FALSE(toggle->isOn());

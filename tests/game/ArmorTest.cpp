@@ -11,7 +11,7 @@
 #include "engine/assets/AssetDatabase.h"
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 using ArmorType = GameManager::ArmorType;
@@ -253,7 +253,7 @@ TEST_F(ArmorTest, ZamboniHalvesItsWearerAndGivesTheFullPaceBackWhenDestroyed) {
 TEST_F(ArmorTest, ArmourWithAnOwnerAlreadySetLeavesTheWearersPace) {
     Brain& b = Custom(100, [](Brain& e) { e.Speed = 4.f; });
     Step();
-    GameObject& g = world.CreateGameObject("Armor");
+    SceneObject& g = world.CreateObject("Armor");
     g.transform().SetParent(&b.transform(), false);
     Armor& a = g.AddComponent<Armor>();
     a.armortype = ArmorType::Zamboni;
@@ -263,7 +263,7 @@ TEST_F(ArmorTest, ArmourWithAnOwnerAlreadySetLeavesTheWearersPace) {
 }
 
 TEST_F(ArmorTest, ArmourWithoutAWearerStillWorks) {
-    GameObject& g = world.CreateGameObject("Armor");
+    SceneObject& g = world.CreateObject("Armor");
     Armor& a = g.AddComponent<Armor>();
     a.Initialize(ArmorType::Zamboni, 10.f, 10.f);
     const engine::ObjectId id = a.objectId();
@@ -320,8 +320,8 @@ protected:
         a.transform().SetEulerAngles(euler);
         return a;
     }
-    GameObject& Shot(const std::string& tag, float x, float width) {
-        GameObject& g = world.CreateGameObject(tag);
+    SceneObject& Shot(const std::string& tag, float x, float width) {
+        SceneObject& g = world.CreateObject(tag);
         g.SetTag(tag);
         g.transform().SetPosition({x, 0, 0});
         g.AddComponent<engine::BoxCollider2D>().size = {width, 0.2f};

@@ -95,8 +95,8 @@ protected:
     BattleAssetsTest() : Fixture(20240611) {}
 
     // A root object by name: the character and the house carry canvases named "Canvas" too.
-    engine::GameObject* RootNamed(std::string_view name) const {
-        for (engine::GameObject* g : world.RootObjects())
+    engine::SceneObject* RootNamed(std::string_view name) const {
+        for (engine::SceneObject* g : world.RootObjects())
             if (g->name() == name) return g;
         return nullptr;
     }
@@ -121,7 +121,7 @@ const ArmorCase kArmors[] = {
 TEST_F(BattleAssetsTest, EveryArmourTemplateIsTaggedDrawnFittedAndTyped) {
     for (const ArmorCase& c : kArmors) {
         SCOPED_TRACE(c.key);
-        engine::GameObject* g = world.Instantiate(LoadTemplate(c.key));
+        engine::SceneObject* g = world.Instantiate(LoadTemplate(c.key));
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->tag(), "EnemyArmor");
         EXPECT_EQ(g->layer(), Layer("EnemyArmor"));
@@ -146,7 +146,7 @@ TEST_F(BattleAssetsTest, TheGameManagerLoadsTheArmourCatalogueInArmorTypeOrder) 
         SCOPED_TRACE(c.key);
         const engine::Template* slot = GameManager::Armors[static_cast<size_t>(c.type) - 1];
         ASSERT_NE(slot, nullptr);
-        engine::GameObject* g = world.Instantiate(*slot);
+        engine::SceneObject* g = world.Instantiate(*slot);
         EXPECT_EQ(g->GetComponent<Armor>()->armortype, c.type);
     }
 }
@@ -162,7 +162,7 @@ const char* const kEffects[] = {
 TEST_F(BattleAssetsTest, EveryEffectBurstsWithItsOwnArtAndIsGoneFiveSecondsLater) {
     for (const char* key : kEffects) {
         SCOPED_TRACE(key);
-        engine::GameObject* g = world.Instantiate(LoadTemplate(key), Vec3{1, 1, 0});
+        engine::SceneObject* g = world.Instantiate(LoadTemplate(key), Vec3{1, 1, 0});
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->tag(), "Effect");
         EXPECT_EQ(g->layer(), Layer("Effect"));
@@ -171,7 +171,7 @@ TEST_F(BattleAssetsTest, EveryEffectBurstsWithItsOwnArtAndIsGoneFiveSecondsLater
         ASSERT_NE(g->GetComponent<engine::ParticleSystem>(), nullptr);
         std::vector<engine::ParticleSystem*> systems = g->GetComponentsInChildren<engine::ParticleSystem>();
         for (engine::ParticleSystem* ps : systems) {
-            ASSERT_NE(ps->sprite, nullptr) << ps->gameObject().name() << " has no particle art";
+            ASSERT_NE(ps->sprite, nullptr) << ps->sceneObject().name() << " has no particle art";
             EXPECT_EQ(ps->sprite->name.rfind("Fx", 0), 0u) << ps->sprite->name;
             EXPECT_GT(ps->burstCount, 0);
             EXPECT_GE(ps->maxParticles, ps->burstCount);
@@ -181,7 +181,7 @@ TEST_F(BattleAssetsTest, EveryEffectBurstsWithItsOwnArtAndIsGoneFiveSecondsLater
 
         const engine::ObjectId id = g->id();
         world.Step(kStep);
-        for (engine::ParticleSystem* ps : systems) EXPECT_TRUE(ps->isAlive()) << ps->gameObject().name();
+        for (engine::ParticleSystem* ps : systems) EXPECT_TRUE(ps->isAlive()) << ps->sceneObject().name();
         Run(4.8f);
         EXPECT_TRUE(world.IsAlive(id));
         Run(0.3f);
@@ -190,14 +190,14 @@ TEST_F(BattleAssetsTest, EveryEffectBurstsWithItsOwnArtAndIsGoneFiveSecondsLater
 }
 
 TEST_F(BattleAssetsTest, TheLightningBoltsFlashBrieflyWhileTheStrikeLasts) {
-    engine::GameObject* strike = engine::Instantiate(&LoadTemplate("Effects/lightning Effect"));
+    engine::SceneObject* strike = engine::Instantiate(&LoadTemplate("Effects/lightning Effect"));
     ASSERT_NE(strike, nullptr);
     std::vector<engine::SpriteRenderer*> bolts = strike->GetComponentsInChildren<engine::SpriteRenderer>();
     ASSERT_EQ(bolts.size(), 2u);
     std::vector<engine::ObjectId> ids;
     for (engine::SpriteRenderer* b : bolts) {
         EXPECT_EQ(b->sprite, Db().LoadSprite("Images/FxBolt"));
-        ids.push_back(b->gameObject().id());
+        ids.push_back(b->sceneObject().id());
     }
     Run(0.2f);
     for (engine::ObjectId id : ids) EXPECT_TRUE(world.IsAlive(id));
@@ -221,7 +221,7 @@ TEST_F(BattleAssetsTest, TheGameManagerLoadsTheEffectCatalogueAndTheSunflowerMat
 // ---- the enemy ------------------------------------------------------------------------------
 
 TEST_F(BattleAssetsTest, TheEnemyTemplateCarriesItsDesignerValues) {
-    engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"));
+    engine::SceneObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"));
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->tag(), "Enemy");
     EXPECT_EQ(g->layer(), Layer("Enemy"));
@@ -256,9 +256,9 @@ TEST_F(BattleAssetsTest, TheEnemyTemplateCarriesItsDesignerValues) {
 }
 
 TEST_F(BattleAssetsTest, TheEnemyHealthBarIsAWorldSpaceSliderAboveTheHeadThatTakesNoPointerHits) {
-    engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{2, 1, 0});
+    engine::SceneObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{2, 1, 0});
     auto* brain = g->GetComponent<Brain>();
-    engine::GameObject* canvasObject = brain->Canvas.get();
+    engine::SceneObject* canvasObject = brain->Canvas.get();
     ASSERT_NE(canvasObject, nullptr);
     EXPECT_EQ(canvasObject->transform().parent(), &g->transform());
     auto* canvas = canvasObject->GetComponent<engine::Canvas>();
@@ -287,17 +287,17 @@ TEST_F(BattleAssetsTest, TheEnemyHealthBarIsAWorldSpaceSliderAboveTheHeadThatTak
     EXPECT_LT(width, 1.2f);
 
     for (engine::Graphic* graphic : canvasObject->GetComponentsInChildren<engine::Graphic>(true))
-        EXPECT_FALSE(graphic->raycastTarget) << graphic->gameObject().name();
+        EXPECT_FALSE(graphic->raycastTarget) << graphic->sceneObject().name();
     EXPECT_FALSE(bar->interactable());
 
-    engine::GameObject* anchor = brain->CanvasSp.get();
+    engine::SceneObject* anchor = brain->CanvasSp.get();
     ASSERT_NE(anchor, nullptr);
     EXPECT_EQ(anchor->transform().parent(), &g->transform());
     EXPECT_GT(anchor->transform().position().y, head.y);
 }
 
 TEST_F(BattleAssetsTest, TheHealthBarFollowsTheEnemysHealth) {
-    engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{0, 0, 0});
+    engine::SceneObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{0, 0, 0});
     auto* brain = g->GetComponent<Brain>();
     brain->isCustom = true;  // keeps the template's 100 health instead of the clock's
     world.Step(kStep);
@@ -312,11 +312,11 @@ TEST_F(BattleAssetsTest, AnEnemyWearsEveryArmourOfTheCatalogueOnItsOwnSortingOrd
     for (ArmorType type : {ArmorType::Cone, ArmorType::Bucket, ArmorType::Glasses, ArmorType::Screendoor,
                            ArmorType::Zamboni}) {
         SCOPED_TRACE(static_cast<int>(type));
-        engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{0, 0, 0});
+        engine::SceneObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{0, 0, 0});
         auto* brain = g->GetComponent<Brain>();
         brain->armortype = type;
         world.Step(kStep);
-        engine::GameObject* worn = brain->armor();
+        engine::SceneObject* worn = brain->armor();
         ASSERT_NE(worn, nullptr);
         EXPECT_EQ(worn->transform().parent(), &g->transform());
         EXPECT_EQ(worn->tag(), "EnemyArmor");
@@ -400,11 +400,11 @@ TEST_F(BattleAssetsTest, AnEnemyWalkingIntoTheHouseLayerDiesButPassesThroughAnEf
     };
     for (const Case& c : {Case{"House", true}, Case{"Effect", false}}) {
         SCOPED_TRACE(c.layer);
-        engine::GameObject& wall = world.CreateGameObject("wall");
+        engine::SceneObject& wall = world.CreateObject("wall");
         wall.SetTag("House");
         wall.SetLayer(Layer(c.layer));
         wall.AddComponent<engine::BoxCollider2D>().size = {1, 8};
-        engine::GameObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{1, 0, 0});
+        engine::SceneObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{1, 0, 0});
         const engine::ObjectId id = g->id();
         Run(1.f);
         EXPECT_EQ(!world.IsAlive(id), c.enemyDies);
@@ -428,12 +428,12 @@ TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
 
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->gameObject().name(), "Main Camera");
-    EXPECT_EQ(camera->gameObject().tag(), "MainCamera");
+    EXPECT_EQ(camera->sceneObject().name(), "Main Camera");
+    EXPECT_EQ(camera->sceneObject().tag(), "MainCamera");
     EXPECT_FLOAT_EQ(camera->orthographicSize, 5.f);
     EXPECT_FLOAT_EQ(camera->transform().position().z, -10.f);
 
-    engine::GameObject* background = world.Find("background");
+    engine::SceneObject* background = world.Find("background");
     ASSERT_NE(background, nullptr);
     auto* lawn = background->GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(lawn, nullptr);
@@ -441,7 +441,7 @@ TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
     EXPECT_EQ(lawn->sortingLayerName, "Background");
 
     // The game manager: the whole sound catalogue in index order, and the catalogues.
-    auto* manager = world.FindObjectOfType<GameManager>();
+    auto* manager = world.FindComponent<GameManager>();
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(GameManager::instance.get(), manager);
     ASSERT_EQ(manager->Sounds.size(), 39u);
@@ -454,16 +454,16 @@ TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
     for (size_t i = 0; i < std::size(kEffects); ++i)
         EXPECT_NE(GameManager::Effects[i], nullptr) << "effect " << i;
     EXPECT_NE(GameManager::Materials[0], nullptr);
-    EXPECT_EQ(manager->SpawnScript.get(), world.FindObjectOfType<Spawn>());
+    EXPECT_EQ(manager->SpawnScript.get(), world.FindComponent<Spawn>());
 
     // The wave director and its spawn points along the right edge, top to bottom.
-    auto* spawn = world.FindObjectOfType<Spawn>();
+    auto* spawn = world.FindComponent<Spawn>();
     ASSERT_NE(spawn, nullptr);
     EXPECT_EQ(spawn->Brain, &LoadTemplate("Enemy/Brain"));
     ASSERT_EQ(spawn->sp.size(), 6u);
     std::set<float> rows;
     for (size_t i = 0; i < spawn->sp.size(); ++i) {
-        engine::GameObject* point = spawn->sp[i].get();
+        engine::SceneObject* point = spawn->sp[i].get();
         ASSERT_NE(point, nullptr) << "spawn point " << i;
         EXPECT_EQ(point->name(), "SpawnPoint" + std::to_string(i));
         Vec3 at = point->transform().position();
@@ -477,7 +477,7 @@ TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
     EXPECT_NEAR(*rows.rbegin(), 3.5f, 1e-4f);
 
     // The day-night cycle drives the scene's global light and the lawn.
-    auto* cycle = world.FindObjectOfType<DayNightCycle>();
+    auto* cycle = world.FindComponent<DayNightCycle>();
     ASSERT_NE(cycle, nullptr);
     engine::Light2D* light = cycle->GlobalLight.get();
     ASSERT_NE(light, nullptr);
@@ -485,12 +485,12 @@ TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
     EXPECT_FLOAT_EQ(light->intensity, 0.75f);
     EXPECT_EQ(cycle->BackGround.get(), lawn);
 
-    EXPECT_NE(world.FindObjectOfType<DamageTextManager>(), nullptr);
-    EXPECT_NE(world.FindObjectOfType<DestroyOutOfBounds>(), nullptr);
-    EXPECT_NE(world.FindObjectOfType<engine::EventSystem>(), nullptr);
+    EXPECT_NE(world.FindComponent<DamageTextManager>(), nullptr);
+    EXPECT_NE(world.FindComponent<DestroyOutOfBounds>(), nullptr);
+    EXPECT_NE(world.FindComponent<engine::EventSystem>(), nullptr);
 
     // The screen canvas the HUD is laid out on, scaled from 960 x 540.
-    engine::GameObject* hud = RootNamed("Canvas");
+    engine::SceneObject* hud = RootNamed("Canvas");
     ASSERT_NE(hud, nullptr);
     auto* hudCanvas = hud->GetComponent<engine::Canvas>();
     ASSERT_NE(hudCanvas, nullptr);
@@ -507,10 +507,10 @@ TEST_F(BattleAssetsTest, TheBattleSceneBuildsWithEveryServiceWired) {
 TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesAcrossTheLawnIntoTheHouseAndTheCharacter) {
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
     auto& audio = static_cast<engine::HeadlessAudio&>(world.audio());
-    engine::GameObject* houseObject = world.FindWithTag("House");
+    engine::SceneObject* houseObject = world.FindWithTag("House");
     ASSERT_NE(houseObject, nullptr);
     House* house = houseObject->GetComponent<House>();
-    engine::GameObject* hero = world.FindWithTag("Player");
+    engine::SceneObject* hero = world.FindWithTag("Player");
     ASSERT_NE(hero, nullptr);
     Player* player = hero->GetComponent<Player>();
 
@@ -519,7 +519,7 @@ TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesAcrossTheLawnIntoTheHouseAndTh
     const float houseRight = house->transform().position().x + houseBox->size.x / 2;
     const Vec2 enemyHalf = [&] {
         const engine::Template& t = LoadTemplate("Enemy/Brain");
-        engine::GameObject* probe = world.Instantiate(t, Vec3{0, 20, 0});
+        engine::SceneObject* probe = world.Instantiate(t, Vec3{0, 20, 0});
         const Vec2 half{probe->GetComponent<engine::BoxCollider2D>()->size.x * 1.5f,
                         probe->GetComponent<engine::BoxCollider2D>()->size.y * 1.5f};
         world.Destroy(*probe);
@@ -541,12 +541,12 @@ TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesAcrossTheLawnIntoTheHouseAndTh
     for (int frame = 1; frame <= 3600; ++frame) {
         world.Step(kStep);
         ASSERT_EQ(GameManager::gameState, GameManager::GameStateType::Playing);
-        std::vector<Brain*> enemies = world.FindObjectsOfType<Brain>();
+        std::vector<Brain*> enemies = world.FindComponents<Brain>();
         mostAtOnce = std::max(mostAtOnce, enemies.size());
         if (!enemies.empty() && firstEnemyAt < 0) firstEnemyAt = Spawn::TotalTimer;
         std::set<uint64_t> alive;
         for (Brain* b : enemies) {
-            const uint64_t k = key(b->gameObject().id());
+            const uint64_t k = key(b->sceneObject().id());
             alive.insert(k);
             const Vec3 at = b->transform().position();
             auto [it, fresh] = seen.try_emplace(k);
@@ -601,7 +601,7 @@ TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesAcrossTheLawnIntoTheHouseAndTh
     EXPECT_FLOAT_EQ(house->currentHealth, 200.f - static_cast<float>(intoHouse));
     EXPECT_FLOAT_EQ(player->currentHealth, 100.f - static_cast<float>(intoCharacter));
     // Daylight moved on by a minute of the day: 7 o'clock, still day.
-    auto* cycle = world.FindObjectOfType<DayNightCycle>();
+    auto* cycle = world.FindComponent<DayNightCycle>();
     ASSERT_NE(cycle, nullptr);
     EXPECT_FLOAT_EQ(cycle->CurrentHour, 7.f);
     EXPECT_FALSE(DayNightCycle::isNight);
@@ -612,16 +612,16 @@ TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesAcrossTheLawnIntoTheHouseAndTh
 
 TEST_F(BattleAssetsTest, TheCharacterStartsBeforeTheHouseAtFullSizeAndTheShrinkCardLetsItMove) {
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
-    const std::vector<engine::GameObject*> heroes = world.FindGameObjectsWithTag("Player");
+    const std::vector<engine::SceneObject*> heroes = world.FindAllWithTag("Player");
     ASSERT_EQ(heroes.size(), 1u);
-    engine::GameObject* hero = heroes.front();
+    engine::SceneObject* hero = heroes.front();
     EXPECT_EQ(hero->name(), "Player");
     EXPECT_EQ(hero->transform().position(), (Vec3{-5.75f, -0.25f, 0}));
     for (const engine::TypeInfo* type :
          {&Player::StaticType(), &Move::StaticType(), &Fire::StaticType(), &WeaponSwitcher::StaticType()})
         EXPECT_NE(hero->GetComponent(*type), nullptr) << type->name();
     // Until the shrink card has ticked once the character cannot move.
-    ASSERT_NE(world.FindObjectOfType<Card9>(), nullptr);
+    ASSERT_NE(world.FindComponent<Card9>(), nullptr);
     EXPECT_FLOAT_EQ(Move::Speedboost, 0.f);
     world.Step(kStep);
     EXPECT_FLOAT_EQ(Move::Speedboost, 1.f);
@@ -629,9 +629,8 @@ TEST_F(BattleAssetsTest, TheCharacterStartsBeforeTheHouseAtFullSizeAndTheShrinkC
     // The house stands at the left edge, in front of every lane, and holds its full health.
     House* house = House::instance.get();
     ASSERT_NE(house, nullptr);
-    EXPECT_EQ(world.FindGameObjectsWithTag("House"),
-              (std::vector<engine::GameObject*>{&house->gameObject()}));
-    EXPECT_EQ(house->gameObject().layer(), Layer("House"));
+    EXPECT_EQ(world.FindAllWithTag("House"), (std::vector<engine::SceneObject*>{&house->sceneObject()}));
+    EXPECT_EQ(house->sceneObject().layer(), Layer("House"));
     auto* box = house->GetComponent<engine::BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     const float houseX = house->transform().position().x;
@@ -666,7 +665,7 @@ TEST_F(BattleAssetsTest, TheCharacterStartsBeforeTheHouseAtFullSizeAndTheShrinkC
 TEST_F(BattleAssetsTest, ARevivedCharacterComesBackAtTheSameSizeAsTheFirst) {
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
     world.Step(kStep);
-    engine::GameObject* first = world.FindWithTag("Player");
+    engine::SceneObject* first = world.FindWithTag("Player");
     const Vec3 size = first->transform().localScale();
     const engine::ObjectId firstId = first->id();  // `first` dangles once it is destroyed
     world.Destroy(*first);
@@ -674,7 +673,7 @@ TEST_F(BattleAssetsTest, ARevivedCharacterComesBackAtTheSameSizeAsTheFirst) {
     GameManager::reviveCount = 1;
     ReStart::instance->Restart();
     world.Step(kStep);
-    engine::GameObject* again = world.FindWithTag("Player");
+    engine::SceneObject* again = world.FindWithTag("Player");
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again->id(), firstId);
     EXPECT_EQ(again->transform().position(), (Vec3{-5.75f, -0.25f, 0}));
@@ -685,12 +684,12 @@ TEST_F(BattleAssetsTest, ARevivedCharacterComesBackAtTheSameSizeAsTheFirst) {
 TEST_F(BattleAssetsTest, TheCharactersProjectileMenuRingsItAndChoosesByClick) {
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
     world.Step(kStep);
-    engine::GameObject* hero = world.FindWithTag("Player");
+    engine::SceneObject* hero = world.FindWithTag("Player");
     auto* switcher = hero->GetComponent<WeaponSwitcher>();
     ASSERT_NE(switcher, nullptr);
-    engine::GameObject* menu = switcher->AlternativeProjectiles.get();
+    engine::SceneObject* menu = switcher->AlternativeProjectiles.get();
     ASSERT_NE(menu, nullptr) << "the character found no menu";
-    EXPECT_EQ(menu, &hero->transform().Find("Canvas/AlternativeProjectiles")->gameObject());
+    EXPECT_EQ(menu, &hero->transform().Find("Canvas/AlternativeProjectiles")->sceneObject());
     EXPECT_FALSE(menu->activeSelf());
 
     world.input().QueueMouseButton(1, true);
@@ -712,7 +711,8 @@ TEST_F(BattleAssetsTest, TheCharactersProjectileMenuRingsItAndChoosesByClick) {
         SCOPED_TRACE(e.name);
         engine::Transform* button = menu->transform().Find(e.name);
         ASSERT_NE(button, nullptr);
-        std::array<Vec3, 4> c = button->gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
+        std::array<Vec3, 4> c =
+            button->sceneObject().GetComponent<engine::RectTransform>()->GetWorldCorners();
         const Vec2 centre{(c[0].x + c[2].x) / 2 - at.x, (c[0].y + c[2].y) / 2 - at.y};
         EXPECT_GT(centre.x * e.direction.x + centre.y * e.direction.y, 0.8f);
         EXPECT_LT(std::fabs(centre.x * e.direction.y - centre.y * e.direction.x), 0.1f);
@@ -722,7 +722,7 @@ TEST_F(BattleAssetsTest, TheCharactersProjectileMenuRingsItAndChoosesByClick) {
     // A click on the star picks it; the next left click anywhere closes the menu.
     engine::Rect star = menu->transform()
                             .Find("AlternativeProjectilesButton1")
-                            ->gameObject()
+                            ->sceneObject()
                             .GetComponent<engine::RectTransform>()
                             ->screenRect();
     world.input().QueueMouseMove({star.x + star.width / 2, star.y + star.height / 2});
@@ -743,7 +743,7 @@ TEST_F(BattleAssetsTest, TheCharactersProjectileMenuRingsItAndChoosesByClick) {
 
 // ---- the battle scene: the HUD -----------------------------------------------------------------
 
-engine::Rect ScreenRectOf(engine::GameObject& g) {
+engine::Rect ScreenRectOf(engine::SceneObject& g) {
     return g.GetComponent<engine::RectTransform>()->screenRect();
 }
 
@@ -770,13 +770,13 @@ TEST_P(BattleHudTest, TheControlsAreOnTheScreenAndClearOfEachOther) {
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->UpperControls.size(), 5u);
     ASSERT_EQ(manager->LowerControls.size(), 1u);
-    std::vector<engine::GameObject*> controls;
+    std::vector<engine::SceneObject*> controls;
     for (const auto& c : manager->UpperControls) controls.push_back(c.get());
     controls.push_back(manager->LowerControls[0].get());
     controls.push_back(world.Find("Canvas/StarButton"));
-    engine::GameObject* hud = RootNamed("Canvas");
+    engine::SceneObject* hud = RootNamed("Canvas");
     std::vector<engine::Rect> rects;
-    for (engine::GameObject* c : controls) {
+    for (engine::SceneObject* c : controls) {
         ASSERT_NE(c, nullptr);
         SCOPED_TRACE(c->name());
         EXPECT_EQ(c->transform().parent(), &hud->transform());
@@ -819,7 +819,7 @@ TEST_F(BattleAssetsTest, OnAFourByThreeScreenTheRatioTableMovesTheSixControls) {
 TEST_F(BattleAssetsTest, TheStarButtonAsksTheCharacterForAPaidStar) {
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
     world.Step(kStep);
-    engine::GameObject* button = world.Find("Canvas/StarButton");
+    engine::SceneObject* button = world.Find("Canvas/StarButton");
     ASSERT_NE(button, nullptr);
     EXPECT_NE(button->GetComponent<StarButton>(), nullptr);
     ASSERT_NE(button->GetComponent<engine::Button>(), nullptr);
@@ -844,7 +844,7 @@ TEST_F(BattleAssetsTest, TheStarButtonAsksTheCharacterForAPaidStar) {
 
 TEST_F(BattleAssetsTest, TheTouchJoystickIsHiddenOnADesktop) {
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
-    engine::GameObject* stick = world.Find("Canvas/JoystickController");
+    engine::SceneObject* stick = world.Find("Canvas/JoystickController");
     ASSERT_NE(stick, nullptr);
     EXPECT_FALSE(stick->activeSelf());
     auto* manager = GameManager::instance.get();
@@ -860,13 +860,13 @@ TEST_F(BattleAssetsTest, TheTouchJoystickIsHiddenOnADesktop) {
 }
 
 TEST_F(BattleAssetsTest, OnAPhoneTheJoystickSteersTheCharacterAndStillLetsItFire) {
-    world.platform().SetPlatform(engine::RuntimePlatform::Android);
+    world.platform().SetPlatform(engine::PlatformKind::Android);
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
     world.Step(kStep);
-    engine::GameObject* stick = world.Find("Canvas/JoystickController");
+    engine::SceneObject* stick = world.Find("Canvas/JoystickController");
     ASSERT_NE(stick, nullptr);
     EXPECT_TRUE(stick->activeInHierarchy());
-    engine::GameObject* hero = world.FindWithTag("Player");
+    engine::SceneObject* hero = world.FindWithTag("Player");
     EXPECT_EQ(hero->GetComponent<Move>()->virtualJoystick.get(), stick->GetComponent<VirtualJoystick>());
 
     // A finger down right of the stick's centre and held there.

@@ -25,8 +25,8 @@
 
 namespace {
 
-using engine::GameObject;
 using engine::KeyCode;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 
@@ -61,30 +61,30 @@ protected:
     size_t ShotsFiredIn(int frames) {
         std::set<uint64_t> seen, fresh;
         auto key = [](engine::ObjectId id) { return (uint64_t{id.generation} << 32) | id.index; };
-        for (GameObject* g : world.FindGameObjectsWithTag("Bullet")) seen.insert(key(g->id()));
+        for (SceneObject* g : world.FindAllWithTag("Bullet")) seen.insert(key(g->id()));
         for (int i = 0; i < frames; ++i) {
             Frame();
-            for (GameObject* g : world.FindGameObjectsWithTag("Bullet"))
+            for (SceneObject* g : world.FindAllWithTag("Bullet"))
                 if (!seen.count(key(g->id()))) fresh.insert(key(g->id()));
         }
         return fresh.size();
     }
 
-    GameObject* character() const { return world.FindWithTag("Player"); }
+    SceneObject* character() const { return world.FindWithTag("Player"); }
     House* house() const { return House::instance.get(); }
     ReStart* panel() const { return ReStart::instance.get(); }
 
     // The foremost enemy: the one closest to the house.
     const Brain* Foremost() const {
         const Brain* best = nullptr;
-        for (const Brain* b : world.FindObjectsOfType<Brain>())
+        for (const Brain* b : world.FindComponents<Brain>())
             if (!best || b->transform().position().x < best->transform().position().x) best = b;
         return best;
     }
 
     // A left click in the middle of an interface element, as the mouse makes it.
     void ClickOn(const char* path) {
-        GameObject* target = world.Find(path);
+        SceneObject* target = world.Find(path);
         ASSERT_NE(target, nullptr) << path;
         const engine::Rect r = target->GetComponent<engine::RectTransform>()->screenRect();
         world.input().QueueMouseMove({r.x + r.width / 2, r.y + r.height / 2});
@@ -105,7 +105,7 @@ protected:
         House* h = house();
         ASSERT_NE(h, nullptr);
         h->ChangeHealth(5.f - h->currentHealth);
-        world.FindObjectOfType<Spawn>()->SpawnEnemy(12, false, false, false, GameManager::ArmorType::None);
+        world.FindComponent<Spawn>()->SpawnEnemy(12, false, false, false, GameManager::ArmorType::None);
         for (int i = 0;
              i < 30 * kFramesPerSecond && GameManager::gameState != GameManager::GameStateType::Dead; ++i)
             Frame();
@@ -140,8 +140,8 @@ private:
 TEST_F(BattleScenarioTest, AWholeBattleFightsLevelsUpFallsRevivesFallsAgainAndStartsOver) {
     GameManager::reviveCount = 1;  // one revive in hand, as from a revive vase
     GameManager::Spend = 1500;     // sun spent on cards, which no restart gives back
-    const engine::ObjectId firstManager = GameManager::instance->gameObject().id();
-    GameObject* hero = character();
+    const engine::ObjectId firstManager = GameManager::instance->sceneObject().id();
+    SceneObject* hero = character();
     ASSERT_NE(hero, nullptr);
     const engine::ObjectId heroId = hero->id();
     Player* player = hero->GetComponent<Player>();
@@ -183,11 +183,11 @@ TEST_F(BattleScenarioTest, AWholeBattleFightsLevelsUpFallsRevivesFallsAgainAndSt
     ExpectPanelUp("您有<color=cyan>1</color>次重生机会!");
     const double fellAt = Spawn::TotalTimer;
     std::vector<Vec3> frozen;
-    for (const Brain* b : world.FindObjectsOfType<Brain>()) frozen.push_back(b->transform().position());
+    for (const Brain* b : world.FindComponents<Brain>()) frozen.push_back(b->transform().position());
     Frames(30);
     EXPECT_EQ(Spawn::TotalTimer, fellAt);
     std::vector<Vec3> still;
-    for (const Brain* b : world.FindObjectsOfType<Brain>()) still.push_back(b->transform().position());
+    for (const Brain* b : world.FindComponents<Brain>()) still.push_back(b->transform().position());
     EXPECT_EQ(still, frozen) << "enemies moved while the panel was up";
 
     // ---- a revive: the same battle goes on with the house repaired -------------------------------
@@ -200,10 +200,10 @@ TEST_F(BattleScenarioTest, AWholeBattleFightsLevelsUpFallsRevivesFallsAgainAndSt
     EXPECT_EQ(GameManager::gameState, GameManager::GameStateType::Playing);
     EXPECT_GT(house()->currentHealth, 150.f);  // refilled to 200, a few walkers may already have hit
     EXPECT_TRUE(world.IsAlive(heroId)) << "a revive after a house defeat keeps the living character";
-    EXPECT_EQ(world.FindGameObjectsWithTag("Player").size(), 1u);
+    EXPECT_EQ(world.FindAllWithTag("Player").size(), 1u);
     EXPECT_EQ(GameManager::Sun, sunBefore);
     EXPECT_EQ(Player::CurLevel, levelBefore);
-    EXPECT_EQ(GameManager::instance->gameObject().id(), firstManager);
+    EXPECT_EQ(GameManager::instance->sceneObject().id(), firstManager);
     Frames(kFramesPerSecond);
     EXPECT_GT(Spawn::TotalTimer, fellAt) << "the clock goes on after a revive";
 
@@ -217,7 +217,7 @@ TEST_F(BattleScenarioTest, AWholeBattleFightsLevelsUpFallsRevivesFallsAgainAndSt
     ASSERT_NO_FATAL_FAILURE(ClickOn(kRestartButton));
     EXPECT_FALSE(world.IsAlive(firstManager));
     ASSERT_NE(GameManager::instance.get(), nullptr);
-    EXPECT_NE(GameManager::instance->gameObject().id(), firstManager);
+    EXPECT_NE(GameManager::instance->sceneObject().id(), firstManager);
     EXPECT_EQ(world.CountOfType<GameManager>(), 1u);
     EXPECT_EQ(world.activeScene().name, "SampleScene");
     EXPECT_EQ(GameManager::Sun, 0u);
@@ -231,8 +231,8 @@ TEST_F(BattleScenarioTest, AWholeBattleFightsLevelsUpFallsRevivesFallsAgainAndSt
 
     Frame();
     EXPECT_EQ(world.CountOfType<Brain>(), 0u) << "the old battle's enemies survived the reload";
-    EXPECT_EQ(world.FindGameObjectsWithTag("Player").size(), 1u);
-    EXPECT_EQ(world.FindGameObjectsWithTag("House").size(), 1u);
+    EXPECT_EQ(world.FindAllWithTag("Player").size(), 1u);
+    EXPECT_EQ(world.FindAllWithTag("House").size(), 1u);
     ASSERT_NE(house(), nullptr);
     EXPECT_FLOAT_EQ(house()->currentHealth, 200.f);
     ASSERT_NE(panel(), nullptr);
@@ -243,7 +243,7 @@ TEST_F(BattleScenarioTest, AWholeBattleFightsLevelsUpFallsRevivesFallsAgainAndSt
 
 TEST_F(BattleScenarioTest, AGamepadAndTheMousePlayTheCharacterToo) {
     Frame();  // the shrink card's first tick lets the character move
-    GameObject* hero = character();
+    SceneObject* hero = character();
     ASSERT_NE(hero, nullptr);
     const Vec3 start = hero->transform().position();
 

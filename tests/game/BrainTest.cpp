@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
@@ -111,16 +111,16 @@ TEST_F(BrainTest, CustomEnemiesKeepTheSpawnersValues) {
 // ---- zombie and Steve ---------------------------------------------------------------------------
 
 struct CanvasParts {
-    GameObject* canvas;
-    GameObject* anchor;
+    SceneObject* canvas;
+    SceneObject* anchor;
 };
 
 CanvasParts AddCanvas(Brain& b) {
-    World& w = b.gameObject().world();
-    GameObject& canvas = w.CreateGameObject("Canvas");
+    World& w = b.sceneObject().world();
+    SceneObject& canvas = w.CreateObject("Canvas");
     canvas.transform().SetParent(&b.transform(), false);
     canvas.transform().SetLocalPosition({0, 1, 0});
-    GameObject& anchor = w.CreateGameObject("CanvasSp");
+    SceneObject& anchor = w.CreateObject("CanvasSp");
     anchor.transform().SetParent(&b.transform(), false);
     anchor.transform().SetLocalPosition({0.2f, 0.4f, 0});
     b.Canvas = &canvas;
@@ -196,7 +196,7 @@ TEST_P(BrainColorTest, KindSetsTheBodyColour) {
     b.GetComponent<engine::SpriteRenderer>()->color = {0.1f, 0.2f, 0.3f, 1};  // the template's own
     Step();
     EXPECT_EQ(b.GetComponent<engine::SpriteRenderer>()->color, c.expected);
-    EXPECT_EQ(b.gameObject().tag(), c.hypnotized ? "Friend" : "Enemy");
+    EXPECT_EQ(b.sceneObject().tag(), c.hypnotized ? "Friend" : "Enemy");
     EXPECT_EQ(b.isBack, !c.hypnotized);
 }
 
@@ -249,7 +249,7 @@ TEST_P(BrainArmorFitTest, NormalEnemyGetsHealthShareAndNormalPlacement) {
     Brain& b = Enemy([&](Brain& e) { e.armortype = c.type; });
     b.GetComponent<engine::SpriteRenderer>()->sortingOrder = 4;
     Step();
-    GameObject* armor = b.armor();
+    SceneObject* armor = b.armor();
     ASSERT_NE(armor, nullptr);
     Armor* a = b.armorComponent();
     ASSERT_NE(a, nullptr);
@@ -270,7 +270,7 @@ TEST_P(BrainArmorFitTest, ZombieGetsZombiePlacementAndRotation) {
         e.isZombie = true;
     });
     Step();
-    GameObject* armor = b.armor();
+    SceneObject* armor = b.armor();
     ASSERT_NE(armor, nullptr);
     // The share is taken before the zombie's extra tenth of health.
     EXPECT_FLOAT_EQ(b.armorComponent()->Health, 100.f / c.divisor);
@@ -659,8 +659,8 @@ TEST_F(BrainTest, LosingTheWholeMaximumKills) {
 
 class BrainContactTest : public BrainTest {
 protected:
-    GameObject& Target(const std::string& tag, Vec3 at = {0, 0, 0}) {
-        GameObject& g = world.CreateGameObject(tag);
+    SceneObject& Target(const std::string& tag, Vec3 at = {0, 0, 0}) {
+        SceneObject& g = world.CreateObject(tag);
         g.SetTag(tag);
         g.transform().SetPosition(at);
         g.AddComponent<engine::BoxCollider2D>();
@@ -677,7 +677,7 @@ TEST_F(BrainContactTest, PlayerAndCloneLoseTheEnemysDamage) {
         // A clone starts with 200 health of its own before the enemy reaches it.
         EXPECT_FLOAT_EQ(p.currentHealth, tag == std::string("Player") ? 88.f : 188.f) << tag;
         EXPECT_FALSE(Alive(b)) << tag;
-        engine::Destroy(&p.gameObject());
+        engine::Destroy(&p.sceneObject());
         Wait(0.2f);
     }
     EXPECT_EQ(Played(3), 2);
@@ -709,7 +709,7 @@ TEST_F(BrainContactTest, HouseTakesExactlyTheDamageAndPaysNothing) {
 TEST_F(BrainContactTest, PlantsAreChewedTallnutFirst) {
     Brain& first = Custom(100, [](Brain& e) { e.Damage = 30; });
     Step();
-    GameObject& both = Target("Plant");
+    SceneObject& both = Target("Plant");
     auto& tall = both.AddComponent<Tallnut>();
     auto& puffOnSame = both.AddComponent<PuffShroom>();
     tall.Health = 1000, tall.currentHealth = 1000;
@@ -731,7 +731,7 @@ TEST_F(BrainContactTest, PlantsAreChewedTallnutFirst) {
 TEST_F(BrainContactTest, PlantChewedToNothingIsRemoved) {
     Brain& b = Custom(100, [](Brain& e) { e.Damage = 5000; });
     Step();
-    GameObject& plant = Target("Plant");
+    SceneObject& plant = Target("Plant");
     auto& tall = plant.AddComponent<Tallnut>();
     tall.Health = 1000, tall.currentHealth = 1000;
     const engine::ObjectId plantId = plant.id();
@@ -859,7 +859,7 @@ TEST_F(BrainTest, FrameTickPublishesHealthAndKeepsItWithinTheMaximum) {
 }
 
 TEST_F(BrainTest, HealthBarShowsThePercentageAndEmptiesForDust) {
-    GameObject& barObject = world.CreateGameObject("HpBar");
+    SceneObject& barObject = world.CreateObject("HpBar");
     auto& bar = barObject.AddComponent<engine::Slider>();
     bar.SetMaxValue(100.f);
     Brain& b = Custom(200, [&](Brain& e) { e.HpBar = &bar; });
@@ -881,7 +881,7 @@ class BrainLabelTest : public BrainTest, public ::testing::WithParamInterface<La
 
 TEST_P(BrainLabelTest, PercentageLabelRoundsHalvesToEven) {
     const LabelCase& c = GetParam();
-    GameObject& labelObject = world.CreateGameObject("HpText");
+    SceneObject& labelObject = world.CreateObject("HpText");
     auto& label = labelObject.AddComponent<engine::Text>();
     label.text = "stale";
     Brain& b = Custom(c.max, [&](Brain& e) {

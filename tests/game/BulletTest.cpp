@@ -32,7 +32,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
@@ -46,8 +46,8 @@ constexpr float kFrame = 1.f / 60.f;
 class LifetimeTestShot : public Bullet {
     ENGINE_COMPONENT(LifetimeTestShot, Bullet)
 public:
-    void Start() override {
-        Bullet::Start();
+    void OnActivate() override {
+        Bullet::OnActivate();
         ScheduleLifetime(10.f);
     }
 };
@@ -59,7 +59,7 @@ public:
     CactusBullet* shot = nullptr;
     int32_t damage = 0;
     Vec3 direction;
-    void Update() override {
+    void OnTick() override {
         damage = shot->Damage;
         direction = shot->direction;
     }
@@ -88,7 +88,7 @@ protected:
     // A projectile as a spawner leaves it: created, fields set, not yet activated.
     template <class K>
     K& Shot(Vec3 at = {}, const std::function<void(K&)>& setup = {}, Vec3 scale = {1, 1, 1}) {
-        GameObject& g = world.CreateGameObject("Shot");
+        SceneObject& g = world.CreateObject("Shot");
         g.SetTag("Bullet");
         g.transform().SetPosition(at);
         g.transform().SetLocalScale(scale);
@@ -99,7 +99,7 @@ protected:
     }
     // The glow child the base looks for.
     engine::Light2D& AddLight(Bullet& shot, float intensity, const std::string& name = "Spot Light 2D") {
-        GameObject& g = world.CreateGameObject(name);
+        SceneObject& g = world.CreateObject(name);
         g.transform().SetParent(&shot.transform(), false);
         auto& light = g.AddComponent<engine::Light2D>();
         light.kind = engine::LightKind::Point;
@@ -108,10 +108,10 @@ protected:
     }
     // A running day-night cycle held at a whole hour.
     DayNightCycle& CycleAt(float hour, bool withGlobalLight = true) {
-        GameObject& g = world.CreateGameObject("Day Night Cycle");
+        SceneObject& g = world.CreateObject("Day Night Cycle");
         auto& cycle = g.AddComponent<DayNightCycle>();
         if (withGlobalLight) {
-            GameObject& l = world.CreateGameObject("Global Light 2D");
+            SceneObject& l = world.CreateObject("Global Light 2D");
             auto& light = l.AddComponent<engine::Light2D>();
             light.kind = engine::LightKind::Global;
             cycle.GlobalLight = &light;
@@ -176,7 +176,7 @@ TEST_F(BulletTest, ACappedProjectileStillFinishesItsActivation) {
     CactusBullet& cactus = Shot<CactusBullet>();
     engine::ObjectId id = cactus.objectId();
     // Read in the same frame, after the activation and before the end of frame.
-    CapProbe& probe = world.CreateGameObject("Probe").AddComponent<CapProbe>();
+    CapProbe& probe = world.CreateObject("Probe").AddComponent<CapProbe>();
     probe.shot = &cactus;
     Step();
     EXPECT_FALSE(world.IsAlive(id));
@@ -335,8 +335,8 @@ TEST_F(BulletTest, FacingLeftFliesOneAndAHalfTimesAsFastAndMirrorsTheTemplateSca
         EXPECT_EQ(pea.transform().localScale(), c.scale);
         EXPECT_NEAR(std::fabs(shot.transform().position().x), c.distance, 1e-3f);
         EXPECT_NEAR(std::fabs(pea.transform().position().x), c.distance, 1e-3f);
-        world.Destroy(shot.gameObject());
-        world.Destroy(pea.gameObject());
+        world.Destroy(shot.sceneObject());
+        world.Destroy(pea.sceneObject());
         Step();
     }
 }
@@ -417,7 +417,7 @@ TEST_P(ProjectileTemplateTest, IsTaggedLayeredDrawnFittedAndLitAsItsKindNeeds) {
     GameManager::LoadRes();
     EXPECT_EQ(GameManager::Projectiles[static_cast<size_t>(c.slot)], t);
 
-    GameObject* g = engine::Instantiate(t, Vec3{0, 0, 0}, Vec3{});
+    SceneObject* g = engine::Instantiate(t, Vec3{0, 0, 0}, Vec3{});
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->tag(), c.tag);
     EXPECT_EQ(g->layer(), Db().LayerByName("Bullet"));
@@ -472,11 +472,11 @@ TEST_F(BulletTest, TheCatalogueShotsFlyTheirWay) {
     game::RegisterComponents();
     Db().AttachTo(world);
     Move::isOverturn = true;
-    GameObject* chomper =
+    SceneObject* chomper =
         engine::Instantiate(Db().LoadTemplate("Projectiles/Chomper"), Vec3{0, 0, 0}, Vec3{});
-    GameObject* vertical =
+    SceneObject* vertical =
         engine::Instantiate(Db().LoadTemplate("Projectiles/VerticalSnowPea"), Vec3{0, 0, 0}, Vec3{});
-    GameObject* cactus = engine::Instantiate(Db().LoadTemplate("Projectiles/Bullet"), Vec3{0, 0, 0}, Vec3{});
+    SceneObject* cactus = engine::Instantiate(Db().LoadTemplate("Projectiles/Bullet"), Vec3{0, 0, 0}, Vec3{});
     ASSERT_TRUE(chomper && vertical && cactus);
     Step(0.1f, 5);
     // The chomper keeps its template's aim to the right, whatever the facing.

@@ -10,7 +10,7 @@
 #include "engine/time/Time.h"
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 using engine::World;
 
@@ -22,15 +22,15 @@ class DamageTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
         DamageTextManager::ResetClassState();
-        GameObject& g = world.CreateUnbuilt("DamageTextManager");
+        SceneObject& g = world.CreateUnbuilt("DamageTextManager");
         manager = &g.AddComponent<DamageTextManager>();
         manager->SDF_Fonts = {"Fonts/Numbers", "Fonts/Bonus", "Fonts/Report"};
-        world.AwakenTree(g);
+        world.RunCreation(g);
         world.Step(0.016f);
     }
     void TearDown() override { DamageTextManager::ResetClassState(); }
 
-    std::vector<engine::WorldText*> Texts() const { return world.FindObjectsOfType<engine::WorldText>(); }
+    std::vector<engine::WorldText*> Texts() const { return world.FindComponents<engine::WorldText>(); }
     engine::WorldText& Show(int value, const std::string& type, int special = 0, Vec3 at = {1, 2, 0}) {
         DamageTextManager::Instance->ShowDamageText(at, value, type, special);
         auto texts = Texts();
@@ -78,7 +78,7 @@ TEST_P(DamageTextStyleTest, SizeColourTextFontAndOrder) {
     EXPECT_EQ(t.outlineColor, Color::Black());
     EXPECT_FLOAT_EQ(t.outlineWidth, 0.25f);
     EXPECT_EQ(t.sortingLayerName, "Text");
-    EXPECT_EQ(t.gameObject().name(), "DamageTextInstance");
+    EXPECT_EQ(t.sceneObject().name(), "DamageTextInstance");
     EXPECT_EQ(t.transform().position(), (Vec3{1, 2, 0}));
 }
 
@@ -128,7 +128,7 @@ TEST_F(DamageTextTest, MissingFontSlotsFallBackToTheDefaultFont) {
 
 TEST_F(DamageTextTest, PopsUpForOneSecondThenGoes) {
     engine::WorldText& t = Show(-100, "Enemy");
-    engine::Handle<GameObject> h(&t.gameObject());
+    engine::Handle<SceneObject> h(&t.sceneObject());
     EXPECT_EQ(t.transform().localScale(), (Vec3{0, 0, 0}));
     world.Step(0.5f);
     float half = t.transform().localScale().x;
@@ -145,7 +145,7 @@ TEST_F(DamageTextTest, PopsUpForOneSecondThenGoes) {
 
 TEST_F(DamageTextTest, FrozenWhilePaused) {
     engine::WorldText& t = Show(-100, "Enemy");
-    engine::Handle<GameObject> h(&t.gameObject());
+    engine::Handle<SceneObject> h(&t.sceneObject());
     world.Step(0.3f);
     Vec3 scale = t.transform().localScale();
     engine::Time::SetTimeScale(0.f);

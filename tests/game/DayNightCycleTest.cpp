@@ -12,7 +12,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::World;
 
 namespace {
@@ -55,14 +55,14 @@ protected:
         ASSERT_NE(day, nullptr);
         ASSERT_NE(night, nullptr);
 
-        GameObject& lightObject = world.CreateGameObject("Global Light");
+        SceneObject& lightObject = world.CreateObject("Global Light");
         light = &lightObject.AddComponent<engine::Light2D>();
         light->kind = engine::LightKind::Global;
         light->intensity = 0.2f;
-        GameObject& backgroundObject = world.CreateGameObject("background");
+        SceneObject& backgroundObject = world.CreateObject("background");
         background = &backgroundObject.AddComponent<engine::SpriteRenderer>();
 
-        GameObject& g = world.CreateGameObject("DayNightCycle");
+        SceneObject& g = world.CreateObject("DayNightCycle");
         cycle = &g.AddComponent<DayNightCycle>();
         cycle->GlobalLight = light;
     }
@@ -190,7 +190,7 @@ TEST_F(DayNightCycleTest, FollowsScaledTime) {
 
 TEST_F(DayNightCycleTest, WithoutANamedBackgroundTheDesignersRendererIsUsed) {
     world.Find("background")->SetName("sky");
-    GameObject& other = world.CreateGameObject("Backdrop");
+    SceneObject& other = world.CreateObject("Backdrop");
     auto& designer = other.AddComponent<engine::SpriteRenderer>();
     cycle->BackGround = &designer;
     Run(600.5f);

@@ -55,8 +55,8 @@ inline void ResetClassState() {
 // The armour templates of the catalogue: a child with a sprite, a box and the armour.
 class ArmorTemplate : public engine::Template {
 public:
-    engine::GameObject& Build(engine::World& world, engine::Transform* parent) const override {
-        engine::GameObject& g = world.CreateUnbuilt("Armor");
+    engine::SceneObject& Build(engine::World& world, engine::Transform* parent) const override {
+        engine::SceneObject& g = world.CreateUnbuilt("Armor");
         g.SetTag("EnemyArmor");
         if (parent) g.transform().SetParent(parent, false);
         g.AddComponent<engine::SpriteRenderer>();
@@ -74,9 +74,9 @@ protected:
         ResetClassState();
         engine::Random::InitState(seed_);
         for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
-        auto& gm = world.CreateGameObject("GameManager").AddComponent<GameManager>();
+        auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(&c);
-        world.CreateGameObject("Texts").AddComponent<DamageTextManager>();
+        world.CreateObject("Texts").AddComponent<DamageTextManager>();
         for (size_t i = 0; i < 5; ++i) GameManager::Armors[i] = &armorTemplate;
         GameManager::Sprites[1] = &zombieHead;
         GameManager::Sprites[2] = &steveHead;
@@ -88,7 +88,7 @@ protected:
     // An enemy as a spawner leaves it: instantiated, fields set, not yet activated.
     Brain& Enemy(const std::function<void(Brain&)>& setup = {}, engine::Vec3 at = {0, 0, 0},
                  engine::Vec2 box = {1, 1}) {
-        engine::GameObject& g = world.CreateGameObject("Brain");
+        engine::SceneObject& g = world.CreateObject("Brain");
         g.SetTag("Enemy");
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>();
@@ -115,7 +115,7 @@ protected:
     // is on before the armour wakes, so the armour keeps it as its intact look.
     Armor& LooseArmor(GameManager::ArmorType type, float health, float current, engine::Vec3 at = {0, 0, 0},
                       engine::Vec2 box = {1, 1}, const engine::Sprite* sprite = nullptr) {
-        engine::GameObject& g = world.CreateGameObject("Armor");
+        engine::SceneObject& g = world.CreateObject("Armor");
         g.SetTag("EnemyArmor");
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>().sprite = sprite;
@@ -161,7 +161,7 @@ protected:
     }
     const engine::PlayedSound* LastPlayed() { return Sounds().empty() ? nullptr : &Sounds().back(); }
 
-    std::vector<engine::WorldText*> Texts() const { return world.FindObjectsOfType<engine::WorldText>(); }
+    std::vector<engine::WorldText*> Texts() const { return world.FindComponents<engine::WorldText>(); }
     std::vector<std::string> TextStrings() const {
         std::vector<std::string> out;
         for (auto* t : Texts()) out.push_back(t->text);

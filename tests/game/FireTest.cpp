@@ -42,8 +42,8 @@
 #include "engine/ui/Image.h"
 
 namespace fs = std::filesystem;
-using engine::GameObject;
 using engine::KeyCode;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
@@ -67,8 +67,8 @@ const char* NameOf(ProjectileType t) {
 class ShotTemplate : public engine::Template {
 public:
     explicit ShotTemplate(ProjectileType kind) : kind_(kind) { key_ = NameOf(kind); }
-    GameObject& Build(World& world, engine::Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt(key_);
+    SceneObject& Build(World& world, engine::Transform* parent) const override {
+        SceneObject& g = world.CreateUnbuilt(key_);
         g.SetTag("Bullet");
         if (parent) g.transform().SetParent(parent, false);
         if (kind_ == ProjectileType::Hammer)
@@ -105,19 +105,19 @@ protected:
     void SetUp() override {
         ResetClassWide();
         engine::Random::InitState(kSeed);
-        world.platform().SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+        world.platform().SetPlatform(engine::PlatformKind::Linux);
         world.platform().screen().ReportWindow(1920, 1080, engine::FullScreenMode::Windowed);
         for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
 
-        GameObject& cam = world.CreateGameObject("Main Camera");
+        SceneObject& cam = world.CreateObject("Main Camera");
         cam.SetTag("MainCamera");
         cam.transform().SetPosition({0, 0, -10});
         cam.AddComponent<engine::Camera>();
 
-        GameObject& g = world.CreateUnbuilt("GameManager");
+        SceneObject& g = world.CreateUnbuilt("GameManager");
         auto& gm = g.AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(&c);
-        world.AwakenTree(g);
+        world.RunCreation(g);
         for (size_t i = 0; i < kKindNames.size(); ++i) {
             templates[i] = std::make_unique<ShotTemplate>(static_cast<ProjectileType>(i));
             GameManager::Projectiles[i] = templates[i].get();
@@ -140,22 +140,22 @@ protected:
     }
 
     Fire& Shooter(Vec3 at, const std::string& tag = "Player", engine::Transform* parent = nullptr) {
-        GameObject& g = world.CreateGameObject(tag);
+        SceneObject& g = world.CreateObject(tag);
         g.SetTag(tag);
         if (parent) g.transform().SetParent(parent);
         g.transform().SetPosition(at);
         return g.AddComponent<Fire>();
     }
 
-    std::vector<GameObject*> ShotObjects() const {
-        std::vector<GameObject*> out;
-        for (GameObject* g : world.FindGameObjectsWithTag("Bullet"))
+    std::vector<SceneObject*> ShotObjects() const {
+        std::vector<SceneObject*> out;
+        for (SceneObject* g : world.FindAllWithTag("Bullet"))
             if (!g->destroying()) out.push_back(g);
         return out;
     }
     std::vector<Shot> Shots() const {
         std::vector<Shot> out;
-        for (GameObject* g : ShotObjects()) out.push_back({g->name(), g->transform().position()});
+        for (SceneObject* g : ShotObjects()) out.push_back({g->name(), g->transform().position()});
         return out;
     }
     size_t CountNamed(const std::string& name) const {
@@ -246,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FireTest, FallBackTickFiresNothingElseAndTheNextTickFiresCactus) {
     Shooter({0, 0, 0});
-    PuffShroom& puff = world.CreateGameObject("Puff").AddComponent<PuffShroom>();
+    PuffShroom& puff = world.CreateObject("Puff").AddComponent<PuffShroom>();
     Frame();
     WeaponSwitcher::currentProjectileType = ProjectileType::Diamond;
     Bullet::Price = 50;
@@ -330,17 +330,17 @@ TEST_F(FireTest, AtLevelTwelveOnlyTheDiamondIsPaidFor) {
 }
 
 TEST_F(FireTest, OnlyTheFirstShotJoinsTheShootersParent) {
-    GameObject& field = world.CreateGameObject("Field");
+    SceneObject& field = world.CreateObject("Field");
     field.transform().SetPosition({-2, 1, 0});
     Shooter({1, 2, 0}, "Player", &field.transform());
     Frame();
     Player::CurLevel = 10;
     Key(KeyCode::J, true);
     Frame();
-    std::vector<GameObject*> shots = ShotObjects();
+    std::vector<SceneObject*> shots = ShotObjects();
     ASSERT_EQ(shots.size(), 3u);
     size_t underField = 0;
-    for (GameObject* s : shots) {
+    for (SceneObject* s : shots) {
         if (s->transform().parent() != &field.transform()) continue;
         ++underField;
         EXPECT_NEAR(s->transform().position().y, 2.25f, 1e-4f);  // the world position stays
@@ -377,7 +377,7 @@ TEST_F(FireTest, NoVolleyOrKeyedStarWhilePaused) {
 // ---- the two card modes --------------------------------------------------------------------------
 
 TEST_F(FireTest, SniperModePutsEveryShotAtTheMouseAimPointUnparented) {
-    GameObject& field = world.CreateGameObject("Field");
+    SceneObject& field = world.CreateObject("Field");
     Fire& fire = Shooter({-3, 0, 0}, "Player", &field.transform());
     Frame();
     Player::CurLevel = 15;
@@ -388,7 +388,7 @@ TEST_F(FireTest, SniperModePutsEveryShotAtTheMouseAimPointUnparented) {
     Frame();
     const Vec3 aim{480.f / 108.f + 0.5f, 2.5f, 0.f};
     ExpectShots(Shots(), {{"Cactus", aim}, {"SnowPea", aim}, {"SnowPea", aim}});
-    for (GameObject* s : ShotObjects()) EXPECT_EQ(s->transform().parent(), nullptr);
+    for (SceneObject* s : ShotObjects()) EXPECT_EQ(s->transform().parent(), nullptr);
     EXPECT_NEAR(fire.mousePosition.x, 1440.f, 1e-4f);
     EXPECT_NEAR(fire.worldPosition.x, aim.x, 1e-4f);
     EXPECT_EQ(fire.worldPosition.z, 0.f);
@@ -497,7 +497,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, FireBonusBlockTest,
                                            BonusBlockCase{0.0, true, true}));
 
 TEST_F(FireBonusTest, BonusCobCannonTakesTheParentInsteadOfTheFirstShot) {
-    GameObject& field = world.CreateGameObject("Field");
+    SceneObject& field = world.CreateObject("Field");
     Shooter({0, 0, 0}, "Player", &field.transform());
     Frame();
     const std::vector<int> predicted = PredictedBonusVolleys(600);
@@ -505,7 +505,7 @@ TEST_F(FireBonusTest, BonusCobCannonTakesTheParentInsteadOfTheFirstShot) {
     engine::Random::InitState(kSeed);
     VolleysWithCobCannon(predicted.front() + 1);
     size_t cactusUnderField = 0, cobUnderField = 0;
-    for (GameObject* s : ShotObjects()) {
+    for (SceneObject* s : ShotObjects()) {
         if (s->transform().parent() != &field.transform()) continue;
         (s->name() == "CobCannon" ? cobUnderField : cactusUnderField) += 1;
     }
@@ -518,8 +518,8 @@ class CobCannonFolder {
 public:
     CobCannonFolder() {
         root_ = fs::temp_directory_path() / ("fire-cob-" + std::to_string(::getpid()));
-        fs::create_directories(root_ / "Prefabs" / "Projectiles");
-        std::ofstream(root_ / "Prefabs" / "Projectiles" / "CobCannon.json")
+        fs::create_directories(root_ / "Templates" / "Projectiles");
+        std::ofstream(root_ / "Templates" / "Projectiles" / "CobCannon.json")
             << R"({"name": "CobCannon", "tag": "Bullet", "components": [{"type": "CobCannonBullet"}]})";
     }
     ~CobCannonFolder() {
@@ -546,16 +546,16 @@ TEST_F(FireBonusTest, FirstBonusKeepsTheTemplateValueAndLaterOnesCountHits) {
 
     engine::Random::InitState(kSeed);
     VolleysWithCobCannon(predicted[0] + 1);
-    std::vector<CobCannonBullet*> cobs = world.FindObjectsOfType<CobCannonBullet>();
+    std::vector<CobCannonBullet*> cobs = world.FindComponents<CobCannonBullet>();
     ASSERT_EQ(cobs.size(), 1u);
     EXPECT_FALSE(cobs[0]->isLowerorder);  // made before the template changed
 
     VolleysWithCobCannon(predicted[1] - predicted[0]);
-    cobs = world.FindObjectsOfType<CobCannonBullet>();
+    cobs = world.FindComponents<CobCannonBullet>();
     ASSERT_EQ(cobs.size(), 2u);
     EXPECT_NE(cobs[0]->isLowerorder, cobs[1]->isLowerorder);  // the second one counts its hits
 
-    GameObject* later = engine::Instantiate(cob);
+    SceneObject* later = engine::Instantiate(cob);
     ASSERT_NE(later, nullptr);
     EXPECT_TRUE(later->GetComponent<CobCannonBullet>()->isLowerorder);
 }
@@ -674,7 +674,7 @@ TEST_P(FirePointerTest, MouseFiringIsSwallowedOnlyByBlockingInterface) {
     engine::Canvas& canvas = engine::DefaultControls::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
     auto image = [&](engine::Transform& parent, const char* name, const char* tag) {
         engine::Image& i = engine::DefaultControls::CreateImage(parent, name, {0, 0}, {300, 300});
-        i.gameObject().SetTag(tag);
+        i.sceneObject().SetTag(tag);
         return &i;
     };
     switch (c.overlay) {
@@ -741,11 +741,11 @@ TEST_F(FireTest, StarButtonFiresFromTheCharacterAndEveryCloneIgnoringIntervalAnd
     Shooter({0, 0, 0}, "Player");
     Shooter({0, 3, 0}, "PlayerClone");
     Shooter({0, -3, 0}, "Untagged");
-    StarButton& button = world.CreateGameObject("StarButton").AddComponent<StarButton>();
+    StarButton& button = world.CreateObject("StarButton").AddComponent<StarButton>();
     Frame();
     Bullet::Price = 10;
     GameManager::Sun = 25;
-    for (Fire* f : world.FindObjectsOfType<Fire>()) f->nextFireTime = 1000.f;
+    for (Fire* f : world.FindComponents<Fire>()) f->nextFireTime = 1000.f;
     world.clock().timeScale = 0.f;
     ASSERT_NE(StarButton::StaticType().FindMethod("StarButton"), nullptr);
     StarButton::StaticType().FindMethod("StarButton")->call(button);
@@ -755,15 +755,15 @@ TEST_F(FireTest, StarButtonFiresFromTheCharacterAndEveryCloneIgnoringIntervalAnd
     // Short of sun: nothing, but the interval restarts.
     StarButton::StaticType().FindMethod("StarButton")->call(button);
     EXPECT_EQ(Shots().size(), 2u);
-    for (Fire* f : world.FindObjectsOfType<Fire>()) {
-        if (!f->gameObject().CompareTag("Untagged")) {
+    for (Fire* f : world.FindComponents<Fire>()) {
+        if (!f->sceneObject().CompareTag("Untagged")) {
             EXPECT_FLOAT_EQ(f->nextFireTime, engine::Time::time() + 0.05f);
         }
     }
 }
 
 TEST_F(FireTest, StarButtonWithoutAnyShooterDoesNothing) {
-    StarButton& button = world.CreateGameObject("StarButton").AddComponent<StarButton>();
+    StarButton& button = world.CreateObject("StarButton").AddComponent<StarButton>();
     Frame();
     button.OnStarButton();
     EXPECT_TRUE(Shots().empty());
@@ -790,7 +790,7 @@ TEST_F(FireTest, KeypadZeroSetsEveryPuffShroomToContinuousAttack) {
     Shooter({0, 0, 0});
     std::vector<PuffShroom*> puffs;
     for (int i = 0; i < 2; ++i) {
-        PuffShroom& p = world.CreateGameObject("Puff").AddComponent<PuffShroom>();
+        PuffShroom& p = world.CreateObject("Puff").AddComponent<PuffShroom>();
         p.AttackInterval = 3.f;
         puffs.push_back(&p);
     }
@@ -813,7 +813,7 @@ void PrintTo(const RingCase& c, std::ostream* os) {
 class FireRingTest : public FireTest, public ::testing::WithParamInterface<RingCase> {
 protected:
     Brain& Enemy(Vec3 at) {
-        GameObject& g = world.CreateGameObject("Brain");
+        SceneObject& g = world.CreateObject("Brain");
         g.SetTag("Enemy");
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>();
@@ -840,10 +840,10 @@ TEST_P(FireRingTest, F12InDebugModeSlowsEnemiesAndRingsTheCharacterWithHammers) 
     Key(KeyCode::F12, false);
     EXPECT_TRUE(a.slowingDown());
     EXPECT_TRUE(b.slowingDown());
-    std::vector<Hammer*> hammers = world.FindObjectsOfType<Hammer>();
+    std::vector<Hammer*> hammers = world.FindComponents<Hammer>();
     ASSERT_EQ(hammers.size(), c.hammers);
     for (Hammer* h : hammers) {
-        EXPECT_EQ(h->gameObject().tag(), "Custom-Bullet");
+        EXPECT_EQ(h->sceneObject().tag(), "Custom-Bullet");
         // Straight outward from the character: a unit vector along the hammer's offset.
         const Vec3 p = h->transform().position();
         const float dx = p.x - 1.f, dy = p.y - 1.f, len = std::sqrt(dx * dx + dy * dy);
@@ -863,14 +863,14 @@ TEST_F(FireTest, F12WithoutEnemiesOrOutsideDebugModeDoesNothing) {
     Tap(KeyCode::F12);  // not in debug mode
     GameManager::DebugMode = true;
     Tap(KeyCode::F12);  // no enemies
-    EXPECT_TRUE(world.FindObjectsOfType<Hammer>().empty());
+    EXPECT_TRUE(world.FindComponents<Hammer>().empty());
 }
 
 TEST_F(FireTest, KeypadZeroAndF12TogetherOnlyServeThePuffShrooms) {
     GameManager::isMove_Enemy = false;
     Shooter({0, 0, 0});
-    PuffShroom& puff = world.CreateGameObject("Puff").AddComponent<PuffShroom>();
-    GameObject& enemy = world.CreateGameObject("Brain");
+    PuffShroom& puff = world.CreateObject("Puff").AddComponent<PuffShroom>();
+    SceneObject& enemy = world.CreateObject("Brain");
     enemy.SetTag("Enemy");
     Frame();
     GameManager::DebugMode = true;
@@ -878,7 +878,7 @@ TEST_F(FireTest, KeypadZeroAndF12TogetherOnlyServeThePuffShrooms) {
     Key(KeyCode::F12, true);
     Frame();
     EXPECT_TRUE(puff.ContinuousAttack);
-    EXPECT_TRUE(world.FindObjectsOfType<Hammer>().empty());
+    EXPECT_TRUE(world.FindComponents<Hammer>().empty());
 }
 
 // ---- empty catalogue slots -----------------------------------------------------------------------
@@ -887,7 +887,7 @@ TEST_F(FireTest, EmptyCatalogueSlotsFireNothingAndNeverCrash) {
     GameManager::Projectiles.fill(nullptr);
     GameManager::isMove_Enemy = false;
     Shooter({0, 0, 0});
-    GameObject& enemy = world.CreateGameObject("Brain");
+    SceneObject& enemy = world.CreateObject("Brain");
     enemy.SetTag("Enemy");
     Frame();
     GameManager::DebugMode = true;
@@ -900,7 +900,7 @@ TEST_F(FireTest, EmptyCatalogueSlotsFireNothingAndNeverCrash) {
     Fire::BarrettMode = true;
     Frames(3, 0.1f);
     Tap(KeyCode::F12);
-    for (Fire* f : world.FindObjectsOfType<Fire>()) f->StarButton();
+    for (Fire* f : world.FindComponents<Fire>()) f->StarButton();
     EXPECT_EQ(world.CountOfType<Bullet>(), 0u);
 }
 

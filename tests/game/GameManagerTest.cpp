@@ -25,7 +25,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
@@ -46,10 +46,10 @@ uint32_t LocalDateNumber() {
 
 // A manager built the way a scene builds it: designer fields first, then creation.
 GameManager& MakeManager(World& world, const std::function<void(GameManager&)>& setup = {}) {
-    GameObject& g = world.CreateUnbuilt("GameManager");
+    SceneObject& g = world.CreateUnbuilt("GameManager");
     auto& gm = g.AddComponent<GameManager>();
     if (setup) setup(gm);
-    world.AwakenTree(g);
+    world.RunCreation(g);
     return gm;
 }
 
@@ -137,9 +137,9 @@ Vec2 ScenePosition(int control) {
 
 // A screen canvas with a scaler and five upper plus one lower control, built like a scene.
 struct ControlScene {
-    GameObject* canvasObject = nullptr;
+    SceneObject* canvasObject = nullptr;
     engine::CanvasScaler* scaler = nullptr;
-    std::vector<GameObject*> upper, lower;
+    std::vector<SceneObject*> upper, lower;
 
     ControlScene(World& world, size_t upperCount = 5, size_t lowerCount = 1) {
         canvasObject = &world.CreateUnbuilt("Canvas");
@@ -150,7 +150,7 @@ struct ControlScene {
         scaler->referenceResolution = kSceneReference;
         scaler->matchWidthOrHeight = kSceneMatch;
         for (size_t i = 0; i < upperCount + lowerCount; ++i) {
-            GameObject& c = world.CreateUnbuilt("Control" + std::to_string(i));
+            SceneObject& c = world.CreateUnbuilt("Control" + std::to_string(i));
             c.transform().SetParent(&canvasObject->transform(), false);
             auto& rect = c.AddComponent<engine::RectTransform>();
             rect.anchoredPosition = ScenePosition(static_cast<int>(i));
@@ -159,8 +159,8 @@ struct ControlScene {
     }
     void Wire(GameManager& gm) const {
         gm.canvas.push_back(canvasObject->GetComponent<engine::Canvas>());
-        for (GameObject* g : upper) gm.UpperControls.emplace_back(g);
-        for (GameObject* g : lower) gm.LowerControls.emplace_back(g);
+        for (SceneObject* g : upper) gm.UpperControls.emplace_back(g);
+        for (SceneObject* g : lower) gm.LowerControls.emplace_back(g);
     }
 };
 
@@ -176,12 +176,12 @@ TEST_P(ScreenRowTest, ScalerAndControlsFollowTheRow) {
     ControlScene scene(world);
     // The manager comes first in the scene, so it moves controls the toolkit has not laid out yet.
     MakeManager(world, [&](GameManager& gm) { scene.Wire(gm); });
-    world.AwakenTree(*scene.canvasObject);
+    world.RunCreation(*scene.canvasObject);
     world.Step(0.016f);
 
     EXPECT_EQ(scene.scaler->referenceResolution, row.reference.value_or(kSceneReference));
     EXPECT_FLOAT_EQ(scene.scaler->matchWidthOrHeight, row.match.value_or(kSceneMatch));
-    auto check = [](GameObject* control, std::optional<Vec2> expected, int sceneIndex, const char* which) {
+    auto check = [](SceneObject* control, std::optional<Vec2> expected, int sceneIndex, const char* which) {
         Vec2 want = expected.value_or(ScenePosition(sceneIndex));
         auto* rect = control->GetComponent<engine::RectTransform>();
         rect->SyncChain();
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GameManagerTest, MovedControlIsDrawnWhereTheRowPutsIt) {
     SetScreen(world, 1024, 768);
     ControlScene scene(world);
-    world.AwakenTree(*scene.canvasObject);  // this time the toolkit laid the controls out first
+    world.RunCreation(*scene.canvasObject);  // this time the toolkit laid the controls out first
     world.Step(0.016f);
     MakeManager(world, [&](GameManager& gm) { scene.Wire(gm); });
     auto* rect = scene.upper[0]->GetComponent<engine::RectTransform>();
@@ -251,7 +251,7 @@ TEST_F(GameManagerTest, MovedControlIsDrawnWhereTheRowPutsIt) {
 TEST_F(GameManagerTest, CanvasWithoutScalerIsSkippedAndShortControlListsAreTolerated) {
     SetScreen(world, 1024, 768);
     ControlScene scene(world, 2, 0);
-    GameObject& bare = world.CreateUnbuilt("BareCanvas");
+    SceneObject& bare = world.CreateUnbuilt("BareCanvas");
     bare.AddComponent<engine::RectTransform>();
     auto& bareCanvas = bare.AddComponent<engine::Canvas>();
     MakeManager(world, [&](GameManager& gm) {
@@ -259,8 +259,8 @@ TEST_F(GameManagerTest, CanvasWithoutScalerIsSkippedAndShortControlListsAreToler
         gm.canvas.emplace_back(&bareCanvas);
         scene.Wire(gm);
     });
-    world.AwakenTree(*scene.canvasObject);
-    world.AwakenTree(bare);
+    world.RunCreation(*scene.canvasObject);
+    world.RunCreation(bare);
     world.Step(0.016f);
 
     EXPECT_EQ(bare.GetComponent<engine::CanvasScaler>(), nullptr);
@@ -272,17 +272,17 @@ TEST_F(GameManagerTest, CanvasWithoutScalerIsSkippedAndShortControlListsAreToler
 // ---- platform -----------------------------------------------------------------------------------
 
 TEST_F(GameManagerTest, AndroidAsksForHundredTwentyFramesAndKeepsTouchControls) {
-    world.platform().SetPlatform(engine::RuntimePlatform::Android);
-    GameObject& touch = world.CreateGameObject("Joystick");
+    world.platform().SetPlatform(engine::PlatformKind::Android);
+    SceneObject& touch = world.CreateObject("Joystick");
     MakeManager(world, [&](GameManager& gm) { gm.AndroidControls.emplace_back(&touch); });
     EXPECT_EQ(world.platform().targetFrameRate(), 120);
     EXPECT_TRUE(touch.activeSelf());
 }
 
 TEST_F(GameManagerTest, DesktopHidesTouchControlsAndLeavesTheFrameRate) {
-    world.platform().SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-    GameObject& a = world.CreateGameObject("Joystick");
-    GameObject& b = world.CreateGameObject("FireButton");
+    world.platform().SetPlatform(engine::PlatformKind::Linux);
+    SceneObject& a = world.CreateObject("Joystick");
+    SceneObject& b = world.CreateObject("FireButton");
     MakeManager(world, [&](GameManager& gm) {
         gm.AndroidControls.emplace_back(&a);
         gm.AndroidControls.emplace_back();
@@ -301,7 +301,7 @@ TEST_F(GameManagerTest, CreationCopiesVideoModeResetsStateAndSurvivesLoads) {
     EXPECT_TRUE(GameManager::VideoMode);
     EXPECT_EQ(GameManager::gameState, GameManager::GameStateType::Playing);
     EXPECT_EQ(GameManager::instance.get(), &gm);
-    EXPECT_EQ(gm.gameObject().scene(), engine::kDontDestroyOnLoadScene);
+    EXPECT_EQ(gm.sceneObject().scene(), engine::kSurvivorScene);
 }
 
 struct ActivationCase {
@@ -359,23 +359,23 @@ TEST_F(GameManagerTest, DuplicateFromASceneReloadDestroysItselfAndLeavesTheGameA
 }
 
 TEST_F(GameManagerTest, TwoManagersInOneSceneLeaveExactlyOne) {
-    GameObject& a = world.CreateUnbuilt("ManagerA");
+    SceneObject& a = world.CreateUnbuilt("ManagerA");
     a.AddComponent<GameManager>();
-    GameObject& b = world.CreateUnbuilt("ManagerB");
+    SceneObject& b = world.CreateUnbuilt("ManagerB");
     b.AddComponent<GameManager>();
-    world.AwakenTree(a);
-    world.AwakenTree(b);
+    world.RunCreation(a);
+    world.RunCreation(b);
     world.Step(0.016f);
     world.Step(0.016f);
 
     ASSERT_EQ(world.CountOfType<GameManager>(), 1u);
-    GameManager* survivor = world.FindObjectOfType<GameManager>();
+    GameManager* survivor = world.FindComponent<GameManager>();
     EXPECT_EQ(GameManager::instance.get(), survivor);
     EXPECT_EQ(GameManager::Instance(), survivor);
 }
 
 TEST_F(GameManagerTest, LooksUpTheMenuComponentsAndToleratesMissingOnes) {
-    GameObject& ui = world.CreateGameObject("UI");
+    SceneObject& ui = world.CreateObject("UI");
     auto& pause = ui.AddComponent<Pause>();
     auto& music = ui.AddComponent<Music>();
     GameManager& gm = MakeManager(world);
@@ -385,7 +385,7 @@ TEST_F(GameManagerTest, LooksUpTheMenuComponentsAndToleratesMissingOnes) {
     EXPECT_FALSE(gm.SpawnScript);
     EXPECT_FALSE(gm.ModifierScript);
 
-    GameObject& more = world.CreateGameObject("More");
+    SceneObject& more = world.CreateObject("More");
     auto& card = more.AddComponent<Card0>();
     auto& modifier = more.AddComponent<Modifier>();
     world.Step(0.016f);
@@ -399,7 +399,7 @@ TEST_F(GameManagerTest, InstanceFindsTheManagerAndFindsAgainAfterItIsGone) {
     GameManager& gm = MakeManager(world);
     GameManager::instance.reset();  // Instance keeps its own cache, apart from `instance`
     EXPECT_EQ(GameManager::Instance(), &gm);
-    engine::Destroy(&gm.gameObject());
+    engine::Destroy(&gm.sceneObject());
     world.Step(0.016f);
     EXPECT_EQ(GameManager::Instance(), nullptr);
     GameManager& next = MakeManager(world);
@@ -417,7 +417,7 @@ protected:
             ++builds;
             if (name != "SampleScene") return false;
             MakeManager(w);
-            w.CreateGameObject("Field");
+            w.CreateObject("Field");
             return true;
         });
         ASSERT_TRUE(world.LoadSceneNow("SampleScene"));
@@ -449,7 +449,7 @@ TEST_F(QuickRestartTest, KeepsSpendAndRevivesZeroesTheRestAndReloadsTheBattle) {
     EXPECT_EQ(world.activeScene().buildIndex, 1);
     EXPECT_FALSE(oldHandle);
     ASSERT_EQ(world.CountOfType<GameManager>(), 1u);
-    GameManager* fresh = world.FindObjectOfType<GameManager>();
+    GameManager* fresh = world.FindComponent<GameManager>();
     EXPECT_EQ(GameManager::instance.get(), fresh);
     EXPECT_EQ(GameManager::Instance(), fresh);
     EXPECT_EQ(GameManager::Sun, 0u);
@@ -459,15 +459,15 @@ TEST_F(QuickRestartTest, KeepsSpendAndRevivesZeroesTheRestAndReloadsTheBattle) {
 }
 
 TEST_F(QuickRestartTest, RemovesEveryObjectMarkedToSurviveLoads) {
-    GameObject& keeper = world.CreateGameObject("Keeper");
-    GameObject& child = world.CreateGameObject("KeeperChild");
+    SceneObject& keeper = world.CreateObject("Keeper");
+    SceneObject& child = world.CreateObject("KeeperChild");
     child.transform().SetParent(&keeper.transform());
     child.AddComponent<Music>();
-    engine::DontDestroyOnLoad(&keeper);
-    GameObject& withComponent = world.CreateGameObject("Survivor");
+    engine::SurviveSceneLoads(&keeper);
+    SceneObject& withComponent = world.CreateObject("Survivor");
     withComponent.AddComponent<Pause>();
-    engine::DontDestroyOnLoad(&withComponent);
-    engine::Handle<GameObject> keeperHandle(&keeper), survivorHandle(&withComponent);
+    engine::SurviveSceneLoads(&withComponent);
+    engine::Handle<SceneObject> keeperHandle(&keeper), survivorHandle(&withComponent);
 
     GameManager::instance->QuickRestart();
     world.Step(0.016f);
@@ -553,7 +553,7 @@ TEST_F(GameManagerTest, WithoutAssetsEveryCatalogueStaysEmpty) {
 TEST_F(GameManagerTest, CreationLoadsEveryCatalogueSlotFromItsKey) {
     TempAssets assets;
     for (const SlotKey& s : TemplateSlots())
-        assets.Write(std::string("Prefabs/") + s.key + ".json", "{ \"name\": \"x\" }");
+        assets.Write(std::string("Templates/") + s.key + ".json", "{ \"name\": \"x\" }");
     assets.Write("Materials/SunFlower/SunFlowerMaterial.json", "{ \"kind\": \"GoldGlow\" }");
     assets.WritePng("Images/Phonograph.png");
     assets.WritePng("Images/ZombieHead.png");
@@ -589,7 +589,7 @@ TEST_F(GameManagerTest, MissingOrBrokenAssetsLeaveOnlyTheirSlotsEmpty) {
         std::string key = s.key;
         if (key == "Tallnut") continue;                                             // missing
         std::string text = key == "Taco" ? "{ \"name\": " : "{ \"name\": \"x\" }";  // broken
-        assets.Write("Prefabs/" + key + ".json", text);
+        assets.Write("Templates/" + key + ".json", text);
     }
     assets.Write("Images/ZombieHead.png", "not an image");
     assets.WritePng("Images/SteveHead.png");

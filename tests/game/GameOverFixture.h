@@ -49,8 +49,8 @@ inline void ResetClassState() {
 class TaggedTemplate : public engine::Template {
 public:
     TaggedTemplate(std::string name, std::string tag) : name_(std::move(name)), tag_(std::move(tag)) {}
-    engine::GameObject& Build(engine::World& world, engine::Transform* parent) const override {
-        engine::GameObject& g = world.CreateUnbuilt(name_);
+    engine::SceneObject& Build(engine::World& world, engine::Transform* parent) const override {
+        engine::SceneObject& g = world.CreateUnbuilt(name_);
         g.SetTag(tag_);
         if (parent) g.transform().SetParent(parent, false);
         ++builds;
@@ -70,9 +70,9 @@ protected:
         ResetClassState();
         engine::Random::InitState(20240614);
         for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
-        auto& gm = world.CreateGameObject("GameManager").AddComponent<GameManager>();
+        auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(&c);
-        world.CreateGameObject("Texts").AddComponent<DamageTextManager>();
+        world.CreateObject("Texts").AddComponent<DamageTextManager>();
         GameManager::Effects[static_cast<size_t>(GameManager::EffectType::LevelUp)] = &levelUpEffect;
         GameManager::GameObjects[0] = &playerTemplate;
         GameManager::Sprites[0] = &phonograph;
@@ -82,12 +82,12 @@ protected:
 
     // The panel owner with its hidden panel, as the battle scene lays it out.
     ReStart& MakePanel() {
-        engine::GameObject& owner = world.CreateGameObject("ReStart");
+        engine::SceneObject& owner = world.CreateObject("ReStart");
         ReStart& r = owner.AddComponent<ReStart>();
-        engine::GameObject& panel = world.CreateGameObject("ReStartUI");
+        engine::SceneObject& panel = world.CreateObject("ReStartUI");
         panel.transform().SetParent(&owner.transform());
         auto text = [&](const char* name) {
-            engine::GameObject& g = world.CreateGameObject(name);
+            engine::SceneObject& g = world.CreateObject(name);
             g.transform().SetParent(&panel.transform());
             return &g.AddComponent<engine::Text>();
         };
@@ -95,7 +95,7 @@ protected:
         r.ReStartText = text("ReStartText");
         r.BottomText = text("BottomText");
         r.ScoreText = text("ScoreText");
-        engine::GameObject& picture = world.CreateGameObject("ReStartImage");
+        engine::SceneObject& picture = world.CreateObject("ReStartImage");
         picture.transform().SetParent(&panel.transform());
         r.ReStartImage = &picture.AddComponent<engine::Image>();
         r.ReStartImage->sprite = &designedPicture;
@@ -120,7 +120,7 @@ protected:
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
-        for (auto* t : world.FindObjectsOfType<engine::WorldText>()) out.push_back(t->text);
+        for (auto* t : world.FindComponents<engine::WorldText>()) out.push_back(t->text);
         return out;
     }
     bool Frozen() const {

@@ -11,7 +11,7 @@
 #include "GameOverFixture.h"
 #include "engine/ui/Slider.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 namespace {
@@ -19,16 +19,16 @@ namespace {
 class HouseTest : public gameover::Fixture {
 protected:
     House& MakeHouse(Vec3 picturePlace = {-7.6f, 0.5f, 0}) {
-        GameObject& g = world.CreateGameObject("House");
+        SceneObject& g = world.CreateObject("House");
         g.SetTag("House");
         g.transform().SetPosition({-7.6f, 0, 0});
         House& h = g.AddComponent<House>();
-        GameObject& bar = world.CreateGameObject("HpBar");
+        SceneObject& bar = world.CreateObject("HpBar");
         bar.transform().SetParent(&g.transform());
         h.HpBar = &bar.AddComponent<engine::Slider>();
         h.HpBar->SetMaxValue(100);
         h.HpBar->SetValue(100);
-        GameObject& picture = world.CreateGameObject("HouseImage");
+        SceneObject& picture = world.CreateObject("HouseImage");
         picture.transform().SetPosition(picturePlace);
         h.HouseImage = &picture.AddComponent<engine::Image>();
         return h;
@@ -211,7 +211,7 @@ TEST_F(HouseTest, AFallenHouseStandsDownWhileTheBattleReloads) {
     world.LoadScene("NoSuchScene");  // a quick restart asks for the reload; it happens at frame end
     engine::Time::SetTimeScale(1);
     GameManager::gameState = GameManager::GameStateType::Playing;
-    h.Update();
+    h.OnTick();
     EXPECT_TRUE(Running());
     EXPECT_EQ(GameManager::gameState, GameManager::GameStateType::Playing);
 }

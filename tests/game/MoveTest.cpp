@@ -27,8 +27,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-using engine::GameObject;
 using engine::KeyCode;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::Vec3;
 using engine::World;
@@ -57,7 +57,7 @@ protected:
         ResetClassWide();
         // The shrink card's first tick normally sets this; most cases here run without the card.
         Move::Speedboost = 1.f;
-        world.platform().SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+        world.platform().SetPlatform(engine::PlatformKind::Linux);
         world.platform().screen().ReportWindow(1280, 720, engine::FullScreenMode::Windowed);
         engine::Random::InitState(11);
         for (int i = 0; i < 39; ++i) {
@@ -69,23 +69,23 @@ protected:
     void TearDown() override { ResetClassWide(); }
 
     void MakeServices() {
-        card = &world.CreateGameObject("Card0").AddComponent<Card0>();
-        pause = &world.CreateGameObject("Pause").AddComponent<Pause>();
+        card = &world.CreateObject("Card0").AddComponent<Card0>();
+        pause = &world.CreateObject("Pause").AddComponent<Pause>();
         canvas = &engine::DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
         volume = &engine::DefaultControls::CreateSlider(canvas->transform(), "Volume", {}, {200, 20});
-        music = &world.CreateGameObject("Music").AddComponent<Music>();
+        music = &world.CreateObject("Music").AddComponent<Music>();
         music->VolumeSlider = volume;
 
-        GameObject& g = world.CreateUnbuilt("GameManager");
+        SceneObject& g = world.CreateUnbuilt("GameManager");
         auto& gm = g.AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(c.get());
-        world.AwakenTree(g);
+        world.RunCreation(g);
         // The manager's activation sets the starting sun; cases set theirs afterwards.
         Frame();
     }
 
     Move& MakeMover(Vec3 position, Vec3 scale = {2, 2, 1}, const std::string& tag = "Player") {
-        GameObject& g = world.CreateGameObject(tag == "Player" ? "Player" : "Clone");
+        SceneObject& g = world.CreateObject(tag == "Player" ? "Player" : "Clone");
         g.SetTag(tag);
         g.transform().SetPosition(position);
         g.transform().SetLocalScale(scale);
@@ -225,7 +225,7 @@ TEST_F(MoveTest, WithoutTheShrinkCardTheCharacterStandsStill) {
 
 TEST_F(MoveTest, TheShrinkCardsFirstTickLetsTheCharacterMoveAtNormalSize) {
     Move::Speedboost = 0.f;
-    world.CreateGameObject("Card9").AddComponent<Card9>();
+    world.CreateObject("Card9").AddComponent<Card9>();
     Move& move = MakeMover({0, 0, 0}, {1, 1, 1});
     Frame();
     EXPECT_EQ(Move::Speedboost, 1.f);
@@ -413,7 +413,7 @@ TEST_F(MoveTest, SprintTimeStandsStillWhilePaused) {
 TEST_F(MoveTest, EachSprintTickHealsTheCharacterByAFractionOfItsHealth) {
     MakeServices();
     Move& move = MakeMover({0, 0, 0});
-    Player& player = move.gameObject().AddComponent<Player>();
+    Player& player = move.sceneObject().AddComponent<Player>();
     player.Health = 400.f;
     player.currentHealth = 200.f;
     player.UltraHealth = 1000;
@@ -465,7 +465,7 @@ TEST_F(MoveTest, WithACloneOnePressTogglesOncePerMover) {
 TEST_F(MoveTest, SpeedKeyWhilePausedTradesHealthForSunAndResumes) {
     MakeServices();
     Move& move = MakeMover({0, 0, 0});
-    Player& player = move.gameObject().AddComponent<Player>();
+    Player& player = move.sceneObject().AddComponent<Player>();
     player.Health = 400.f;
     player.currentHealth = 300.f;
     player.UltraHealth = 1000;
@@ -499,7 +499,7 @@ TEST_F(MoveTest, SpeedKeyWhilePausedTradesHealthForSunAndResumes) {
 TEST_F(MoveTest, PadButton2WhilePausedWithLittleHealthRefusesAndStaysPaused) {
     MakeServices();
     Move& move = MakeMover({0, 0, 0});
-    move.gameObject().AddComponent<Player>();
+    move.sceneObject().AddComponent<Player>();
     Player::CurHp = 80.f;
     Player::MaxHp = 80.f;
     Frame();
@@ -588,12 +588,12 @@ class MoveAndroidTest : public MoveTest {
 protected:
     void SetUp() override {
         MoveTest::SetUp();
-        world.platform().SetPlatform(engine::RuntimePlatform::Android);
+        world.platform().SetPlatform(engine::PlatformKind::Android);
         ui = &engine::DefaultControls::CreateCanvas(world, "Controls", {1280, 720}, 0.f);
         engine::Image& disc =
             engine::DefaultControls::CreateImage(ui->transform(), "JoystickController", {}, {200, 200});
         engine::Image& knob = engine::DefaultControls::CreateImage(disc.transform(), "Handle", {}, {60, 60});
-        stick = &disc.gameObject().AddComponent<VirtualJoystick>();
+        stick = &disc.sceneObject().AddComponent<VirtualJoystick>();
         stick->joystickBackground = &disc;
         stick->joystickHandle = &knob;
         Frame();
@@ -651,7 +651,7 @@ TEST_F(MoveAndroidTest, KeysDoNotMoveTheCharacterOnAPhone) {
 }
 
 TEST_F(MoveAndroidTest, WithoutAJoystickObjectTheCharacterStaysPut) {
-    stick->gameObject().SetName("SomethingElse");
+    stick->sceneObject().SetName("SomethingElse");
     Move& move = MakeMover({1, 2, 0});
     Frame();
     Frame();

@@ -15,7 +15,7 @@
 #include "engine/ui/Slider.h"
 
 using engine::Color;
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 using ProjectileType = GameManager::ProjectileType;
 
@@ -46,7 +46,7 @@ protected:
 
     // The character (or a clone) as a template leaves it: not yet activated.
     Player& MakePlayer(const std::string& tag = "Player", Vec3 at = {0, 0, 0}) {
-        GameObject& g = world.CreateGameObject(tag);
+        SceneObject& g = world.CreateObject(tag);
         g.SetTag(tag);
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>();
@@ -56,22 +56,22 @@ protected:
     }
     bool Alive(const Player& p) const {
         for (engine::ObjectId id : ids)
-            if (GameObject* g = world.Get(id); g && g->GetComponent<Player>() == &p) return true;
+            if (SceneObject* g = world.Get(id); g && g->GetComponent<Player>() == &p) return true;
         return false;
     }
-    GameObject& Child(engine::Transform& parent, const char* name) {
-        GameObject& g = world.CreateGameObject(name);
+    SceneObject& Child(engine::Transform& parent, const char* name) {
+        SceneObject& g = world.CreateObject(name);
         g.transform().SetParent(&parent);
         return g;
     }
     // Bars laid out as the character's template lays them out: percentages 0..100.
     Hud AttachHud(Player& p) {
         Hud h;
-        GameObject& bar = Child(p.transform(), "HpBar");
+        SceneObject& bar = Child(p.transform(), "HpBar");
         h.hp = &bar.AddComponent<engine::Slider>();
         h.hp->SetMaxValue(100);
         h.hpBackground = &Child(bar.transform(), "Background").AddComponent<engine::Image>();
-        GameObject& area = Child(bar.transform(), "Fill Area");
+        SceneObject& area = Child(bar.transform(), "Fill Area");
         h.hpFill = &Child(area.transform(), "Fill").AddComponent<engine::Image>();
         h.exp = &Child(p.transform(), "ExpBar").AddComponent<engine::Slider>();
         h.exp->SetMaxValue(100);
@@ -120,7 +120,7 @@ TEST_P(PlayerLevelTableTest, ReachingALevelSetsItsThresholdAndCapAndCelebrates) 
     auto& played = static_cast<engine::HeadlessAudio&>(world.audio()).played();
     EXPECT_FLOAT_EQ(played.back().volume, 1.f);
     ASSERT_EQ(levelUpEffect.builds, 1);
-    GameObject* effect = world.Find("LevelUp Effect");
+    SceneObject* effect = world.Find("LevelUp Effect");
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->transform().position(), (Vec3{1.5f, -2, 0}));
     EXPECT_EQ(effect->transform().eulerAngles(), (Vec3{0, 0, 0}));
@@ -636,7 +636,7 @@ protected:
 TEST_F(PlayerTemplateTest, TheCharacterTemplateCarriesItsBodyBarsAndControls) {
     const engine::Template* t = Db().LoadTemplate("Player");
     ASSERT_NE(t, nullptr);
-    GameObject* g = engine::Instantiate(t, Vec3{-5.75f, -0.25f, 0}, Vec3{});
+    SceneObject* g = engine::Instantiate(t, Vec3{-5.75f, -0.25f, 0}, Vec3{});
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->tag(), "Player");
     EXPECT_EQ(g->layer(), Db().LayerByName("Player").value());
@@ -670,7 +670,7 @@ TEST_F(PlayerTemplateTest, TheCharacterTemplateCarriesItsBodyBarsAndControls) {
 TEST_F(PlayerTemplateTest, TheCloneTemplateIsAShortLivedCharacterWithABar) {
     const engine::Template* t = Db().LoadTemplate("PlayerClone");
     ASSERT_NE(t, nullptr);
-    GameObject* g = engine::Instantiate(t, Vec3{0, 1.5f, 0}, Vec3{});
+    SceneObject* g = engine::Instantiate(t, Vec3{0, 1.5f, 0}, Vec3{});
     ASSERT_NE(g, nullptr);
     const engine::ObjectId id = g->id();
     EXPECT_EQ(g->tag(), "PlayerClone");

@@ -9,7 +9,7 @@
 #include "GameOverFixture.h"
 #include "engine/input/Input.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 
 namespace {
@@ -191,15 +191,15 @@ TEST_F(ReStartTest, WithoutAPanelOwnerNothingHappens) {
 class ReStartRestartTest : public ReStartTest {
 protected:
     House& MakeHouse(float health) {
-        GameObject& g = world.CreateGameObject("House");
+        SceneObject& g = world.CreateObject("House");
         g.SetTag("House");
         House& h = g.AddComponent<House>();
         h.Health = 300;
         h.currentHealth = health;
         return h;
     }
-    GameObject& MakeCharacter() {
-        GameObject& g = world.CreateGameObject("Player");
+    SceneObject& MakeCharacter() {
+        SceneObject& g = world.CreateObject("Player");
         g.SetTag("Player");
         return g;
     }
@@ -209,7 +209,7 @@ TEST_F(ReStartRestartTest, AReviveBringsTheCharacterBackAndRepairsEveryHouse) {
     ReStart& r = MakePanel();
     House& first = MakeHouse(120);
     House& second = MakeHouse(0);
-    world.CreateGameObject("Decoy").SetTag("House");  // tagged, but no house on it
+    world.CreateObject("Decoy").SetTag("House");  // tagged, but no house on it
     Step();
     GameManager::reviveCount = 2;
     GameManager::Sun = 345;
@@ -219,7 +219,7 @@ TEST_F(ReStartRestartTest, AReviveBringsTheCharacterBackAndRepairsEveryHouse) {
     r.Restart();
     EXPECT_EQ(GameManager::reviveCount, 1u);
     EXPECT_EQ(playerTemplate.builds, 1);
-    GameObject* back = world.FindWithTag("Player");
+    SceneObject* back = world.FindWithTag("Player");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->transform().position(), (Vec3{-5.75f, -0.25f, 0}));
     EXPECT_EQ(back->transform().eulerAngles(), (Vec3{0, 0, 0}));
@@ -235,7 +235,7 @@ TEST_F(ReStartRestartTest, AReviveBringsTheCharacterBackAndRepairsEveryHouse) {
 TEST_F(ReStartRestartTest, AReviveAfterAHouseDefeatKeepsTheLivingCharacter) {
     ReStart& r = MakePanel();
     House& h = MakeHouse(0);
-    GameObject& character = MakeCharacter();
+    SceneObject& character = MakeCharacter();
     Step();
     GameManager::reviveCount = 2;
     ReStart::ShowReStartUI(false);
@@ -248,7 +248,7 @@ TEST_F(ReStartRestartTest, AReviveAfterAHouseDefeatKeepsTheLivingCharacter) {
 
 TEST_F(ReStartRestartTest, ACharacterThatDiedThisFrameIsReplaced) {
     ReStart& r = MakePanel();
-    GameObject& character = MakeCharacter();
+    SceneObject& character = MakeCharacter();
     Step();
     GameManager::reviveCount = 1;
     engine::Destroy(&character);
@@ -274,7 +274,7 @@ TEST_F(ReStartRestartTest, WithNoReviveLeftTheBattleStartsOver) {
     world.SetSceneBuilder([&](engine::World& w, const std::string& name) {
         ++builds;
         if (name != "SampleScene") return false;
-        w.CreateGameObject("GameManager").AddComponent<GameManager>();
+        w.CreateObject("GameManager").AddComponent<GameManager>();
         return true;
     });
     ASSERT_TRUE(world.LoadSceneNow("SampleScene"));

@@ -16,7 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 using engine::World;
 
@@ -26,7 +26,7 @@ namespace {
 class CodeTemplate : public engine::Template {
 public:
     CodeTemplate(std::string name, std::string tag, Vec3 position = {}, Vec3 euler = {},
-                 std::function<void(GameObject&)> extra = {})
+                 std::function<void(SceneObject&)> extra = {})
         : name_(std::move(name)),
           tag_(std::move(tag)),
           position_(position),
@@ -34,8 +34,8 @@ public:
           extra_(std::move(extra)) {
         key_ = name_;
     }
-    GameObject& Build(World& world, engine::Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt(name_);
+    SceneObject& Build(World& world, engine::Transform* parent) const override {
+        SceneObject& g = world.CreateUnbuilt(name_);
         g.SetTag(tag_);
         if (parent) g.transform().SetParent(parent, false);
         g.transform().SetLocalPosition(position_);
@@ -47,7 +47,7 @@ public:
 private:
     std::string name_, tag_;
     Vec3 position_, euler_;
-    std::function<void(GameObject&)> extra_;
+    std::function<void(SceneObject&)> extra_;
 };
 
 class SharedServicesTest : public ::testing::Test {
@@ -67,11 +67,11 @@ protected:
     }
 
     GameManager& MakeManager(Vec3 position = {}) {
-        GameObject& g = world.CreateUnbuilt("GameManager");
+        SceneObject& g = world.CreateUnbuilt("GameManager");
         g.transform().SetPosition(position);
         auto& gm = g.AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(c.get());
-        world.AwakenTree(g);
+        world.RunCreation(g);
         return gm;
     }
     const std::vector<engine::PlayedSound>& played() {
@@ -155,9 +155,9 @@ TEST_F(SharedServicesTest, EmptyClipSlotOrNoManagerPlaysNothing) {
 
 TEST_F(SharedServicesTest, RingOfFourSitsOnTheAxesWithUnitDirectionsAndTheTag) {
     CodeTemplate hammer("Hammer", "Bullet", {5, 5, 0}, {0, 0, 45});
-    std::vector<std::pair<GameObject*, Vec3>> calls;
+    std::vector<std::pair<SceneObject*, Vec3>> calls;
     GameManager::SpawnProjectilesInCircle(&hammer, {0, 0, 0}, 4, 2.f, "Custom-Bullet",
-                                          [&](GameObject* g, Vec3 d) { calls.emplace_back(g, d); });
+                                          [&](SceneObject* g, Vec3 d) { calls.emplace_back(g, d); });
     const Vec3 expected[4] = {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}, {0, -2, 0}};
     ASSERT_EQ(calls.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
@@ -176,7 +176,7 @@ TEST_F(SharedServicesTest, RingOfFourSitsOnTheAxesWithUnitDirectionsAndTheTag) {
 TEST_F(SharedServicesTest, RingKeepsCentreDepthAndTemplateTagWhenNoneGiven) {
     CodeTemplate pea("SnowPea", "Bullet");
     GameManager::SpawnProjectilesInCircle(&pea, {1, -1, 3}, 3, 1.f, "");
-    std::vector<GameObject*> made = world.FindGameObjectsWithTag("Bullet");
+    std::vector<SceneObject*> made = world.FindAllWithTag("Bullet");
     ASSERT_EQ(made.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         float angle = 120.f * static_cast<float>(i) * 0.017453292f;
@@ -190,7 +190,7 @@ TEST_F(SharedServicesTest, RingKeepsCentreDepthAndTemplateTagWhenNoneGiven) {
 TEST_F(SharedServicesTest, RingWithNoCountOrNoTemplateMakesNothing) {
     CodeTemplate pea("SnowPea", "Bullet");
     int calls = 0;
-    auto count = [&](GameObject*, Vec3) { ++calls; };
+    auto count = [&](SceneObject*, Vec3) { ++calls; };
     size_t before = world.objectCount();
     GameManager::SpawnProjectilesInCircle(&pea, {}, 0, 2.f, "Custom-Bullet", count);
     GameManager::SpawnProjectilesInCircle(&pea, {}, -3, 2.f, "Custom-Bullet", count);
@@ -203,10 +203,10 @@ TEST_F(SharedServicesTest, RingWithNoCountOrNoTemplateMakesNothing) {
 
 TEST_F(SharedServicesTest, EffectsSpawnAtTheirPlacementOnlyWhenEnabled) {
     CodeTemplate boom("Cherry Bomb Effect", "Effect", {3, 4, 0});
-    GameObject* a = GameManager::SpawnEffect(&boom);
+    SceneObject* a = GameManager::SpawnEffect(&boom);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->transform().position(), (Vec3{3, 4, 0}));
-    GameObject* b = GameManager::SpawnEffect(&boom, {-1, 2, 0}, {0, 0, 90});
+    SceneObject* b = GameManager::SpawnEffect(&boom, {-1, 2, 0}, {0, 0, 90});
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->transform().position(), (Vec3{-1, 2, 0}));
     EXPECT_FLOAT_EQ(b->transform().eulerAngles().z, 90.f);
@@ -251,12 +251,12 @@ TEST_F(SharedServicesTest, RumbleWithoutAGamepadDoesNothing) {
 
 TEST_F(SharedServicesTest, EffectObjectsGoAfterFiveSecondsOthersStay) {
     CodeTemplate effect("Spark", "Effect", {}, {},
-                        [](GameObject& g) { g.AddComponent<DestroyAfterDelay>(); });
+                        [](SceneObject& g) { g.AddComponent<DestroyAfterDelay>(); });
     CodeTemplate other("Spark", "Untagged", {}, {},
-                       [](GameObject& g) { g.AddComponent<DestroyAfterDelay>(); });
-    engine::Handle<GameObject> e(engine::Instantiate(&effect));
-    engine::Handle<GameObject> o(engine::Instantiate(&other));
-    engine::Handle<GameObject> tagged(engine::Instantiate(&other));
+                       [](SceneObject& g) { g.AddComponent<DestroyAfterDelay>(); });
+    engine::Handle<SceneObject> e(engine::Instantiate(&effect));
+    engine::Handle<SceneObject> o(engine::Instantiate(&other));
+    engine::Handle<SceneObject> tagged(engine::Instantiate(&other));
     tagged->SetTag("Effect");  // a spawner may tag it after instantiation, before activation
     for (int i = 0; i < 49; ++i) world.Step(0.1f);
     EXPECT_TRUE(e);
@@ -278,11 +278,11 @@ class OutOfBoundsTest : public SharedServicesTest, public ::testing::WithParamIn
 
 TEST_P(OutOfBoundsTest, ProjectilesPastTheFieldEdgeGo) {
     const BoundsCase& c = GetParam();
-    world.CreateGameObject("Bounds").AddComponent<DestroyOutOfBounds>();
-    GameObject& shot = world.CreateGameObject("Shot");
+    world.CreateObject("Bounds").AddComponent<DestroyOutOfBounds>();
+    SceneObject& shot = world.CreateObject("Shot");
     shot.SetTag(c.tag);
     shot.transform().SetPosition({c.x, c.y, 0});
-    engine::Handle<GameObject> h(&shot);
+    engine::Handle<SceneObject> h(&shot);
     world.Step(0.016f);
     world.Step(0.016f);
     EXPECT_EQ(!h, c.destroyed) << c.tag << " at " << c.x << ", " << c.y;
@@ -300,16 +300,16 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundsCase{"Satellite", 0, 20.f, false}, BoundsCase{"Untagged", -30.f, 0, false}));
 
 TEST_F(SharedServicesTest, DesignerBoundsReplaceTheField) {
-    auto& bounds = world.CreateGameObject("Bounds").AddComponent<DestroyOutOfBounds>();
+    auto& bounds = world.CreateObject("Bounds").AddComponent<DestroyOutOfBounds>();
     bounds.boundaryX = 5.f;
     bounds.boundaryY = 1.f;
-    GameObject& a = world.CreateGameObject("A");
+    SceneObject& a = world.CreateObject("A");
     a.SetTag("Bullet");
     a.transform().SetPosition({5.1f, 0, 0});
-    GameObject& b = world.CreateGameObject("B");
+    SceneObject& b = world.CreateObject("B");
     b.SetTag("Bullet");
     b.transform().SetPosition({4.9f, 0.9f, 0});
-    engine::Handle<GameObject> ha(&a), hb(&b);
+    engine::Handle<SceneObject> ha(&a), hb(&b);
     world.Step(0.016f);
     world.Step(0.016f);
     EXPECT_FALSE(ha);
@@ -317,12 +317,12 @@ TEST_F(SharedServicesTest, DesignerBoundsReplaceTheField) {
 }
 
 TEST_F(SharedServicesTest, DestroyObjectsByTagTakesOnlyThatTag) {
-    std::vector<engine::Handle<GameObject>> supplies, others;
+    std::vector<engine::Handle<SceneObject>> supplies, others;
     for (int i = 0; i < 3; ++i) {
-        GameObject& s = world.CreateGameObject("Supply");
+        SceneObject& s = world.CreateObject("Supply");
         s.SetTag("Supply");
         supplies.emplace_back(&s);
-        GameObject& o = world.CreateGameObject("Enemy");
+        SceneObject& o = world.CreateObject("Enemy");
         o.SetTag("Enemy");
         others.emplace_back(&o);
     }

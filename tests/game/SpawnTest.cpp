@@ -20,8 +20,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 
-using engine::GameObject;
 using engine::Random;
+using engine::SceneObject;
 using engine::Transform;
 using engine::Vec3;
 using engine::World;
@@ -42,8 +42,8 @@ public:
         : name_(std::move(name)), tag_(std::move(tag)), enemy_(enemy) {
         key_ = "Test/" + name_;
     }
-    GameObject& Build(World& world, Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt(name_);
+    SceneObject& Build(World& world, Transform* parent) const override {
+        SceneObject& g = world.CreateUnbuilt(name_);
         if (parent) g.transform().SetParent(parent, false);
         g.SetTag(tag_);
         g.AddComponent<engine::SpriteRenderer>();
@@ -71,18 +71,18 @@ protected:
         DayNightCycle::ResetClassState();
 
         for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound " + std::to_string(i);
-        auto& manager = world.CreateGameObject("GameManager").AddComponent<GameManager>();
+        auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
         for (auto& clip : clips) manager.Sounds.push_back(&clip);
         GameManager::Armors[0] = &cone;
         GameManager::Props[static_cast<size_t>(PropType::Taco)] = &taco;
 
         for (int i = 0; i < kPoints; ++i) {
-            GameObject& point = world.CreateGameObject("SpawnPoint" + std::to_string(i));
+            SceneObject& point = world.CreateObject("SpawnPoint" + std::to_string(i));
             point.transform().SetPosition(PointPosition(i));
             points.push_back(&point);
         }
-        spawn = &world.CreateGameObject("Spawn").AddComponent<Spawn>();
-        for (GameObject* p : points) spawn->sp.emplace_back(p);
+        spawn = &world.CreateObject("Spawn").AddComponent<Spawn>();
+        for (SceneObject* p : points) spawn->sp.emplace_back(p);
         spawn->Brain = &enemy;
         GameManager::isMove_Enemy = false;  // enemies stay where they were placed
 
@@ -103,7 +103,7 @@ protected:
 
     // Enemies (friends included) in the order they were created.
     std::vector<Brain*> Enemies() const {
-        std::vector<Brain*> out = world.FindObjectsOfType<Brain>(true);
+        std::vector<Brain*> out = world.FindComponents<Brain>(true);
         std::sort(out.begin(), out.end(), [](Brain* a, Brain* b) {
             return a->GetComponent<engine::SpriteRenderer>()->creationOrder() <
                    b->GetComponent<engine::SpriteRenderer>()->creationOrder();
@@ -145,11 +145,11 @@ protected:
     CodeTemplate enemy{"Enemy", "Enemy", true};
     CodeTemplate cone{"Cone", "EnemyArmor", false};
     CodeTemplate taco{"Taco", "Supply", false};
-    std::vector<GameObject*> points;
+    std::vector<SceneObject*> points;
     Spawn* spawn = nullptr;
 };
 
-void ExpectAt(const GameObject& g, Vec3 want) {
+void ExpectAt(const SceneObject& g, Vec3 want) {
     Vec3 at = g.transform().position();
     EXPECT_FLOAT_EQ(at.x, want.x);
     EXPECT_FLOAT_EQ(at.y, want.y);
@@ -187,7 +187,7 @@ TEST_P(SpawnGroupTest, EveryEnemyGetsTheKindAPointAndASortingOrder) {
     ASSERT_EQ(static_cast<int>(enemies.size()), c.num);
     for (Brain* b : enemies) {
         const int a = gen.Range(0, kPoints);
-        ExpectAt(b->gameObject(), PointPosition(a));
+        ExpectAt(b->sceneObject(), PointPosition(a));
         EXPECT_FLOAT_EQ(b->transform().eulerAngles().z, 0.f);
         EXPECT_EQ(b->isSuper, c.isSuper);
         EXPECT_EQ(b->isZombie, c.isZombie);
@@ -200,7 +200,7 @@ TEST_P(SpawnGroupTest, EveryEnemyGetsTheKindAPointAndASortingOrder) {
     // Set before activation, so the enemy's own start fits the armour it was given.
     world.Step(kFrame);
     for (Brain* b : enemies) {
-        GameObject* armor = b->armor();
+        SceneObject* armor = b->armor();
         if (c.armor == ArmorType::Cone && !c.isSteve) {
             ASSERT_NE(armor, nullptr);
             EXPECT_EQ(armor->name(), "Cone");
@@ -222,10 +222,10 @@ TEST_F(SpawnTest, SpawnPropPlacesCatalogueTemplatesAtDrawnPoints) {
     spawn->SpawnProp(3, PropType::Taco);
     EXPECT_EQ(Played("sound 2", 0.5f), 1u);
     Random gen(kSeed);
-    std::vector<GameObject*> tacos = world.FindGameObjectsWithTag("Supply");
+    std::vector<SceneObject*> tacos = world.FindAllWithTag("Supply");
     ASSERT_EQ(tacos.size(), 3u);
     std::vector<int> drawn, placed;
-    for (GameObject* g : tacos) {
+    for (SceneObject* g : tacos) {
         drawn.push_back(gen.Range(0, kPoints));
         for (int i = 0; i < kPoints; ++i)
             if (g->transform().position().y == PointPosition(i).y) placed.push_back(i);
@@ -306,7 +306,7 @@ TEST_P(CustomRowTest, RowIsTruncatedAndClampedAndColumnShiftsAlongX) {
     ASSERT_EQ(enemies.size(), 3u);
     for (size_t i = 0; i < enemies.size(); ++i) {
         Vec3 p = PointPosition(c.point);
-        ExpectAt(enemies[i]->gameObject(), {p.x + c.column, p.y, p.z});
+        ExpectAt(enemies[i]->sceneObject(), {p.x + c.column, p.y, p.z});
         auto* renderer = enemies[i]->GetComponent<engine::SpriteRenderer>();
         EXPECT_EQ(renderer->sortingLayerName, "Enemy");
         EXPECT_EQ(renderer->sortingOrder, c.point + static_cast<int>(i) + 2);
@@ -364,7 +364,7 @@ TEST_F(SpawnTest, CustomEnemyKeepsExactlyTheGivenValues) {
     EXPECT_FALSE(b->isSteve);
     EXPECT_TRUE(b->isHypnotized);
     EXPECT_FALSE(b->isBack);
-    EXPECT_EQ(b->gameObject().tag(), "Friend");
+    EXPECT_EQ(b->sceneObject().tag(), "Friend");
     EXPECT_EQ(b->armortype, ArmorType::Cone);
     ASSERT_NE(b->armor(), nullptr);
 }
@@ -380,7 +380,7 @@ TEST_F(SpawnTest, CustomSizeIsClampedFromBelowToo) {
     EXPECT_TRUE(b->isZombie);
     EXPECT_TRUE(b->isSteve);
     EXPECT_TRUE(b->isBack);
-    EXPECT_EQ(b->gameObject().tag(), "Enemy");
+    EXPECT_EQ(b->sceneObject().tag(), "Enemy");
 }
 
 TEST_F(SpawnTest, ThreeEnemiesHalfASecondApartEachPlusAFrame) {
@@ -452,7 +452,7 @@ TEST_F(SpawnTest, RoutinesEndWithTheWaveDirector) {
     c.num = 5;
     c.spawnInterval = 200;
     Start(c);
-    engine::Destroy(&spawn->gameObject());
+    engine::Destroy(&spawn->sceneObject());
     StepFor(2.0);
     EXPECT_EQ(Enemies().size(), 1u);
     EXPECT_EQ(world.routines().activeCount(), 0u);

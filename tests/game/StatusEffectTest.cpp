@@ -110,7 +110,7 @@ TEST_F(StatusEffectTest, SlowdownEndsWithItsEnemy) {
     Brain& b = Custom(100);
     Step();
     b.ChangeSlowdown(1.f);
-    engine::Destroy(&b.gameObject());
+    engine::Destroy(&b.sceneObject());
     StepFor(40);
     EXPECT_FLOAT_EQ(Brain::DecelerationTime, 1.f);  // no routine came back to reset it
 }
@@ -360,7 +360,7 @@ TEST_P(HypnosisTest, HypnosisSetsSideTagAndColour) {
     b.ChangeHypnotized(c.hypnotized);
     EXPECT_EQ(b.isHypnotized, c.hypnotized);
     EXPECT_EQ(b.isBack, !c.hypnotized);
-    EXPECT_EQ(b.gameObject().tag(), c.hypnotized ? "Friend" : "Enemy");
+    EXPECT_EQ(b.sceneObject().tag(), c.hypnotized ? "Friend" : "Enemy");
     EXPECT_EQ(b.GetComponent<engine::SpriteRenderer>()->color, c.expected);
 }
 
@@ -375,7 +375,7 @@ TEST_F(StatusEffectTest, HypnosisBeforeActivationHoldsThroughIt) {
     b.ChangeHypnotized(true);
     Step();
     EXPECT_FALSE(b.isBack);
-    EXPECT_EQ(b.gameObject().tag(), "Friend");
+    EXPECT_EQ(b.sceneObject().tag(), "Friend");
     EXPECT_EQ(b.GetComponent<engine::SpriteRenderer>()->color, Color(0.75f, 0, 0.75f, 1));
 }
 

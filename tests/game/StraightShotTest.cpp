@@ -15,7 +15,7 @@
 #include "Script/Bullet/DiamondBullet.h"
 #include "Script/Bullet/SnowPea.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 using engine::World;
 using ArmorType = GameManager::ArmorType;
@@ -27,8 +27,8 @@ using enemyfixture::kFrame;
 // The chomper's bite effect, reduced to an object that stays where it was made.
 class DevourTemplate : public engine::Template {
 public:
-    GameObject& Build(World& world, engine::Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt("Brain Devour Effect");
+    SceneObject& Build(World& world, engine::Transform* parent) const override {
+        SceneObject& g = world.CreateUnbuilt("Brain Devour Effect");
         g.SetTag("Effect");
         if (parent) g.transform().SetParent(parent, false);
         return g;
@@ -66,7 +66,7 @@ protected:
     // A shot as the firing code leaves it: created, fields set, activated on the next frame.
     template <class K>
     K& Fire(Vec3 at, const std::function<void(K&)>& setup = {}, const char* tag = "Bullet") {
-        GameObject& g = world.CreateGameObject("Shot");
+        SceneObject& g = world.CreateObject("Shot");
         g.SetTag(tag);
         g.transform().SetPosition(at);
         g.AddComponent<engine::BoxCollider2D>().size = {0.2f, 0.2f};
@@ -83,7 +83,7 @@ protected:
         for (int i = 26; i <= 30; ++i) n += Played(i);
         return n;
     }
-    std::vector<GameObject*> Effects() const { return world.FindGameObjectsWithTag("Effect"); }
+    std::vector<SceneObject*> Effects() const { return world.FindAllWithTag("Effect"); }
 
     DevourTemplate devour;
 };
@@ -190,13 +190,13 @@ TEST_F(StraightShotTest, ACactusBreaksOnTheFirstEnemyItTouches) {
 
 TEST_F(StraightShotTest, ACactusPassesHypnotizedEnemiesAndIgnoresOtherObjects) {
     Brain& friendly = Target(1000, {0, 0, 0}, [](Brain& b) { b.isHypnotized = true; });
-    GameObject& supply = world.CreateGameObject("Taco");
+    SceneObject& supply = world.CreateObject("Taco");
     supply.SetTag("Supply");
     supply.transform().SetPosition({0.6f, 0, 0});
     supply.AddComponent<engine::BoxCollider2D>().size = {0.3f, 0.3f};
     CactusBullet& shot = Fire<CactusBullet>({-1, 0, 0});
     Fly(2.f);  // at least 3.1 units at the slowest draw
-    EXPECT_EQ(friendly.gameObject().tag(), "Friend");
+    EXPECT_EQ(friendly.sceneObject().tag(), "Friend");
     EXPECT_TRUE(Alive(shot));
     EXPECT_GT(shot.transform().position().x, 1.f);
     EXPECT_FLOAT_EQ(friendly.currentHealth, 1000.f);
@@ -227,7 +227,7 @@ TEST_P(CactusArmorTest, HurtsArmourOnlyWhileItsWearerLivesAndIsAnEnemy) {
     Player::CurLevel = 2;
     Brain& owner = Target(1000, {0, 3, 0}, [&](Brain& b) { b.isHypnotized = c.hypnotized; });
     Armor& armor = WornBy(&owner, ArmorType::Cone, 300, {0, 0, 0});
-    if (c.gone) world.Destroy(owner.gameObject());
+    if (c.gone) world.Destroy(owner.sceneObject());
     Fly(kFrame);
     CactusBullet& shot = Fire<CactusBullet>({-1, 0, 0});
     Fly(1.f);
@@ -515,7 +515,7 @@ TEST_P(StagePriceTest, EachSpecialShotWritesItsPriceEveryFrameTick) {
     Bullet::Price = -1;
     Fly(kFrame);
     EXPECT_EQ(Bullet::Price, c.diamondPrice);
-    world.Destroy(diamond.gameObject());
+    world.Destroy(diamond.sceneObject());
 
     ChomperBullet& chomper = Fire<ChomperBullet>({0, 0, 0}, [](ChomperBullet& b) {
         b.isStopped = true;
@@ -633,7 +633,7 @@ TEST_F(StraightShotTest, AChomperCountsAHitOnArmourWithoutALivingEnemyWearer) {
     Brain& gone = Target(300, {0, -3, 0});
     WornBy(&friendly, ArmorType::Cone, 100, {0, 0, 0});
     WornBy(&gone, ArmorType::Cone, 100, {1, 0, 0});
-    world.Destroy(gone.gameObject());
+    world.Destroy(gone.sceneObject());
     Fly(kFrame);
     ChomperBullet& chomper = Fire<ChomperBullet>({-1, 0, 0}, [](ChomperBullet& b) {
         b.direction = {1, 0, 0};

@@ -58,7 +58,7 @@ protected:
         knob = &engine::DefaultControls::CreateImage(disc->transform(), "Handle", {}, {60, 60});
         knob->transform().SetLocalScale(kHandleScale);
         knob->transform().SetLocalEulerAngles(kHandleRotation);
-        stick = &disc->gameObject().AddComponent<VirtualJoystick>();
+        stick = &disc->sceneObject().AddComponent<VirtualJoystick>();
         stick->joystickBackground = disc;
         stick->joystickHandle = knob;
         Frame();
@@ -189,7 +189,7 @@ protected:
     DraggableTest() {
         parent = &engine::DefaultControls::CreateImage(canvas.transform(), "Parent", {}, {400, 300});
         panel = &engine::DefaultControls::CreateImage(parent->transform(), "Panel", {}, {100, 50});
-        drag = &panel->gameObject().AddComponent<Draggable>();
+        drag = &panel->sceneObject().AddComponent<Draggable>();
         Frame();
     }
     Vec2 anchored() const { return panel->rectTransform().anchoredPosition; }
@@ -260,7 +260,7 @@ TEST_F(DraggableTest, ThroughTheEventSystemThePanelFollowsTheMouse) {
 
 TEST(DraggableWithoutParentTest, APanelWithoutAParentRectangleIgnoresThePointer) {
     World world;
-    engine::GameObject& g = world.CreateGameObject("Loose");
+    engine::SceneObject& g = world.CreateObject("Loose");
     auto& rect = g.AddComponent<engine::RectTransform>();
     auto& drag = g.AddComponent<Draggable>();
     EXPECT_FALSE(drag.parentRectTransform);

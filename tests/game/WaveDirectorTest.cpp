@@ -29,9 +29,9 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-using engine::GameObject;
 using engine::KeyCode;
 using engine::Random;
+using engine::SceneObject;
 using engine::Transform;
 using engine::Vec3;
 using engine::World;
@@ -47,8 +47,8 @@ constexpr float kFrame = 1.f / 64.f;  // exact in binary, so clocks add up witho
 class EnemyTemplate : public engine::Template {
 public:
     EnemyTemplate() { key_ = "Test/Enemy"; }
-    GameObject& Build(World& world, Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt("Enemy");
+    SceneObject& Build(World& world, Transform* parent) const override {
+        SceneObject& g = world.CreateUnbuilt("Enemy");
         if (parent) g.transform().SetParent(parent, false);
         g.SetTag("Enemy");
         g.AddComponent<engine::SpriteRenderer>();
@@ -64,8 +64,8 @@ public:
     PropTemplate(std::string name, bool vase) : name_(std::move(name)), vase_(vase) {
         key_ = "Test/" + name_;
     }
-    GameObject& Build(World& world, Transform* parent) const override {
-        GameObject& g = world.CreateUnbuilt(name_);
+    SceneObject& Build(World& world, Transform* parent) const override {
+        SceneObject& g = world.CreateUnbuilt(name_);
         if (parent) g.transform().SetParent(parent, false);
         g.SetTag("Supply");
         g.AddComponent<engine::SpriteRenderer>();
@@ -192,16 +192,16 @@ protected:
         Random::InitState(kSeed);
 
         for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound " + std::to_string(i);
-        auto& manager = world.CreateGameObject("GameManager").AddComponent<GameManager>();
+        auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
         for (auto& clip : clips) manager.Sounds.push_back(&clip);
 
         for (int i = 0; i < kPoints; ++i) {
-            GameObject& point = world.CreateGameObject("SpawnPoint" + std::to_string(i));
+            SceneObject& point = world.CreateObject("SpawnPoint" + std::to_string(i));
             point.transform().SetPosition(PointPosition(i));
             points.push_back(&point);
         }
-        spawn = &world.CreateGameObject("Spawn").AddComponent<Spawn>();
-        for (GameObject* p : points) spawn->sp.emplace_back(p);
+        spawn = &world.CreateObject("Spawn").AddComponent<Spawn>();
+        for (SceneObject* p : points) spawn->sp.emplace_back(p);
         spawn->Brain = &enemy;
     }
 
@@ -213,7 +213,7 @@ protected:
 
     // Enemies in the order they were created.
     std::vector<Brain*> Enemies() const {
-        std::vector<Brain*> out = world.FindObjectsOfType<Brain>(true);
+        std::vector<Brain*> out = world.FindComponents<Brain>(true);
         std::sort(out.begin(), out.end(), [](Brain* a, Brain* b) {
             return a->GetComponent<engine::SpriteRenderer>()->creationOrder() <
                    b->GetComponent<engine::SpriteRenderer>()->creationOrder();
@@ -222,7 +222,7 @@ protected:
     }
 
     // The spawn point an object stands on, or -1.
-    int PointOf(const GameObject& g, float xShift = 0.f) const {
+    int PointOf(const SceneObject& g, float xShift = 0.f) const {
         Vec3 at = g.transform().position();
         for (int i = 0; i < kPoints; ++i) {
             Vec3 p = PointPosition(i);
@@ -235,7 +235,7 @@ protected:
     std::vector<Spawned> Observed() const {
         std::vector<Spawned> out;
         for (Brain* b : Enemies()) {
-            int point = PointOf(b->gameObject());
+            int point = PointOf(b->sceneObject());
             EXPECT_EQ(b->GetComponent<engine::SpriteRenderer>()->sortingOrder,
                       point + 2 + (b->isZombie ? 1 : 0));
             out.push_back({point, b->isSuper, b->isZombie, b->isSteve, b->armortype});
@@ -245,7 +245,7 @@ protected:
 
     int CountNamed(const std::string& name) const {
         int n = 0;
-        for (GameObject* g : world.FindGameObjectsWithTag("Supply"))
+        for (SceneObject* g : world.FindAllWithTag("Supply"))
             if (g->name() == name) ++n;
         return n;
     }
@@ -253,7 +253,7 @@ protected:
     // One wave right now, at the clock as it stands (no frame passes, so no time either).
     void ReleaseWaveNow() {
         spawn->Timer = 1000.f;
-        spawn->Update();
+        spawn->OnTick();
     }
 
     void Press(KeyCode key) { world.input().QueueKey(key, true); }
@@ -272,7 +272,7 @@ protected:
     EnemyTemplate enemy;
     std::array<PropTemplate, 3> props{PropTemplate{"Fertilizer", false}, PropTemplate{"Taco", false},
                                       PropTemplate{"Vase", true}};
-    std::vector<GameObject*> points;
+    std::vector<SceneObject*> points;
     Spawn* spawn = nullptr;
 };
 
@@ -501,7 +501,7 @@ TEST_F(DebugKeysTest, RightAltStartsACustomSpawnWithItsDrawsInOrder) {
         Brain* b = enemies[static_cast<size_t>(i)];
         const int point = gen.Range(0, kPoints);
         SCOPED_TRACE("enemy " + std::to_string(i));
-        EXPECT_EQ(PointOf(b->gameObject()), point);
+        EXPECT_EQ(PointOf(b->sceneObject()), point);
         EXPECT_TRUE(b->isCustom);
         EXPECT_EQ(b->Health, static_cast<float>(hp));
         EXPECT_EQ(b->currentHealth, static_cast<float>(hp));
@@ -576,15 +576,15 @@ TEST_F(DebugKeysTest, DeleteSpawnsOneToFourOfEachPickupType) {
 }
 
 TEST_F(DebugKeysTest, ZSpawnsAVaseAndTurnsEverySupplyVaseGold) {
-    GameObject* shelved = world.Instantiate(props[2]);  // a vase taken out of the "Supply" searches
+    SceneObject* shelved = world.Instantiate(props[2]);  // a vase taken out of the "Supply" searches
     shelved->SetTag("Untagged");
-    GameObject* drifting = world.Instantiate(props[2]);
+    SceneObject* drifting = world.Instantiate(props[2]);
     ASSERT_EQ(drifting->GetComponent<Vase>()->random, 5);
 
     Press(KeyCode::Z);
     world.Step(kFrame);
     EXPECT_EQ(CountNamed("Vase"), 2);
-    for (GameObject* g : world.FindGameObjectsWithTag("Supply")) {
+    for (SceneObject* g : world.FindAllWithTag("Supply")) {
         EXPECT_EQ(g->GetComponent<Vase>()->random, 0);
         engine::Color c = g->GetComponent<engine::SpriteRenderer>()->color;
         EXPECT_FLOAT_EQ(c.g, 0.92156863f);
@@ -594,7 +594,7 @@ TEST_F(DebugKeysTest, ZSpawnsAVaseAndTurnsEverySupplyVaseGold) {
 }
 
 TEST_F(DebugKeysTest, ZIsDeadWhileTimeIsFrozenAndTheNextKeyActsInstead) {
-    GameObject* drifting = world.Instantiate(props[2]);
+    SceneObject* drifting = world.Instantiate(props[2]);
     engine::Time::SetTimeScale(0.f);
     Press(KeyCode::Z);
     Press(KeyCode::RightShift);
@@ -680,7 +680,7 @@ TEST_F(WaveDirectorTest, SimulatedRunEnemyMixByBand) {
     if (!minutes) GTEST_SKIP() << "set ARENA_WAVE_SIM=<minutes> to run";
     double seconds = std::max(1.0, std::atof(minutes)) * 60.0;
 
-    world.CreateGameObject("DayNight").AddComponent<DayNightCycle>();
+    world.CreateObject("DayNight").AddComponent<DayNightCycle>();
     struct Mix {
         int waves = 0, ordinary = 0, super = 0, zombie = 0, cone = 0, bucket = 0, screendoor = 0, steve = 0;
         double nightSeconds = 0;
@@ -700,7 +700,7 @@ TEST_F(WaveDirectorTest, SimulatedRunEnemyMixByBand) {
         Mix& m = mix[bandOf(Spawn::TotalTimer)];
         if (DayNightCycle::isNight) m.nightSeconds += dt;
         if (spawn->Timer == 0.f) ++m.waves;
-        for (Brain* b : world.FindObjectsOfType<Brain>(true)) {
+        for (Brain* b : world.FindComponents<Brain>(true)) {
             engine::ObjectId id = b->objectId();
             if (!seen.insert((uint64_t{id.index} << 32) | id.generation).second) continue;
             // Kinds exclude each other; "super" counts every super enemy, whatever its kind.

@@ -24,8 +24,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
-using engine::GameObject;
 using engine::GamepadButton;
+using engine::SceneObject;
 using engine::Vec2;
 using engine::World;
 using ProjectileType = GameManager::ProjectileType;
@@ -54,13 +54,13 @@ class WeaponSwitcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetClassWide();
-        world.platform().SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+        world.platform().SetPlatform(engine::PlatformKind::Linux);
         world.platform().screen().ReportWindow(1920, 1080, engine::FullScreenMode::Windowed);
         for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
-        GameObject& g = world.CreateUnbuilt("GameManager");
+        SceneObject& g = world.CreateUnbuilt("GameManager");
         auto& gm = g.AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(&c);
-        world.AwakenTree(g);
+        world.RunCreation(g);
 
         engine::DefaultControls::CreateEventSystem(world);
         engine::Canvas& canvas = engine::DefaultControls::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
@@ -71,14 +71,14 @@ protected:
         for (size_t i = 0; i < kButtonNames.size(); ++i)
             buttons[i] = &engine::DefaultControls::CreateButton(menu.transform(), kButtonNames[i], "",
                                                                 kButtonOffsets[i], {150, 150});
-        hudMenu = &menu.gameObject();
+        hudMenu = &menu.sceneObject();
         hudMenu->SetActive(false);
 
-        player = &world.CreateGameObject("Player");
+        player = &world.CreateObject("Player");
         player->SetTag("Player");
-        GameObject& playerCanvas = world.CreateGameObject("Canvas");
+        SceneObject& playerCanvas = world.CreateObject("Canvas");
         playerCanvas.transform().SetParent(&player->transform());
-        playerMenu = &world.CreateGameObject("AlternativeProjectiles");
+        playerMenu = &world.CreateObject("AlternativeProjectiles");
         playerMenu->transform().SetParent(&playerCanvas.transform());
         playerMenu->SetActive(false);
         Frame();
@@ -123,9 +123,9 @@ protected:
     World world;
     std::array<engine::AudioClip, 39> clips;
     std::array<engine::Button*, 4> buttons{};
-    GameObject* hudMenu = nullptr;
-    GameObject* player = nullptr;
-    GameObject* playerMenu = nullptr;
+    SceneObject* hudMenu = nullptr;
+    SceneObject* player = nullptr;
+    SceneObject* playerMenu = nullptr;
 };
 
 TEST_F(WeaponSwitcherTest, TheMenuIsTheCharactersUnlessTheAlternativeSelectionIsOn) {
@@ -148,7 +148,7 @@ TEST_F(WeaponSwitcherTest, AlternativeSelectionUsesTheMenuOnTheProgressBar) {
 }
 
 TEST_F(WeaponSwitcherTest, AMenuGivenByTheSceneIsKept) {
-    GameObject& given = world.CreateGameObject("Given");
+    SceneObject& given = world.CreateObject("Given");
     WeaponSwitcher& s = player->AddComponent<WeaponSwitcher>();
     s.AlternativeProjectiles = &given;
     Frame();
@@ -157,7 +157,7 @@ TEST_F(WeaponSwitcherTest, AMenuGivenByTheSceneIsKept) {
 
 TEST_F(WeaponSwitcherTest, WithoutAMenuEveryInputIsHarmless) {
     Setting::UseAlternativeProjectileSelection = true;
-    engine::Destroy(&hudMenu->transform().parent()->gameObject());  // no "ProgressBar"
+    engine::Destroy(&hudMenu->transform().parent()->sceneObject());  // no "ProgressBar"
     Frame();
     engine::Gamepad& pad = Pad();
     WeaponSwitcher& s = Switcher();
@@ -233,7 +233,7 @@ TEST_F(WeaponSwitcherTest, SwitchProjectileWithoutAMenuButtonSelectedOnlyArmsThe
     s.SwitchProjectile();  // nothing selected
     EXPECT_TRUE(s.shouldCloseMenu);
     s.shouldCloseMenu = false;
-    engine::EventSystem::current()->SetSelectedGameObject(player);  // selected, but not a menu button
+    engine::EventSystem::current()->SetSelectedObject(player);  // selected, but not a menu button
     s.SwitchProjectile();
     EXPECT_TRUE(s.shouldCloseMenu);
     EXPECT_EQ(WeaponSwitcher::currentProjectileType, ProjectileType::Diamond);
@@ -373,14 +373,14 @@ TEST_F(WeaponSwitcherTest, TheMenuTemplateNestsHiddenAndItsButtonsChoose) {
     engine::Transform* bar = hudMenu->transform().parent();
     engine::Destroy(hudMenu);
     Frame();
-    GameObject* menu = engine::Instantiate(tpl, {}, {}, bar);
+    SceneObject* menu = engine::Instantiate(tpl, {}, {}, bar);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->name(), "AlternativeProjectiles");
     EXPECT_FALSE(menu->activeSelf());
     for (const char* name : kButtonNames) {
         engine::Transform* button = menu->transform().Find(name);
         ASSERT_NE(button, nullptr) << name;
-        EXPECT_NE(button->gameObject().GetComponent<engine::Button>(), nullptr) << name;
+        EXPECT_NE(button->sceneObject().GetComponent<engine::Button>(), nullptr) << name;
     }
 
     Setting::UseAlternativeProjectileSelection = true;

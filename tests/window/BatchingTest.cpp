@@ -26,7 +26,7 @@ TEST_P(BatchingTest, TenThousandSpritesFromOneAtlasTakeAHandfulOfDrawCalls) {
     Random rng(7);
     const char* layers[] = {"Background", "Enemy", "Projectiles", "Effects"};
     for (int i = 0; i < 10000; ++i) {
-        auto& g = world.CreateGameObject("s");
+        auto& g = world.CreateObject("s");
         g.transform().SetPosition({rng.Range(-8.f, 8.f), rng.Range(-4.5f, 4.5f), 0});
         g.transform().SetEulerAngles({0, 0, rng.Range(0.f, 360.f)});
         auto& sr = g.AddComponent<SpriteRenderer>();
@@ -49,7 +49,7 @@ TEST_P(BatchingTest, GoldGlowAddsAHaloAndFewDrawCalls) {
     Sprite grey = MakeSprite(WritePng(dir, "grey.png", 100, 100, 0xFF606060), 100, 100);
     Material gold{"gold", MaterialKind::GoldGlow, {1, 1, 1, 1}};
     for (int i = 0; i < 2; ++i) {
-        auto& g = world.CreateGameObject("e");
+        auto& g = world.CreateObject("e");
         g.transform().SetPosition({i == 0 ? -3.f : 3.f, 0, 0});
         auto& sr = g.AddComponent<SpriteRenderer>();
         sr.sprite = &grey;

@@ -124,8 +124,8 @@ TEST_F(EngineDemoTest, EveryFeatureOfTheSceneIsLoaded) {
     for (const auto& [type, counts] : expected) EXPECT_EQ(counts.second, counts.first) << type;
 
     // Every sprite key of the scene resolved; a missing build of the art leaves them empty.
-    for (SpriteRenderer* sr : world.FindObjectsOfType<SpriteRenderer>())
-        EXPECT_NE(sr->sprite, nullptr) << sr->gameObject().name() << ": build the art target";
+    for (SpriteRenderer* sr : world.FindComponents<SpriteRenderer>())
+        EXPECT_NE(sr->sprite, nullptr) << sr->sceneObject().name() << ": build the art target";
 
     EXPECT_FLOAT_EQ(Light2D::GlobalIntensity(world), 0.9f);
     const Material* gold = Get<SpriteRenderer>("Gold Diamond").currentMaterial();

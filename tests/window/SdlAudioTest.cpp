@@ -203,7 +203,7 @@ TEST_F(SdlAudioTest, SingleSourceEndsAndFreesItsChannel) {
     // Waits for the mixer to reach the end (bounded); the dummy device plays in real time.
     for (int i = 0; i < 300 && audio.sourcePlaying(id); ++i) {
         SDL_Delay(10);
-        audio.Update();
+        audio.Poll();
     }
     EXPECT_FALSE(audio.sourcePlaying(id));
     EXPECT_EQ(audio.sourceChannel(id), -1);
@@ -273,7 +273,7 @@ TEST_F(SdlAudioTest, NoDeviceRunsMutedWithOneClearLogLine) {
     int id = audio.StartSource(clip, 1.f, true);
     audio.SetSourceVolume(id, 0.5f);
     audio.StopSource(id);
-    audio.Update();
+    audio.Poll();
     EXPECT_EQ(audio.cachedClipCount(), 0);
     EXPECT_EQ(log.size(), 1u);
 }
@@ -304,7 +304,7 @@ TEST_F(SdlAudioTest, LosingTheDeviceReopensItAndPlaysGoOn) {
     audio.PlayOneShot(shot, {}, 1.f);  // while lost: dropped, no crash
     EXPECT_TRUE(audio.sourcePlaying(id)) << "the music waits for the device";
 
-    audio.Update();
+    audio.Poll();
     ASSERT_EQ(audio.state(), SdlAudio::State::Open);
     EXPECT_EQ(LogLinesMentioning("lost"), 1);
     EXPECT_EQ(LogLinesMentioning("reopened"), 1);
@@ -368,7 +368,7 @@ TEST_F(SdlAudioTest, TheWorldAndItsAudioSourcesPlayThroughTheMixer) {
     AudioSource::PlayClipAtPoint(nullptr, {1, 2, 0}, 0.5f);
     EXPECT_EQ(Mix_Playing(-1), 2);
 
-    GameObject& g = world->CreateGameObject("speaker");
+    SceneObject& g = world->CreateObject("speaker");
     g.SetActive(false);
     auto& source = g.AddComponent<AudioSource>();
     source.clip = &music;

@@ -332,7 +332,7 @@ TEST_F(SdlGamepadTest, RumbleLastsUntilTheGameStopsIt) {
     world.input().connectedGamepads().at(0)->SetMotorSpeeds(1.f, 1.f);
     const uint64_t start = SDL_GetTicks64();
     while (SDL_GetTicks64() - start < 1500) {
-        pads.Update();
+        pads.Poll();
         Pump();
         SDL_Delay(10);
     }
@@ -354,7 +354,7 @@ TEST_F(SdlGamepadTest, APadWithoutMotorsIgnoresRumble) {
     Gamepad* pad = world.input().connectedGamepads().at(0);
     pads.SetRumbleTiming(50, 0);
     pad->SetMotorSpeeds(1.f, 1.f);
-    pads.Update();
+    pads.Poll();
     EXPECT_TRUE(rumbles.empty());
     EXPECT_EQ(pad->lowFrequencyMotor(), 1.f);
 }

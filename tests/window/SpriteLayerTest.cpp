@@ -15,7 +15,7 @@ namespace {
 class SpriteLayerTest : public WindowTest, public ::testing::WithParamInterface<bool> {
 protected:
     SpriteRenderer& AddSprite(const Sprite& s, Vec3 pos, const char* layer, int order = 0) {
-        auto& g = world.CreateGameObject(s.name);
+        auto& g = world.CreateObject(s.name);
         g.transform().SetPosition(pos);
         auto& sr = g.AddComponent<SpriteRenderer>();
         sr.sprite = &s;
@@ -102,7 +102,7 @@ TEST_P(SpriteLayerTest, GlobalLightDarkensAndBrightens) {
     app->renderer().SetSoftwareRasterizer(GetParam());
     Sprite grey = MakeSprite(WritePng(dir, "grey.png", 100, 100, 0xFF808080), 100, 100);
     AddSprite(grey, {0, 0, 0}, "Default");
-    auto& lightObj = world.CreateGameObject("Global Light");
+    auto& lightObj = world.CreateObject("Global Light");
     auto& light = lightObj.AddComponent<Light2D>();
     light.kind = LightKind::Global;
     SDL_Point p = WorldToWindow(0, 0);
@@ -140,7 +140,7 @@ TEST_F(RasterizerAgreementTest, SameSceneSamePixels) {
     Sprite b = MakeSprite(WritePng(dir, "b.png", 24, 60, 0xFF2080FF, 0xFF40FF40), 24, 60);
     Random rng(11);
     for (int i = 0; i < 300; ++i) {
-        auto& g = world.CreateGameObject("s");
+        auto& g = world.CreateObject("s");
         g.transform().SetPosition({rng.Range(-8.f, 8.f), rng.Range(-4.5f, 4.5f), 0});
         g.transform().SetEulerAngles({0, 0, i % 3 == 0 ? rng.Range(0.f, 360.f) : 0.f});
         g.transform().SetLocalScale({rng.Range(0.5f, 2.f), rng.Range(0.5f, 2.f), 1});
@@ -190,10 +190,10 @@ class EffectsTest : public WindowTest, public ::testing::WithParamInterface<bool
 TEST_P(EffectsTest, PointLightGlowsOnlyWithinItsRadius) {
     OPEN_WINDOW_OR_SKIP();
     app->renderer().SetSoftwareRasterizer(GetParam());
-    auto& global = world.CreateGameObject("global").AddComponent<Light2D>();
+    auto& global = world.CreateObject("global").AddComponent<Light2D>();
     global.kind = LightKind::Global;
     global.intensity = 0.5f;
-    auto& lamp = world.CreateGameObject("lamp");
+    auto& lamp = world.CreateObject("lamp");
     lamp.transform().SetPosition({3, 0, 0});
     auto& point = lamp.AddComponent<Light2D>();
     point.kind = LightKind::Point;
@@ -218,7 +218,7 @@ TEST_P(EffectsTest, PointLightGlowsOnlyWithinItsRadius) {
 TEST_P(EffectsTest, ParticlesAreDrawnWhereTheyAre) {
     OPEN_WINDOW_OR_SKIP();
     app->renderer().SetSoftwareRasterizer(GetParam());
-    auto& fx = world.CreateGameObject("fx");
+    auto& fx = world.CreateObject("fx");
     fx.transform().SetPosition({-3, 2, 0});
     auto& ps = fx.AddComponent<ParticleSystem>();
     ps.startSpeed = 0;

@@ -12,7 +12,7 @@ namespace {
 class TextTest : public WindowTest {
 protected:
     WorldText& AddText(const std::string& text, Vec3 pos) {
-        auto& g = world.CreateGameObject("text");
+        auto& g = world.CreateObject("text");
         g.transform().SetPosition(pos);
         auto& t = g.AddComponent<WorldText>();
         t.text = text;

@@ -43,7 +43,7 @@ protected:
         cfg.windowWidth = kWindowW;
         cfg.windowHeight = kWindowH;
         AssetDatabase::Default().AttachTo(world);
-        // The host, not the bare app, so text entry is wired to field focus as in the game.
+        // The full SDL host, not the bare app, so text entry is wired to field focus as in the game.
         host = std::make_unique<SdlHost>(world, AssetDatabase::Default(), cfg);
         if (!host->ok()) GTEST_SKIP() << "no display: " << host->error();
         if (std::string driver = HeadlessVideoDriver(); !driver.empty()) {
@@ -303,7 +303,7 @@ TEST_F(UiSdlEventTest, SliderFollowsTheDraggedMouseThenTheArrowKeys) {
     EXPECT_NEAR(changes[1], 0.5f, 0.01f);
     EXPECT_NEAR(changes[2], 0.3f, 0.01f);
     EXPECT_NEAR(slider.value(), 0.3f, 0.01f);
-    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), &slider.gameObject());
+    EXPECT_EQ(EventSystem::current()->currentSelectedObject(), &slider.sceneObject());
     // Moving after the release is hovering again.
     MoveTo(p80);
     Frames(2);
@@ -386,7 +386,7 @@ TEST_F(UiSdlEventTest, DropdownOpensOnClickAndAClickedOptionIsChosen) {
     ASSERT_TRUE(dropdown.isShown()) << "a click did not open the list";
     std::vector<DropdownItem*> items = dropdown.items();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), &items[1]->gameObject())
+    EXPECT_EQ(EventSystem::current()->currentSelectedObject(), &items[1]->sceneObject())
         << "the open list starts at the chosen option";
     Rect last = items[2]->GetComponent<RectTransform>()->screenRect();
     EXPECT_TRUE(last.Contains(underLast)) << "the list is not under the control";

@@ -97,7 +97,7 @@ inline void KeepFrame(const Frame& f, const std::string& name) {
 // The first T on the object at `path`; throws naming what is missing.
 template <class T>
 T& ComponentAt(engine::World& world, const char* path) {
-    engine::GameObject* g = world.Find(path);
+    engine::SceneObject* g = world.Find(path);
     if (!g) throw std::runtime_error(std::string("no object ") + path);
     T* c = g->GetComponent<T>();
     if (!c) throw std::runtime_error(std::string("no ") + T::StaticType().name() + " on " + path);
@@ -121,7 +121,7 @@ protected:
             GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
         }
         app->Attach(&world);
-        auto& camObj = world.CreateGameObject("Main Camera");
+        auto& camObj = world.CreateObject("Main Camera");
         camObj.SetTag("MainCamera");
         camObj.transform().SetPosition({0, 0, -10});
         camera = &camObj.AddComponent<engine::Camera>();

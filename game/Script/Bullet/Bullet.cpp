@@ -53,19 +53,19 @@ void Bullet::ResetClassState() {
     maxCount = 10240;
 }
 
-void Bullet::Start() {
+void Bullet::OnActivate() {
     // Every kind counts, this one included; the rest of the activation still runs.
-    size_t count = gameObject().world().CountOfType<Bullet>();
+    size_t count = sceneObject().world().CountOfType<Bullet>();
     if (maxCount < 0 || count > static_cast<size_t>(maxCount)) DestroySelf();
 
     originalScale = transform().localScale();
 
     bulletLight.reset();
     if (engine::Transform* child = transform().Find(kLightChild))
-        bulletLight = child->gameObject().GetComponent<engine::Light2D>();
+        bulletLight = child->sceneObject().GetComponent<engine::Light2D>();
 }
 
-void Bullet::Update() {
+void Bullet::OnTick() {
     float dt = engine::Time::deltaTime();
     if (GameManager::isMove_Bullet && !isStopped)
         transform().SetPosition(transform().position() + direction * Speed * dt);
@@ -97,7 +97,7 @@ void Bullet::ApplyFacing() {
 }
 
 void Bullet::ScheduleLifetime(float seconds) {
-    if (GameManager::isMove_Bullet && !AutoDestroy) gameObject().world().Destroy(gameObject(), seconds);
+    if (GameManager::isMove_Bullet && !AutoDestroy) sceneObject().world().Destroy(sceneObject(), seconds);
 }
 
 void Bullet::CountHit(int32_t& currentnum, int32_t maxnum) {
@@ -108,20 +108,20 @@ void Bullet::CountHit(int32_t& currentnum, int32_t maxnum) {
 }
 
 void Bullet::DestroySelf() {
-    gameObject().world().Destroy(gameObject());
+    sceneObject().world().Destroy(sceneObject());
 }
 
 bool Bullet::IsTarget(const engine::Collider2D& other) {
-    const engine::GameObject& g = other.gameObject();
+    const engine::SceneObject& g = other.sceneObject();
     return g.CompareTag("Enemy") || g.CompareTag("EnemyArmor");
 }
 
 Brain* Bullet::EnemyOf(const engine::Collider2D& other) {
-    return other.gameObject().GetComponent<Brain>();
+    return other.sceneObject().GetComponent<Brain>();
 }
 
 Armor* Bullet::ArmorOf(const engine::Collider2D& other) {
-    return other.gameObject().GetComponent<Armor>();
+    return other.sceneObject().GetComponent<Armor>();
 }
 
 bool Bullet::HasLiveOwner(const Armor& armor) {

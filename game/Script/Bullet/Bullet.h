@@ -44,9 +44,9 @@ public:
     static int32_t maxCount;
 
     // Base activation: the population cap, the template's scale, the light child.
-    void Start() override;
+    void OnActivate() override;
     // Base frame tick: flight, then the light easing towards the hour's brightness.
-    void Update() override;
+    void OnTick() override;
 
     // The light intensity aimed at for an hour of the day.
     float LightTarget(float hour) const;

@@ -9,19 +9,19 @@
 
 // Set at creation rather than at activation, so that a spawner configuring a custom shot
 // between the two keeps its own damage.
-void CactusBullet::Awake() {
+void CactusBullet::OnCreate() {
     Damage = 10;
 }
 
-void CactusBullet::Start() {
-    Bullet::Start();
+void CactusBullet::OnActivate() {
+    Bullet::OnActivate();
     ApplyFacing();
     if (!isCustom) Damage = LevelDamage(Player::CurLevel);
     SpeedRange band = SpeedBand(Spawn::TotalTimer);
     Speed = engine::Random::RangeFloat(band.min, band.max);
 }
 
-void CactusBullet::OnTriggerEnter2D(engine::Collider2D& other) {
+void CactusBullet::OnContact(engine::Collider2D& other) {
     if (!IsTarget(other)) return;
     DestroySelf();
     float hit = -static_cast<float>(Damage);

@@ -9,9 +9,9 @@
 class CactusBullet : public Bullet {
     ENGINE_COMPONENT(CactusBullet, Bullet)
 public:
-    void Awake() override;
-    void Start() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnContact(engine::Collider2D& other) override;
 
     // Damage of a shot fired at a player level.
     static int32_t LevelDamage(uint32_t level);

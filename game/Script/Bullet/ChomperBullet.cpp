@@ -23,13 +23,13 @@ void ChomperBullet::Describe(engine::TypeBuilder<ChomperBullet>& t) {
     t.Field("maxnum", &ChomperBullet::maxnum);
 }
 
-void ChomperBullet::Update() {
-    Bullet::Update();
+void ChomperBullet::OnTick() {
+    Bullet::OnTick();
     Price = StagePrice(Spawn::TotalLevel);
     maxnum = StageMaxnum(Spawn::TotalLevel);
 }
 
-void ChomperBullet::OnTriggerEnter2D(engine::Collider2D& other) {
+void ChomperBullet::OnContact(engine::Collider2D& other) {
     if (!IsTarget(other)) return;
     GameManager::PlaySound(38, 0.75f);
     if (Brain* enemy = EnemyOf(other)) {

@@ -15,8 +15,8 @@ public:
     int32_t currentnum = 0;
     int32_t maxnum = 3;
 
-    void Update() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnTick() override;
+    void OnContact(engine::Collider2D& other) override;
 
     // Sun for one chomper and the counted hits it survives, at a wave stage.
     static int32_t StagePrice(uint32_t stage);

@@ -18,18 +18,18 @@ void DiamondBullet::Describe(engine::TypeBuilder<DiamondBullet>& t) {
     t.Field("maxnum", &DiamondBullet::maxnum);
 }
 
-void DiamondBullet::Start() {
+void DiamondBullet::OnActivate() {
     Speed = 3.3333333f;
     originalScale = transform().localScale();
     ApplyFacing();
 }
 
-void DiamondBullet::Update() {
-    Bullet::Update();
+void DiamondBullet::OnTick() {
+    Bullet::OnTick();
     Price = StagePrice(Spawn::TotalLevel);
 }
 
-void DiamondBullet::OnTriggerEnter2D(engine::Collider2D& other) {
+void DiamondBullet::OnContact(engine::Collider2D& other) {
     if (!IsTarget(other)) return;
     GameManager::PlaySound(24, 0.75f);
     if (Brain* enemy = EnemyOf(other)) {

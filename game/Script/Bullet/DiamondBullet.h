@@ -15,9 +15,9 @@ public:
     int32_t currentnum = 0;
     int32_t maxnum = 2;
 
-    void Start() override;
-    void Update() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnActivate() override;
+    void OnTick() override;
+    void OnContact(engine::Collider2D& other) override;
 
     // Sun for one diamond at a wave stage.
     static int32_t StagePrice(uint32_t stage);

@@ -5,7 +5,7 @@
 #include "Script/GameManager.h"
 #include "Script/Player/Player.h"
 #include "engine/collision/Collider2D.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 namespace {
 constexpr const char* kCustomTag = "Custom-Bullet";
@@ -15,16 +15,16 @@ constexpr float kSlowdownSeconds = 10.f;
 
 // Set at creation rather than at activation, so that a spawner configuring a custom shot
 // between the two keeps its own speed and damage.
-void SnowPea::Awake() {
+void SnowPea::OnCreate() {
     Speed = 3.3333333f;
     Damage = 40;
 }
 
-void SnowPea::Start() {
-    Bullet::Start();
-    if (gameObject().CompareTag(kCustomTag)) {
+void SnowPea::OnActivate() {
+    Bullet::OnActivate();
+    if (sceneObject().CompareTag(kCustomTag)) {
         // The spawner has aimed it.
-    } else if (gameObject().CompareTag(kPenetratingTag)) {
+    } else if (sceneObject().CompareTag(kPenetratingTag)) {
         direction = {0.f, -1.f, 0.f};
         transform().SetLocalScale(originalScale);
     } else {
@@ -38,10 +38,10 @@ void SnowPea::ChangeLocationDirection(engine::Vec3 value) {
 }
 
 bool SnowPea::PassesThrough() const {
-    return gameObject().CompareTag(kPenetratingTag) || gameObject().CompareTag(kCustomTag);
+    return sceneObject().CompareTag(kPenetratingTag) || sceneObject().CompareTag(kCustomTag);
 }
 
-void SnowPea::OnTriggerEnter2D(engine::Collider2D& other) {
+void SnowPea::OnContact(engine::Collider2D& other) {
     if (!IsTarget(other)) return;
     if (Brain* enemy = EnemyOf(other)) {
         GameManager::PlaySound(15, 0.75f);

@@ -10,9 +10,9 @@
 class SnowPea : public Bullet {
     ENGINE_COMPONENT(SnowPea, Bullet)
 public:
-    void Awake() override;
-    void Start() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnContact(engine::Collider2D& other) override;
 
     // For spawners that aim snow peas themselves.
     void ChangeLocationDirection(engine::Vec3 value);

@@ -14,7 +14,7 @@
 #include "engine/scene/World.h"
 
 using engine::Vec3;
-using engine::mathf::Clamp;
+using engine::math::Clamp;
 
 namespace {
 
@@ -56,10 +56,10 @@ void Armor::Describe(engine::TypeBuilder<Armor>& t) {
 }
 
 bool Armor::Exists() const {
-    return gameObject().world().IsAlive(objectId());
+    return sceneObject().world().IsAlive(objectId());
 }
 
-void Armor::Start() {
+void Armor::OnActivate() {
     if (Owner) return;
     Owner = GetComponentInParent<Brain>();
     if (Brain* wearer = Owner.get(); wearer && armortype == GameManager::ArmorType::Zamboni)
@@ -104,7 +104,7 @@ void Armor::DisplayDamage() {
     if (armortype == GameManager::ArmorType::Glasses) return;
     auto* renderer = GetComponent<engine::SpriteRenderer>();
     if (!renderer) return;
-    engine::AssetDatabase* db = gameObject().world().assets();
+    engine::AssetDatabase* db = sceneObject().world().assets();
     // Loaded on every call: the database answers repeats from memory.
     auto load = [&](int stage) { return db ? db->LoadSprite(DamageSpriteKey(armortype, stage)) : nullptr; };
     if (currentHealth < Health * 0.25f * 3.f) renderer->sprite = load(1);
@@ -133,7 +133,7 @@ void Armor::PlayArmorSound() {
 void Armor::DestroyArmor() {
     if (Brain* wearer = Owner.get(); wearer && armortype == GameManager::ArmorType::Zamboni)
         wearer->Speed = Clamp(wearer->originalSpeed, -kSpeedLimit, kSpeedLimit);
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 }
 
 engine::Vec2 Armor::ForwardInPlane(Vec3 euler) {
@@ -147,12 +147,12 @@ engine::Vec2 Armor::ForwardInPlane(Vec3 euler) {
     return f;
 }
 
-void Armor::OnTriggerEnter2D(engine::Collider2D& other) {
-    engine::GameObject& o = other.gameObject();
+void Armor::OnContact(engine::Collider2D& other) {
+    engine::SceneObject& o = other.sceneObject();
     if (!o.CompareTag("Bullet") && !o.CompareTag("Penetrating-Bullet")) return;
     // A zero axis (armour not turned out of the plane) casts no ray and so hits nothing.
     engine::Vec2 origin = transform().position();
-    engine::RaycastHit2D hit = gameObject().world().physics().Raycast(
+    engine::RaycastHit2D hit = sceneObject().world().physics().Raycast(
         origin, ForwardInPlane(transform().eulerAngles()), kContactRayLength);
     if (hit.collider == &other && currentHealth <= 0.f) DestroyArmor();
 }

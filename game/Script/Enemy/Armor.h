@@ -22,8 +22,8 @@ public:
     float currentHealth = 0.f;
     engine::Handle<Brain> Owner;
 
-    void Start() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnActivate() override;
+    void OnContact(engine::Collider2D& other) override;
 
     void Initialize(GameManager::ArmorType type, float Health, float currentHealth);
     void ChangeHealth(float num, bool mute);

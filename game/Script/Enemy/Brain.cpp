@@ -16,12 +16,12 @@
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
 using engine::Color;
 using engine::Random;
 using engine::Vec3;
-using engine::mathf::Clamp;
+using engine::math::Clamp;
 
 int32_t Brain::maxCount = 1024;
 float Brain::NowHealth = 0.f;
@@ -113,7 +113,7 @@ void Brain::ResetClassState() {
 }
 
 bool Brain::Exists() const {
-    return gameObject().world().IsAlive(objectId());
+    return sceneObject().world().IsAlive(objectId());
 }
 
 float Brain::HealthPercent() const {
@@ -133,21 +133,21 @@ engine::SpriteRenderer* Brain::Body() {
 
 // ---- activation ---------------------------------------------------------------------------------
 
-void Brain::Start() {
+void Brain::OnActivate() {
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
     Collider2D = GetComponent<engine::BoxCollider2D>();
 
     if (!isCustom) {
         OnNoSuperStart();
-        size_t count = gameObject().world().CountOfType<Brain>();
-        if (static_cast<int64_t>(maxCount) < static_cast<int64_t>(count)) engine::Destroy(&gameObject());
+        size_t count = sceneObject().world().CountOfType<Brain>();
+        if (static_cast<int64_t>(maxCount) < static_cast<int64_t>(count)) engine::Destroy(&sceneObject());
     }
 
     originalSpeed = Speed;
 
     if (isHypnotized) {
         isBack = false;
-        gameObject().SetTag("Friend");
+        sceneObject().SetTag("Friend");
     }
 
     if (!isSteve && armortype != GameManager::ArmorType::None) FitArmor();
@@ -262,7 +262,7 @@ void Brain::OnSettingArmor(float healthdiv, float curheadiv, Vec3 zlp, Vec3 zls,
                            Vec3 ls) {
     const size_t slot = static_cast<size_t>(static_cast<int32_t>(armortype) - 1);
     if (slot >= GameManager::Armors.size()) return;
-    engine::GameObject* armorGo = engine::Instantiate(GameManager::Armors[slot]);
+    engine::SceneObject* armorGo = engine::Instantiate(GameManager::Armors[slot]);
     if (!armorGo) return;  // empty catalogue slot
     armorGo->transform().SetParent(&transform(), true);
 
@@ -296,9 +296,9 @@ void Brain::OnSettingArmor(float healthdiv, float curheadiv, Vec3 zlp, Vec3 zls,
 
 // ---- frame tick ---------------------------------------------------------------------------------
 
-void Brain::Update() {
+void Brain::OnTick() {
     Vec3 pos = transform().position();
-    if (pos.x < -boundaryX || pos.y < -boundaryY) engine::Destroy(&gameObject());
+    if (pos.x < -boundaryX || pos.y < -boundaryY) engine::Destroy(&sceneObject());
 
     NowHealth = currentHealth;
 
@@ -374,12 +374,12 @@ void Brain::HitFlash() {
     if (!body) return;
     body->color = kHit;
     engine::Handle<Brain> self(this);
-    engine::DOColor(*body, StateColor(), 0.5f).SetDelay(0.01f).OnComplete([self] {
+    engine::TweenColor(*body, StateColor(), 0.5f).SetDelay(0.01f).OnComplete([self] {
         Brain* b = self.get();
         engine::SpriteRenderer* sr = b ? b->spriteRenderer.get() : nullptr;
         if (!sr) return;
         Color c = b->StateColor();
-        engine::DOColor(*sr, c, 0.5f);
+        engine::TweenColor(*sr, c, 0.5f);
         sr->color = c;
     });
 }
@@ -403,10 +403,10 @@ void Brain::ChangeMaxHealth(int num) {
 void Brain::Die(DeathCause cause, bool special) {
     // An enemy already on its way out (dead, capped, gone off the field or into a target) cannot
     // die a second time: it would pay its reward again.
-    if (gameObject().destroying()) return;
+    if (sceneObject().destroying()) return;
 
     GameManager::PlaySound(5, 0.75f);
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
 
     const bool slowed = isSlowingDown;
     uint32_t exp = 0;
@@ -436,22 +436,22 @@ void Brain::Die(DeathCause cause, bool special) {
 
 // ---- contact ------------------------------------------------------------------------------------
 
-void Brain::OnTriggerEnter2D(engine::Collider2D& other) {
-    engine::GameObject& o = other.gameObject();
+void Brain::OnContact(engine::Collider2D& other) {
+    engine::SceneObject& o = other.sceneObject();
     const float hit = -static_cast<float>(Damage);
 
     if (!isHypnotized) {
         if (o.CompareTag("Player") || o.CompareTag("PlayerClone")) {
             GameManager::PlaySound(3, 0.5f);
-            engine::Destroy(&gameObject());
+            engine::Destroy(&sceneObject());
             if (Player* p = o.GetComponent<Player>()) p->ChangeHealth(hit, false);
         } else if (o.CompareTag("House")) {
             GameManager::PlaySound(4, 0.5f);
-            engine::Destroy(&gameObject());
+            engine::Destroy(&sceneObject());
             if (House* h = o.GetComponent<House>()) h->ChangeHealth(hit);
         } else if (o.CompareTag("Plant")) {
             GameManager::PlaySound(4, 0.5f);
-            engine::Destroy(&gameObject());
+            engine::Destroy(&sceneObject());
             if (Tallnut* tn = o.GetComponent<Tallnut>())
                 tn->ChangeHealth(hit);
             else if (PuffShroom* ps = o.GetComponent<PuffShroom>())
@@ -467,7 +467,7 @@ void Brain::OnTriggerEnter2D(engine::Collider2D& other) {
     // In floats: ten times a large designer damage would overflow an int.
     enemy->ChangeHealth(static_cast<float>(Damage) * -10.f, true, false);
     if (currentHealth <= 0.f)
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
     else
         ChangeHealth(-static_cast<float>(enemy->Damage), false, false);
 }
@@ -484,7 +484,7 @@ void Brain::SetSpeed(float num) {
 
 void Brain::ChangePosition(float xnum, float ynum, float time) {
     Vec3 p = transform().position();
-    engine::DOMove(transform(), {ClampSpeed(p.x + xnum), ClampSpeed(p.y + ynum), 0.f}, time);
+    engine::TweenMove(transform(), {ClampSpeed(p.x + xnum), ClampSpeed(p.y + ynum), 0.f}, time);
 }
 
 void Brain::ChangeSlowdown(float time) {
@@ -506,12 +506,12 @@ void Brain::ChangeSlowdown(float time) {
 
     if (engine::SpriteRenderer* body = Body()) body->color = kSlowed;
     Speed = ClampSpeed(Speed - Speed / 1.5f);
-    StartCoroutine(SlowdownRoutine(time));
+    StartRoutine(SlowdownRoutine(time));
 }
 
 engine::Routine Brain::SlowdownRoutine(float delay) {
     isSlowingDown = true;
-    co_await engine::WaitForSeconds(delay);
+    co_await engine::WaitSeconds(delay);
     if (engine::SpriteRenderer* body = Body()) body->color = isSuper ? kGold : Color::White();
     DecelerationTime = 0.f;
     Speed = WearsZamboni() ? originalSpeed * 0.5f : originalSpeed;
@@ -523,15 +523,15 @@ void Brain::ChangeDisintegration(bool state) {
     if (!state) return;
     Speed = 0.f;
     if (engine::SpriteRenderer* body = Body()) body->color = Color::Black();
-    StartCoroutine(DisintegrationRoutine(1.f));
+    StartRoutine(DisintegrationRoutine(1.f));
 }
 
 engine::Routine Brain::DisintegrationRoutine(float delay) {
     isDisintegration = true;
-    co_await engine::WaitForSeconds(delay);
+    co_await engine::WaitSeconds(delay);
     // Another routine or a death this frame already took the enemy: it turns to dust only once.
-    if (gameObject().destroying()) co_return;
-    engine::Destroy(&gameObject());
+    if (sceneObject().destroying()) co_return;
+    engine::Destroy(&sceneObject());
     GameManager::PlaySound(5, 0.75f);
     isDisintegration = false;
     Player::CurExp += isSuper ? Draw(2, 8) : Draw(2, 4);
@@ -541,7 +541,7 @@ engine::Routine Brain::DisintegrationRoutine(float delay) {
 void Brain::ChangeBack(bool back) {
     isBack = back;
     if (back || isHypnotized) return;
-    StartCoroutine(KnockBackRoutine(10.f));
+    StartRoutine(KnockBackRoutine(10.f));
 }
 
 engine::Routine Brain::KnockBackRoutine(float delay) {
@@ -549,10 +549,10 @@ engine::Routine Brain::KnockBackRoutine(float delay) {
     Speed *= 1.2f;
     GameManager::PlaySound(20, 1.f);
 
-    co_await engine::WaitForSeconds(delay);
+    co_await engine::WaitSeconds(delay);
 
     if (Random::value() <= 0.f) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
         co_return;
     }
     isBack = true;
@@ -567,7 +567,7 @@ engine::Routine Brain::KnockBackRoutine(float delay) {
 void Brain::ChangeHypnotized(bool Hypnotized) {
     isBack = !Hypnotized;
     isHypnotized = Hypnotized;
-    if (Hypnotized) gameObject().SetTag("Friend");
+    if (Hypnotized) sceneObject().SetTag("Friend");
 
     engine::SpriteRenderer* body = Body();
     if (!body) return;

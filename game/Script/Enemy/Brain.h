@@ -7,8 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -37,8 +37,8 @@ public:
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
     engine::Handle<engine::Slider> HpBar;
     engine::Handle<engine::Text> ShowHpText;
-    engine::Handle<engine::GameObject> Canvas;
-    engine::Handle<engine::GameObject> CanvasSp;
+    engine::Handle<engine::SceneObject> Canvas;
+    engine::Handle<engine::SceneObject> CanvasSp;
     int32_t Damage = 10;
     bool isBack = true;  // the enemy template advances from the start
     bool isCustom = false;
@@ -55,9 +55,9 @@ public:
     static float NowHealth;
     static float DecelerationTime;
 
-    void Start() override;
-    void Update() override;
-    void OnTriggerEnter2D(engine::Collider2D& other) override;
+    void OnActivate() override;
+    void OnTick() override;
+    void OnContact(engine::Collider2D& other) override;
 
     void ChangeHealth(float num, bool mute, bool special);
     void ChangeMaxHealth(int num);
@@ -75,7 +75,7 @@ public:
 
     // Read-only views of the private state, for the projectiles and for tests.
     bool slowingDown() const { return isSlowingDown; }
-    engine::GameObject* armor() const { return armorObject.get(); }
+    engine::SceneObject* armor() const { return armorObject.get(); }
     Armor* armorComponent() const { return armorScript.get(); }
 
     // Puts the class-wide values back to their start-of-process state.
@@ -101,7 +101,7 @@ private:
     engine::Routine DisintegrationRoutine(float delay);
     engine::Routine KnockBackRoutine(float delay);
 
-    engine::Handle<engine::GameObject> armorObject;
+    engine::Handle<engine::SceneObject> armorObject;
     engine::Handle<engine::BoxCollider2D> Collider2D;
     bool isSlowingDown = false;
     engine::Handle<Armor> armorScript;

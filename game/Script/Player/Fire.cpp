@@ -22,7 +22,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/EventSystem.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using engine::Vec3;
 using ProjectileType = GameManager::ProjectileType;
 
@@ -51,9 +51,9 @@ Pointer CurrentPointer() {
     return p;
 }
 
-bool HasAncestorTagged(const GameObject& object, std::string_view tag) {
+bool HasAncestorTagged(const SceneObject& object, std::string_view tag) {
     for (const engine::Transform* t = &object.transform(); t; t = t->parent())
-        if (t->gameObject().CompareTag(tag)) return true;
+        if (t->sceneObject().CompareTag(tag)) return true;
     return false;
 }
 
@@ -99,11 +99,11 @@ void Fire::ResetClassState() {
     SoundWaveMode = false;
 }
 
-void Fire::Start() {
+void Fire::OnActivate() {
     Fireposition.assign(1, Vec3{});
 }
 
-void Fire::Update() {
+void Fire::OnTick() {
     UpdateMuzzles();
     UpdateAimPoint();
 
@@ -168,15 +168,15 @@ bool Fire::FireVolley() {
     }
     Pay(price);
 
-    GameObject* first = nullptr;
+    SceneObject* first = nullptr;
     FireVolleyShots(first);
-    if (GameObject* cob = TryBonusCobCannon()) first = cob;
+    if (SceneObject* cob = TryBonusCobCannon()) first = cob;
     if (!BarrettMode) AttachToOwnParent(first);
     nextFireTime = engine::Time::time() + fireInterval;
     return true;
 }
 
-void Fire::FireVolleyShots(GameObject*& first) {
+void Fire::FireVolleyShots(SceneObject*& first) {
     if (SoundWaveMode) {
         first = Shoot(ProjectileType::SoundWave, SpawnPoint(0));
         GameManager::PlaySound(14, 1.0f);
@@ -192,10 +192,10 @@ void Fire::FireVolleyShots(GameObject*& first) {
     GameManager::PlaySound(0, 1.0f);
 }
 
-GameObject* Fire::TryBonusCobCannon() {
+SceneObject* Fire::TryBonusCobCannon() {
     const int draw = engine::Random::RangeInt(0, 200);
     if (draw != 0 || !BonusCobCannonAllowed()) return nullptr;
-    GameObject* cob = Shoot(ProjectileType::CobCannon, SpawnPoint(0));
+    SceneObject* cob = Shoot(ProjectileType::CobCannon, SpawnPoint(0));
     SetTemplateCountsHits(GameManager::Projectiles[static_cast<size_t>(ProjectileType::CobCannon)]);
     GameManager::PlaySound(13, 1.0f);
     return cob;
@@ -208,7 +208,7 @@ bool Fire::BonusCobCannonAllowed() {
 void Fire::TryFireStar() {
     if (PriceAffordable(Bullet::Price)) {
         Pay(Bullet::Price);
-        GameObject* shot = nullptr;
+        SceneObject* shot = nullptr;
         if (engine::Random::RangeInt(0, 50) == 0 && BonusCobCannonAllowed()) {
             shot = Shoot(ProjectileType::CobCannon, SpawnPoint(0));
             GameManager::PlaySound(13, 1.0f);
@@ -222,8 +222,8 @@ void Fire::TryFireStar() {
 }
 
 void Fire::StarButton() {
-    for (Fire* fire : gameObject().world().FindObjectsOfType<Fire>()) {
-        const GameObject& owner = fire->gameObject();
+    for (Fire* fire : sceneObject().world().FindComponents<Fire>()) {
+        const SceneObject& owner = fire->sceneObject();
         if (owner.CompareTag("Player") || owner.CompareTag("PlayerClone")) fire->TryFireStar();
     }
 }
@@ -232,9 +232,9 @@ bool Fire::IsPointerOverUI() const {
     const engine::EventSystem* events = engine::EventSystem::current();
     if (!events) return false;
     const Pointer pointer = CurrentPointer();
-    if (!events->IsPointerOverGameObject(pointer.id)) return false;
+    if (!events->IsPointerOverObject(pointer.id)) return false;
     for (const engine::RaycastResult& hit : events->RaycastAll({pointer.position.x, pointer.position.y})) {
-        const GameObject* object = hit.gameObject.get();
+        const SceneObject* object = hit.gameObject.get();
         if (!object || object->CompareTag("JoystickControllerTag")) continue;
         if (HasAncestorTagged(*object, "Emissible_UI")) continue;
         return true;
@@ -243,23 +243,23 @@ bool Fire::IsPointerOverUI() const {
 }
 
 void Fire::KeypadPuffShrooms() {
-    for (PuffShroom* puff : gameObject().world().FindObjectsOfType<PuffShroom>())
+    for (PuffShroom* puff : sceneObject().world().FindComponents<PuffShroom>())
         puff->ChangeAttackSettings(true, 2);
 }
 
 void Fire::DebugHammerRing() {
-    engine::World& world = gameObject().world();
-    const std::vector<GameObject*> enemies = world.FindGameObjectsWithTag("Enemy");
+    engine::World& world = sceneObject().world();
+    const std::vector<SceneObject*> enemies = world.FindAllWithTag("Enemy");
     if (enemies.empty()) return;
-    for (GameObject* enemy : enemies)
+    for (SceneObject* enemy : enemies)
         if (Brain* brain = enemy->GetComponent<Brain>()) brain->ChangeSlowdown(1);
-    const GameObject* player = world.FindWithTag("Player");
+    const SceneObject* player = world.FindWithTag("Player");
     if (!player) return;
     const uint32_t byLevel = 12u * Spawn::TotalLevel;
     const int count = byLevel < 12 ? 10 : static_cast<int>(std::min<uint32_t>(byLevel, 60));
     GameManager::SpawnProjectilesInCircle(
         GameManager::Projectiles[static_cast<size_t>(ProjectileType::Hammer)], player->transform().position(),
-        count, 2.f, "Custom-Bullet", [](GameObject* shot, Vec3 direction) {
+        count, 2.f, "Custom-Bullet", [](SceneObject* shot, Vec3 direction) {
             if (Hammer* hammer = shot->GetComponent<Hammer>()) hammer->direction = direction;
         });
 }
@@ -270,12 +270,12 @@ Vec3 Fire::SpawnPoint(size_t i) const {
     return Fireposition.empty() ? transform().position() : Fireposition.front();
 }
 
-GameObject* Fire::Shoot(ProjectileType type, Vec3 at) {
+SceneObject* Fire::Shoot(ProjectileType type, Vec3 at) {
     const auto index = static_cast<int32_t>(type);
     if (index < 0 || static_cast<size_t>(index) >= GameManager::kCatalogueSize) return nullptr;
     return engine::Instantiate(GameManager::Projectiles[static_cast<size_t>(index)], at, Vec3{});
 }
 
-void Fire::AttachToOwnParent(GameObject* shot) const {
+void Fire::AttachToOwnParent(SceneObject* shot) const {
     if (shot) shot->transform().SetParent(transform().parent());
 }

@@ -26,8 +26,8 @@ public:
     engine::Vec3 mousePosition;
     engine::Vec3 worldPosition;
 
-    void Start() override;
-    void Update() override;
+    void OnActivate() override;
+    void OnTick() override;
 
     // One paid star shot (a 1 in 50 chance of a cob cannon instead); restarts the interval.
     void TryFireStar();
@@ -47,13 +47,13 @@ private:
     bool VolleyTriggered() const;
     // False when the shot could not be paid: the selection has fallen back to the cactus shot.
     bool FireVolley();
-    void FireVolleyShots(engine::GameObject*& first);
-    engine::GameObject* TryBonusCobCannon();
+    void FireVolleyShots(engine::SceneObject*& first);
+    engine::SceneObject* TryBonusCobCannon();
     void KeypadPuffShrooms();
     void DebugHammerRing();
 
     engine::Vec3 SpawnPoint(size_t i) const;
-    static engine::GameObject* Shoot(GameManager::ProjectileType type, engine::Vec3 at);
-    void AttachToOwnParent(engine::GameObject* shot) const;
+    static engine::SceneObject* Shoot(GameManager::ProjectileType type, engine::Vec3 at);
+    void AttachToOwnParent(engine::SceneObject* shot) const;
     static bool BonusCobCannonAllowed();
 };

@@ -9,7 +9,7 @@
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
 #include "engine/scene/World.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 
 engine::Handle<House> House::instance;
@@ -33,10 +33,10 @@ void House::Describe(engine::TypeBuilder<House>& t) {
 }
 
 bool House::Exists() const {
-    return gameObject().world().IsAlive(objectId());
+    return sceneObject().world().IsAlive(objectId());
 }
 
-void House::Start() {
+void House::OnActivate() {
     instance = this;
     if (engine::Image* image = HouseImage.get()) {
         // The layout may not have placed the picture yet.
@@ -45,10 +45,10 @@ void House::Start() {
     }
 }
 
-void House::Update() {
+void House::OnTick() {
     // The battle is being reloaded (a quick restart this frame): a fallen house must not reopen
     // the game-over panel, or the fresh battle would start frozen.
-    if (gameObject().world().sceneLoadPending()) return;
+    if (sceneObject().world().sceneLoadPending()) return;
     if (engine::Slider* bar = HpBar.get())
         bar->SetValue(currentHealth == 0.f ? 0.f : currentHealth / static_cast<float>(Health) * 100.f);
 
@@ -67,7 +67,7 @@ void House::SettingHealth(float ch, int32_t maxh) {
     if (!Exists()) return;
     if (engine::Image* image = HouseImage.get()) image->transform().SetPosition(OriginalPosition);
     Health = std::max(maxh, 0);
-    currentHealth = engine::mathf::Clamp(ch, 0.f, static_cast<float>(Health));
+    currentHealth = engine::math::Clamp(ch, 0.f, static_cast<float>(Health));
 }
 
 void House::Die() {
@@ -84,7 +84,7 @@ float House::ShakeStrength(double totalTimer, float health) {
 void House::ChangeHealth(float num) {
     if (!Exists()) return;
 
-    currentHealth = engine::mathf::Clamp(currentHealth + num, 0.f, static_cast<float>(Health));
+    currentHealth = engine::math::Clamp(currentHealth + num, 0.f, static_cast<float>(Health));
 
     if (num >= 1.f || num <= -1.f) {
         if (DamageTextManager* texts = DamageTextManager::Instance.get()) {
@@ -95,8 +95,8 @@ void House::ChangeHealth(float num) {
 
     if (num < 0.f) {
         if (engine::Image* image = HouseImage.get())
-            engine::DOShakePosition(image->transform(), 2.f, ShakeStrength(Spawn::TotalTimer, currentHealth),
-                                    10, 90.f, false, true);
+            engine::TweenShake(image->transform(), 2.f, ShakeStrength(Spawn::TotalTimer, currentHealth), 10,
+                               90.f, false, true);
     }
     // A hit to zero ends the game from the frame tick, which keeps calling Die while the
     // house has nothing left.

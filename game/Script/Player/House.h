@@ -24,8 +24,8 @@ public:
     float currentHealth = 200.f;
     engine::Vec3 OriginalPosition;  // the picture at rest, taken on activation
 
-    void Start() override;
-    void Update() override;
+    void OnActivate() override;
+    void OnTick() override;
 
     void ChangeHealth(float num);
     void SettingHealth(float ch, int32_t maxh);

@@ -10,7 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -50,7 +50,7 @@ GameManager* Manager() {
 }
 
 bool IsAndroid() {
-    return engine::Application::platform() == engine::RuntimePlatform::Android;
+    return engine::Application::platform() == engine::PlatformKind::Android;
 }
 
 }  // namespace
@@ -75,22 +75,22 @@ void Move::ResetClassState() {
 }
 
 bool Move::IsClone() const {
-    return gameObject().CompareTag("PlayerClone");
+    return sceneObject().CompareTag("PlayerClone");
 }
 
-void Move::Start() {
+void Move::OnActivate() {
     if (IsClone())
         CloneOriginalScale = transform().localScale();
     else
         originalScale = transform().localScale();
 
     if (IsAndroid()) {
-        engine::GameObject* controller = gameObject().world().Find("JoystickController");
+        engine::SceneObject* controller = sceneObject().world().Find("JoystickController");
         virtualJoystick = controller ? controller->GetComponent<VirtualJoystick>() : nullptr;
     }
 }
 
-void Move::Update() {
+void Move::OnTick() {
     if (!Accelerating) DrawSpeeds();
     ClampToField();
     SprintKey();
@@ -109,8 +109,8 @@ void Move::DrawSpeeds() {
 
 void Move::ClampToField() {
     engine::Vec3 p = transform().position();
-    p.x = engine::mathf::Clamp(p.x, -boundaryX, boundaryX);
-    p.y = engine::mathf::Clamp(p.y, -boundaryY, boundaryY);
+    p.x = engine::math::Clamp(p.x, -boundaryX, boundaryX);
+    p.y = engine::math::Clamp(p.y, -boundaryY, boundaryY);
     transform().SetPosition(p);
 }
 

@@ -30,8 +30,8 @@ public:
     engine::Vec3 CloneOriginalScale{1, 1, 1};
     float SpeedBonus = 1.1f;
 
-    void Start() override;
-    void Update() override;
+    void OnActivate() override;
+    void OnTick() override;
 
     // Puts the class-wide values back to their start-of-process state.
     static void ResetClassState();

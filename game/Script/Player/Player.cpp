@@ -15,7 +15,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/World.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
 float Player::CurHp = 0.f;
 float Player::MaxHp = 0.f;
@@ -110,17 +110,17 @@ void Player::ResetClassState() {
 }
 
 bool Player::Exists() const {
-    return gameObject().world().IsAlive(objectId());
+    return sceneObject().world().IsAlive(objectId());
 }
 
-void Player::Start() {
+void Player::OnActivate() {
     Move::isOverturn = false;
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
 
-    if (gameObject().CompareTag("PlayerClone")) {
+    if (sceneObject().CompareTag("PlayerClone")) {
         Health = 200.f;
         currentHealth = 200.f;
-        engine::Destroy(&gameObject(), 10.f);
+        engine::Destroy(&sceneObject(), 10.f);
     }
 
     if (engine::Slider* bar = HpBar.get()) {
@@ -128,14 +128,14 @@ void Player::Start() {
         engine::Transform* bg = t.Find("Background");
         engine::Transform* area = t.Find("Fill Area");
         engine::Transform* fill = area ? area->Find("Fill") : nullptr;
-        HpBarBG = bg ? &bg->gameObject() : nullptr;
-        HpBarFillArea = area ? &area->gameObject() : nullptr;
-        HpBarFillAreaFill = fill ? &fill->gameObject() : nullptr;
-        HpBarBGImage = bg ? bg->gameObject().GetComponent<engine::Image>() : nullptr;
-        HpBarFillAreaFillImage = fill ? fill->gameObject().GetComponent<engine::Image>() : nullptr;
+        HpBarBG = bg ? &bg->sceneObject() : nullptr;
+        HpBarFillArea = area ? &area->sceneObject() : nullptr;
+        HpBarFillAreaFill = fill ? &fill->sceneObject() : nullptr;
+        HpBarBGImage = bg ? bg->sceneObject().GetComponent<engine::Image>() : nullptr;
+        HpBarFillAreaFillImage = fill ? fill->sceneObject().GetComponent<engine::Image>() : nullptr;
     }
 
-    if (engine::AssetDatabase* db = gameObject().world().assets()) {
+    if (engine::AssetDatabase* db = sceneObject().world().assets()) {
         try {
             spritebars = db->LoadAllSprites("Images/bars");
         } catch (const engine::LoadError& e) {
@@ -145,10 +145,10 @@ void Player::Start() {
     }
 }
 
-void Player::Update() {
+void Player::OnTick() {
     if (engine::Slider* bar = HpBar.get()) bar->SetValue(currentHealth / Health * 100.f);
 
-    const bool isPlayer = gameObject().CompareTag("Player");
+    const bool isPlayer = sceneObject().CompareTag("Player");
     if (isPlayer) {
         currentExp = CurExp;
         ShowExperience();
@@ -161,7 +161,7 @@ void Player::Update() {
     }
 
     // A maximum worn down to nothing by other means removes the character quietly.
-    if (Health <= 0.f) engine::Destroy(&gameObject());
+    if (Health <= 0.f) engine::Destroy(&sceneObject());
     if (currentHealth >= Health) currentHealth = Health;
     if (Health >= static_cast<float>(UltraHealth)) Health = static_cast<float>(UltraHealth);
 
@@ -221,10 +221,10 @@ void Player::ChangeHealth(float num, bool negative) {
     if (num > 0.f && currentHealth >= cap) {
         currentHealth = cap;
     } else {
-        currentHealth = engine::mathf::Clamp(currentHealth + num, negative ? -Health : 0.f, Health);
+        currentHealth = engine::math::Clamp(currentHealth + num, negative ? -Health : 0.f, Health);
 
         // Changes below one percent of the new health are not worth a number.
-        if (gameObject().CompareTag("Player") &&
+        if (sceneObject().CompareTag("Player") &&
             (num >= currentHealth / 100.f || num <= -currentHealth / 100.f)) {
             if (DamageTextManager* texts = DamageTextManager::Instance.get()) {
                 engine::Vec3 p = transform().position();
@@ -237,10 +237,10 @@ void Player::ChangeHealth(float num, bool negative) {
             if (engine::SpriteRenderer* sr = spriteRenderer.get()) {
                 sr->color = {1.f, 0.f, 0.f, 1.f};
                 engine::Handle<Player> self(this);
-                engine::DOColor(*sr, engine::Color::White(), 1.f).SetDelay(1.f).OnComplete([self] {
+                engine::TweenColor(*sr, engine::Color::White(), 1.f).SetDelay(1.f).OnComplete([self] {
                     Player* p = self.get();
                     if (engine::SpriteRenderer* r = p ? p->spriteRenderer.get() : nullptr)
-                        engine::DOColor(*r, engine::Color::White(), p->transitionDuration);
+                        engine::TweenColor(*r, engine::Color::White(), p->transitionDuration);
                 });
             }
         }
@@ -258,7 +258,7 @@ void Player::ChangeMaxHealth(float num) {
         Health = cap;
     } else {
         // Truncated in floating point: the upper bound 2147483648 is a whole float but not an int.
-        Health = std::trunc(engine::mathf::Clamp(Health + num, -2147483648.f, 2147483648.f));
+        Health = std::trunc(engine::math::Clamp(Health + num, -2147483648.f, 2147483648.f));
     }
 
     if (Health <= 0.f) Die();
@@ -267,10 +267,10 @@ void Player::ChangeMaxHealth(float num) {
 void Player::SettingHealth(float ch, int32_t maxh) {
     if (!Exists()) return;
     Health = static_cast<float>(std::max(maxh, 0));
-    currentHealth = engine::mathf::Clamp(ch, 0.f, Health);
+    currentHealth = engine::math::Clamp(ch, 0.f, Health);
 }
 
 void Player::Die() {
-    engine::Destroy(&gameObject());
+    engine::Destroy(&sceneObject());
     if (!GameManager::VideoMode) ReStart::ShowReStartUI(true);
 }

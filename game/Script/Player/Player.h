@@ -6,8 +6,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -50,15 +50,15 @@ public:
 
     // Found on activation.
     engine::Handle<engine::SpriteRenderer> spriteRenderer;
-    engine::Handle<engine::GameObject> HpBarBG;
-    engine::Handle<engine::GameObject> HpBarFillArea;
-    engine::Handle<engine::GameObject> HpBarFillAreaFill;
+    engine::Handle<engine::SceneObject> HpBarBG;
+    engine::Handle<engine::SceneObject> HpBarFillArea;
+    engine::Handle<engine::SceneObject> HpBarFillAreaFill;
     engine::Handle<engine::Image> HpBarBGImage;
     engine::Handle<engine::Image> HpBarFillAreaFillImage;
     std::vector<const engine::Sprite*> spritebars;
 
-    void Start() override;
-    void Update() override;
+    void OnActivate() override;
+    void OnTick() override;
 
     void ChangeHealth(float num, bool negative);
     void ChangeMaxHealth(float num);

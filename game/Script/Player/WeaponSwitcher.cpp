@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
-using engine::GameObject;
+using engine::SceneObject;
 using ProjectileType = GameManager::ProjectileType;
 
 GameManager::ProjectileType WeaponSwitcher::currentProjectileType = GameManager::ProjectileType::Cactus;
@@ -54,9 +54,9 @@ void Choose(Choice choice) {
     GameManager::PlaySound(entry.sound, entry.volume);
 }
 
-GameObject* FindMenu() {
+SceneObject* FindMenu() {
     engine::World& world = engine::World::Current();
-    const GameObject* parent = nullptr;
+    const SceneObject* parent = nullptr;
     const char* path = nullptr;
     if (Setting::UseAlternativeProjectileSelection) {
         parent = world.Find("ProgressBar");
@@ -67,13 +67,13 @@ GameObject* FindMenu() {
     }
     if (!parent) return nullptr;
     engine::Transform* menu = parent->transform().Find(path);
-    return menu ? &menu->gameObject() : nullptr;
+    return menu ? &menu->sceneObject() : nullptr;
 }
 
-GameObject* FindDescendant(const engine::Transform& root, std::string_view name) {
+SceneObject* FindDescendant(const engine::Transform& root, std::string_view name) {
     for (engine::Transform* child : root.children()) {
-        if (child->gameObject().name() == name) return &child->gameObject();
-        if (GameObject* found = FindDescendant(*child, name)) return found;
+        if (child->sceneObject().name() == name) return &child->sceneObject();
+        if (SceneObject* found = FindDescendant(*child, name)) return found;
     }
     return nullptr;
 }
@@ -91,17 +91,17 @@ void WeaponSwitcher::ResetClassState() {
     currentProjectileType = ProjectileType::Cactus;
 }
 
-void WeaponSwitcher::Start() {
+void WeaponSwitcher::OnActivate() {
     if (!AlternativeProjectiles) AlternativeProjectiles = FindMenu();
     WireMenuButtons();
 }
 
 void WeaponSwitcher::WireMenuButtons() {
-    const GameObject* menu = AlternativeProjectiles.get();
+    const SceneObject* menu = AlternativeProjectiles.get();
     if (!menu) return;
     engine::Handle<WeaponSwitcher> self(this);
     for (const MenuEntry& entry : kMenu) {
-        GameObject* object = FindDescendant(menu->transform(), entry.buttonName);
+        SceneObject* object = FindDescendant(menu->transform(), entry.buttonName);
         engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
         if (!button) continue;
         engine::ListenerId id = button->onClick.AddListener([self] {
@@ -111,14 +111,14 @@ void WeaponSwitcher::WireMenuButtons() {
     }
 }
 
-void WeaponSwitcher::OnDestroy() {
+void WeaponSwitcher::OnDestroyed() {
     for (auto& [button, id] : wired_)
         if (engine::Button* b = button.get()) b->onClick.RemoveListener(id);
     wired_.clear();
 }
 
-void WeaponSwitcher::Update() {
-    GameObject* menu = AlternativeProjectiles.get();
+void WeaponSwitcher::OnTick() {
+    SceneObject* menu = AlternativeProjectiles.get();
     if (engine::input::GetMouseButtonDown(0) && shouldCloseMenu && menu) {
         menu->SetActive(false);
         shouldCloseMenu = false;
@@ -149,7 +149,7 @@ void WeaponSwitcher::Update() {
 
 void WeaponSwitcher::SwitchProjectile() {
     const engine::EventSystem* events = engine::EventSystem::current();
-    const GameObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+    const SceneObject* selected = events ? events->currentSelectedObject() : nullptr;
     if (selected) {
         for (const MenuEntry& entry : kMenu)
             if (selected->name() == entry.buttonName) {
@@ -161,5 +161,5 @@ void WeaponSwitcher::SwitchProjectile() {
 }
 
 void WeaponSwitcher::ToggleAlternativeBullets() {
-    if (GameObject* menu = AlternativeProjectiles.get()) menu->SetActive(!menu->activeSelf());
+    if (SceneObject* menu = AlternativeProjectiles.get()) menu->SetActive(!menu->activeSelf());
 }

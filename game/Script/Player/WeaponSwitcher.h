@@ -5,8 +5,8 @@
 
 #include "Script/GameManager.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/UiEvent.h"
 
 namespace engine {
@@ -25,12 +25,12 @@ public:
 
     static GameManager::ProjectileType currentProjectileType;
 
-    engine::Handle<engine::GameObject> AlternativeProjectiles;
+    engine::Handle<engine::SceneObject> AlternativeProjectiles;
     bool shouldCloseMenu = false;
 
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
+    void OnActivate() override;
+    void OnTick() override;
+    void OnDestroyed() override;
 
     // Invoked by the menu buttons: the selected button's name says which kind was chosen.
     void SwitchProjectile();

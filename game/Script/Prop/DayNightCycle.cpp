@@ -25,16 +25,16 @@ void DayNightCycle::ResetClassState() {
     Instance.reset();
 }
 
-void DayNightCycle::Start() {
+void DayNightCycle::OnActivate() {
     Instance = this;
     // A "background" object without a renderer keeps the designer's choice rather than none.
-    if (engine::GameObject* background = gameObject().world().Find("background"))
+    if (engine::SceneObject* background = sceneObject().world().Find("background"))
         if (auto* renderer = background->GetComponent<engine::SpriteRenderer>()) BackGround = renderer;
     if (engine::Light2D* light = GlobalLight.get()) light->intensity = 0.75f;
     timeOfDay = DayLength * 0.25f;
 }
 
-void DayNightCycle::Update() {
+void DayNightCycle::OnTick() {
     // A day without length has no hours: the clock, the picture and the light stand still.
     if (!(DayLength > 0.f)) return;
     float dt = engine::Time::deltaTime();
@@ -47,7 +47,7 @@ void DayNightCycle::Update() {
     bool day = h >= 6.f && h < 18.f;
     isNight = !day;
     if (engine::SpriteRenderer* background = BackGround.get()) {
-        engine::AssetDatabase* assets = gameObject().world().assets();
+        engine::AssetDatabase* assets = sceneObject().world().assets();
         background->sprite =
             assets ? assets->LoadSprite(day ? "Images/background1" : "Images/background2") : nullptr;
     }

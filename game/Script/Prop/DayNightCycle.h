@@ -21,8 +21,8 @@ public:
     engine::Handle<engine::SpriteRenderer> BackGround;
     static engine::Handle<DayNightCycle> Instance;
 
-    void Start() override;
-    void Update() override;
+    void OnActivate() override;
+    void OnTick() override;
     // The light intensity the curve aims at for an hour h of the day.
     static float TargetIntensity(float hour);
 

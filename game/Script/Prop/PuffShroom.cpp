@@ -11,15 +11,15 @@ void PuffShroom::Describe(engine::TypeBuilder<PuffShroom>& t) {
 }
 
 bool PuffShroom::Exists() const {
-    return gameObject().world().IsAlive(objectId());
+    return sceneObject().world().IsAlive(objectId());
 }
 
 void PuffShroom::ChangeHealth(float num) {
     if (Exists()) {
         const float cap = static_cast<float>(Health);
-        currentHealth = engine::mathf::Clamp(currentHealth + num, -cap, cap);
+        currentHealth = engine::math::Clamp(currentHealth + num, -cap, cap);
     }
-    if (currentHealth <= 0.f) engine::Destroy(&gameObject());
+    if (currentHealth <= 0.f) engine::Destroy(&sceneObject());
 }
 
 void PuffShroom::ChangeAttackSettings(bool isContinuousAttack, float Interval) {

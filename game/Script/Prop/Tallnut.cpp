@@ -9,13 +9,13 @@ void Tallnut::Describe(engine::TypeBuilder<Tallnut>& t) {
 }
 
 bool Tallnut::Exists() const {
-    return gameObject().world().IsAlive(objectId());
+    return sceneObject().world().IsAlive(objectId());
 }
 
 void Tallnut::ChangeHealth(float num) {
     if (Exists()) {
         const float cap = static_cast<float>(Health);
-        currentHealth = engine::mathf::Clamp(currentHealth + num, -cap, cap);
+        currentHealth = engine::math::Clamp(currentHealth + num, -cap, cap);
     }
-    if (currentHealth <= 0.f) engine::Destroy(&gameObject());
+    if (currentHealth <= 0.f) engine::Destroy(&sceneObject());
 }

@@ -14,7 +14,7 @@ public:
 
     int32_t checkCount = 0;
 
-    void Update() override;
+    void OnTick() override;
 
 protected:
     float timer = 0.f;

@@ -4,7 +4,7 @@
 
 #include "engine/render/WorldText.h"
 #include "engine/scene/World.h"
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
 engine::Handle<DamageTextManager> DamageTextManager::Instance;
 
@@ -35,7 +35,7 @@ void DamageTextManager::Describe(engine::TypeBuilder<DamageTextManager>& t) {
     t.Field("SDF_Fonts", &DamageTextManager::SDF_Fonts);
 }
 
-void DamageTextManager::Awake() {
+void DamageTextManager::OnCreate() {
     Instance = this;
 }
 
@@ -45,13 +45,13 @@ std::string DamageTextManager::Font(size_t index) const {
 
 void DamageTextManager::ShowDamageText(engine::Vec3 position, int damageValue, const std::string& type,
                                        int specialvalue) {
-    engine::GameObject& object = gameObject().world().CreateGameObject("DamageTextInstance");
+    engine::SceneObject& object = sceneObject().world().CreateObject("DamageTextInstance");
     object.transform().SetPosition(position);
     auto& text = object.AddComponent<engine::WorldText>();
 
     text.text = std::to_string(damageValue);
     // Negated as a float: the int negation of the smallest int would overflow.
-    text.fontSize = engine::mathf::Clamp(-static_cast<float>(damageValue) / 290.f, 5.f, 15.f);
+    text.fontSize = engine::math::Clamp(-static_cast<float>(damageValue) / 290.f, 5.f, 15.f);
     text.bold = true;
     text.italic = true;
     text.alignment = engine::TextAlignment::Center;
@@ -89,14 +89,14 @@ void DamageTextManager::ShowDamageText(engine::Vec3 position, int damageValue, c
 
     text.sortingLayerName = "Text";
     text.sortingOrder = type == "YellowVase" ? 99 : 9;
-    StartCoroutine(PopUp(&object));
+    StartRoutine(PopUp(&object));
 }
 
-engine::Routine DamageTextManager::PopUp(engine::Handle<engine::GameObject> text) {
-    if (engine::GameObject* g = text.get()) {
+engine::Routine DamageTextManager::PopUp(engine::Handle<engine::SceneObject> text) {
+    if (engine::SceneObject* g = text.get()) {
         g->transform().SetLocalScale({0.f, 0.f, 0.f});
-        engine::DOScale(g->transform(), engine::Vec3{1.5f, 1.5f, 1.5f}, 1.f);
+        engine::TweenScale(g->transform(), engine::Vec3{1.5f, 1.5f, 1.5f}, 1.f);
     }
-    co_await engine::WaitForSeconds(1.f);
-    if (engine::GameObject* g = text.get()) engine::Destroy(g);
+    co_await engine::WaitSeconds(1.f);
+    if (engine::SceneObject* g = text.get()) engine::Destroy(g);
 }

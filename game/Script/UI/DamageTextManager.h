@@ -5,8 +5,8 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/time/Routine.h"
 
 // Short-lived floating numbers and messages: damage, healing, bonuses and kill reports.
@@ -18,7 +18,7 @@ public:
     std::vector<std::string> SDF_Fonts;  // font keys: 0 numbers, 1 vase bonus, 2 kill report
     static engine::Handle<DamageTextManager> Instance;
 
-    void Awake() override;
+    void OnCreate() override;
     void ShowDamageText(engine::Vec3 position, int damageValue, const std::string& type, int specialvalue);
 
     // Forgets the manager of an earlier world (tests start each case from a fresh process state).
@@ -27,5 +27,5 @@ public:
 private:
     // Font key of a slot; the default font when the designer left the slot out.
     std::string Font(size_t index) const;
-    engine::Routine PopUp(engine::Handle<engine::GameObject> text);
+    engine::Routine PopUp(engine::Handle<engine::SceneObject> text);
 };

@@ -5,7 +5,7 @@
 // Nothing for the designer: the rectangles and the range are worked out at creation.
 void Draggable::Describe(engine::TypeBuilder<Draggable>& /*t*/) {}
 
-void Draggable::Awake() {
+void Draggable::OnCreate() {
     rectTransform = GetComponent<engine::RectTransform>();
     engine::RectTransform* own = rectTransform.get();
     parentRectTransform = own ? own->parentRectTransform() : nullptr;
@@ -40,6 +40,6 @@ void Draggable::OnDrag(const engine::PointerEventData& eventData) {
 }
 
 engine::Vec2 Draggable::ClampPosition(engine::Vec2 position) const {
-    return {engine::mathf::Clamp(position.x, minPosition.x, maxPosition.x),
-            engine::mathf::Clamp(position.y, minPosition.y, maxPosition.y)};
+    return {engine::math::Clamp(position.x, minPosition.x, maxPosition.x),
+            engine::math::Clamp(position.y, minPosition.y, maxPosition.y)};
 }

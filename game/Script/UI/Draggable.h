@@ -18,7 +18,7 @@ public:
     engine::Vec2 minPosition;
     engine::Vec2 maxPosition;
 
-    void Awake() override;
+    void OnCreate() override;
 
     void OnPointerDown(const engine::PointerEventData& eventData) override;
     void OnDrag(const engine::PointerEventData& eventData) override;

@@ -9,5 +9,5 @@ void Music::Describe(engine::TypeBuilder<Music>& t) {
 void Music::ChangeMusicValue(float Value) {
     engine::Slider* slider = VolumeSlider.get();
     if (!slider) return;
-    slider->SetValue(slider->value() + engine::mathf::Clamp(Value, -1.f, 1.f));
+    slider->SetValue(slider->value() + engine::math::Clamp(Value, -1.f, 1.f));
 }

@@ -23,7 +23,7 @@ void Pause::Back() {
     engine::Time::SetTimeScale(Speed ? TargetSpeed : 1.f);
     isPause = false;
     GameManager::PlaySound(11, 1.f);
-    if (engine::GameObject* window = PauseWindow.get()) window->SetActive(false);
+    if (engine::SceneObject* window = PauseWindow.get()) window->SetActive(false);
 }
 
 void Pause::OnSpeed() {
@@ -38,7 +38,7 @@ void Pause::RefusalFeedback() {
 }
 
 void Pause::HPTOSUN() {
-    Player* player = gameObject().world().FindObjectOfType<Player>();
+    Player* player = sceneObject().world().FindComponent<Player>();
     if (Num < 1) {
         RefusalFeedback();
         return;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 
 // The pause menu. Completed with the HUD and menus; the game manager finds it in the scene at
@@ -22,7 +22,7 @@ public:
     engine::Handle<engine::Text> HpText;
     engine::Handle<engine::Text> MaxHpText;
     engine::Handle<engine::Text> HPTOSUNText;
-    engine::Handle<engine::GameObject> PauseWindow;
+    engine::Handle<engine::SceneObject> PauseWindow;
 
     // Resumes the game.
     void Back();

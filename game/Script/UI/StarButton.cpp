@@ -8,5 +8,5 @@ void StarButton::Describe(engine::TypeBuilder<StarButton>& t) {
 }
 
 void StarButton::OnStarButton() {
-    if (Fire* fire = gameObject().world().FindObjectOfType<Fire>()) fire->StarButton();
+    if (Fire* fire = sceneObject().world().FindComponent<Fire>()) fire->StarButton();
 }

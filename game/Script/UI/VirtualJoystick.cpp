@@ -11,7 +11,7 @@ void VirtualJoystick::Describe(engine::TypeBuilder<VirtualJoystick>& t) {
     t.Field("joystickHandle", &VirtualJoystick::joystickHandle);
 }
 
-void VirtualJoystick::Start() {
+void VirtualJoystick::OnActivate() {
     engine::Image* handle = joystickHandle.get();
     if (!handle) return;
     joystickHandleSprite = handle->sprite;

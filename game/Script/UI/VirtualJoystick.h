@@ -21,7 +21,7 @@ public:
     engine::Handle<engine::Image> joystickBackground;
     engine::Handle<engine::Image> joystickHandle;
 
-    void Start() override;
+    void OnActivate() override;
 
     engine::Vec2 GetInputVector() const { return inputVector; }
 

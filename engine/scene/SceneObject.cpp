@@ -1,4 +1,4 @@
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 
 #include <stdexcept>
 
@@ -6,39 +6,39 @@
 
 namespace engine {
 
-GameObject::GameObject(World& world, ObjectId id, std::string name)
+SceneObject::SceneObject(World& world, ObjectId id, std::string name)
     : world_(world), id_(id), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+SceneObject::~SceneObject() = default;
 
-void GameObject::SetName(std::string value) {
+void SceneObject::SetName(std::string value) {
     if (value == name_) return;
     std::string old = std::move(name_);
     name_ = std::move(value);
     world_.ReindexName(*this, old);
 }
 
-void GameObject::SetTag(std::string value) {
+void SceneObject::SetTag(std::string value) {
     if (value == tag_) return;
     std::string old = std::move(tag_);
     tag_ = std::move(value);
     world_.ReindexTag(*this, old);
 }
 
-void GameObject::SetLayer(int value) {
+void SceneObject::SetLayer(int value) {
     if (value < 0 || value > 31) throw std::out_of_range("layer must be 0..31, got " + std::to_string(value));
     layer_ = value;
 }
 
-void GameObject::RefreshActiveInHierarchy() {
+void SceneObject::RefreshActiveInHierarchy() {
     const Transform* parent = transform_.parent();
-    bool value = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    bool value = activeSelf_ && (!parent || parent->sceneObject().activeInHierarchy_);
     if (value == activeInHierarchy_) return;
     activeInHierarchy_ = value;
-    for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
+    for (Transform* child : transform_.children()) child->sceneObject().RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool value) {
+void SceneObject::SetActive(bool value) {
     if (value == activeSelf_) return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
@@ -47,7 +47,7 @@ void GameObject::SetActive(bool value) {
     if (was != now && !building_) world_.OnActiveChanged(*this, now);
 }
 
-Component& GameObject::AddComponent(const TypeInfo& type) {
+Component& SceneObject::AddComponent(const TypeInfo& type) {
     std::unique_ptr<Component> c = type.Create();
     if (!c) throw std::logic_error("component type cannot be created: " + type.name());
     Component& ref = *c;
@@ -55,7 +55,7 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
     return ref;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component& ref = *component;
     if (components_.empty()) components_.reserve(4);
@@ -63,33 +63,33 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     world_.OnComponentAdded(ref);
 }
 
-Component* GameObject::GetComponent(const TypeInfo& type) const {
+Component* SceneObject::GetComponent(const TypeInfo& type) const {
     for (auto& c : components_)
         if (c->Type().IsA(type)) return c.get();
     return nullptr;
 }
 
-Component* GameObject::FindInChildren(const TypeInfo& type, bool includeInactive) const {
+Component* SceneObject::FindInChildren(const TypeInfo& type, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (Component* c = GetComponent(type)) return c;
     for (Transform* child : transform_.children())
-        if (Component* c = child->gameObject().FindInChildren(type, includeInactive)) return c;
+        if (Component* c = child->sceneObject().FindInChildren(type, includeInactive)) return c;
     return nullptr;
 }
 
-Component* GameObject::FindInParent(const TypeInfo& type) const {
+Component* SceneObject::FindInParent(const TypeInfo& type) const {
     for (const Transform* t = &transform_; t; t = t->parent())
-        if (Component* c = t->gameObject().GetComponent(type)) return c;
+        if (Component* c = t->sceneObject().GetComponent(type)) return c;
     return nullptr;
 }
 
-void GameObject::CollectInChildren(const TypeInfo& type, bool includeInactive,
-                                   const std::function<void(Component*)>& sink) const {
+void SceneObject::CollectInChildren(const TypeInfo& type, bool includeInactive,
+                                    const std::function<void(Component*)>& sink) const {
     if (!includeInactive && !activeInHierarchy()) return;
     for (auto& c : components_)
         if (c->Type().IsA(type)) sink(c.get());
     for (Transform* child : transform_.children())
-        child->gameObject().CollectInChildren(type, includeInactive, sink);
+        child->sceneObject().CollectInChildren(type, includeInactive, sink);
 }
 
 }  // namespace engine

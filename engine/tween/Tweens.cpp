@@ -1,6 +1,6 @@
-#include "engine/tween/DOTween.h"
+#include "engine/tween/Tweens.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 
@@ -8,8 +8,8 @@ namespace engine {
 
 using Value = TweenManager::Value;
 
-Tween DOTween::To(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter,
-                  float end, float duration) {
+Tween Tweens::To(SceneObject& owner, std::function<float()> getter, std::function<void(float)> setter,
+                 float end, float duration) {
     if (!getter || !setter) return {};
     return owner.world().tweens().Custom(
         owner.id(),
@@ -19,8 +19,8 @@ Tween DOTween::To(GameObject& owner, std::function<float()> getter, std::functio
         [set = std::move(setter)](const Value& v) { set(v.x); }, {end, 0.f, 0.f, 0.f}, duration);
 }
 
-Tween DOTween::To(GameObject& owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
-                  float duration) {
+Tween Tweens::To(SceneObject& owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter, Vec3 end,
+                 float duration) {
     if (!getter || !setter) return {};
     return owner.world().tweens().Custom(
         owner.id(),
@@ -34,8 +34,8 @@ Tween DOTween::To(GameObject& owner, std::function<Vec3()> getter, std::function
         {end.x, end.y, end.z, 0.f}, duration);
 }
 
-Tween DOTween::To(GameObject& owner, std::function<Color()> getter, std::function<void(Color)> setter,
-                  Color end, float duration) {
+Tween Tweens::To(SceneObject& owner, std::function<Color()> getter, std::function<void(Color)> setter,
+                 Color end, float duration) {
     if (!getter || !setter) return {};
     return owner.world().tweens().Custom(
         owner.id(),
@@ -49,7 +49,7 @@ Tween DOTween::To(GameObject& owner, std::function<Color()> getter, std::functio
         {end.r, end.g, end.b, end.a}, duration);
 }
 
-int DOTween::KillAll(bool complete) {
+int Tweens::KillAll(bool complete) {
     return World::Current().tweens().KillAll(complete);
 }
 

@@ -9,20 +9,20 @@
 
 namespace engine {
 
-class GameObject;
+class SceneObject;
 
 // Tweens of any value through a getter and a setter, for targets the shortcuts do not cover
 // (UI widgets, fields of a component). The owner object bounds the tween's life: once it is
 // destroyed the tween stops without completing. A missing getter or setter, or an owner that is
 // no longer alive, gives an inactive handle and no tween.
-//   DOTween::To(gameObject(), [this] { return fill; }, [this](float v) { fill = v; }, 1.f, 0.3f);
-class DOTween {
+//   Tweens::To(sceneObject(), [this] { return fill; }, [this](float v) { fill = v; }, 1.f, 0.3f);
+class Tweens {
 public:
-    static Tween To(GameObject& owner, std::function<float()> getter, std::function<void(float)> setter,
+    static Tween To(SceneObject& owner, std::function<float()> getter, std::function<void(float)> setter,
                     float end, float duration);
-    static Tween To(GameObject& owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
+    static Tween To(SceneObject& owner, std::function<Vec3()> getter, std::function<void(Vec3)> setter,
                     Vec3 end, float duration);
-    static Tween To(GameObject& owner, std::function<Color()> getter, std::function<void(Color)> setter,
+    static Tween To(SceneObject& owner, std::function<Color()> getter, std::function<void(Color)> setter,
                     Color end, float duration);
     // Every tween of the current world.
     static int KillAll(bool complete = false);

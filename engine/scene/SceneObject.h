@@ -15,16 +15,16 @@ namespace engine {
 class World;
 
 // Scene id of the objects that survive scene loads.
-inline constexpr int kDontDestroyOnLoadScene = -1;
+inline constexpr int kSurvivorScene = -1;
 
 // A scene object: a name, a tag, an active flag, a transform and components. Created and
 // destroyed only through the World, which owns it.
-class GameObject {
+class SceneObject {
 public:
-    GameObject(World& world, ObjectId id, std::string name);
-    GameObject(const GameObject&) = delete;
-    GameObject& operator=(const GameObject&) = delete;
-    ~GameObject();
+    SceneObject(World& world, ObjectId id, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+    ~SceneObject();
 
     World& world() const { return world_; }
     ObjectId id() const { return id_; }
@@ -110,7 +110,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
-// Component's conveniences, defined here where GameObject is complete.
+// Component's conveniences, defined here where SceneObject is complete.
 inline bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }
