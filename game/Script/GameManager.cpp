@@ -15,6 +15,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetFieldTraits.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/ClassState.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
@@ -381,3 +382,7 @@ void GameManager::ResetClassState() {
     Sprites.fill(nullptr);
     lastPlayTimes.clear();
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&GameManager::ResetClassState);
+}  // namespace

@@ -8,5 +8,7 @@
 class GamepadScript : public engine::Component {
     ENGINE_COMPONENT(GamepadScript, engine::Component)
 public:
+    // Back to the values a fresh run starts with.
+    static void ResetClassState();
     static bool IsControllerConnected;
 };

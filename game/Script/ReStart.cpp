@@ -12,6 +12,7 @@
 #include "Script/Player/House.h"
 #include "Script/Player/Player.h"
 #include "Script/Spawn.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -167,3 +168,7 @@ void ReStart::Restart() {
     GameManager::gameState = GameManager::GameStateType::Playing;
     engine::Time::SetTimeScale(1.f);
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&ReStart::ResetClassState);
+}  // namespace

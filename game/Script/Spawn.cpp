@@ -10,6 +10,8 @@
 #include "Script/Player/Player.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Prop/Vase.h"
+#include "SoundIds.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -27,7 +29,7 @@ uint32_t Spawn::TotalLevel = 0;
 
 namespace {
 
-constexpr int kSpawnSound = 2;
+constexpr int kSpawnSound = sfx::Spawn;
 constexpr float kSpawnVolume = 0.5f;
 
 struct DifficultyRow {
@@ -341,3 +343,7 @@ void Spawn::SpawnCustom(int32_t i, float row, float column, int hp, float size, 
         renderer->sortingOrder = b + i + 2;
     }
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&Spawn::ResetClassState);
+}  // namespace

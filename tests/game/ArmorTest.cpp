@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EnemyFixture.h"
+#include "SoundIds.h"
 #include "engine/assets/AssetDatabase.h"
 
 using engine::Color;
@@ -75,7 +76,7 @@ protected:
     std::vector<std::string> ClankIndices() {
         std::vector<std::string> out;
         for (const auto& s : Sounds())
-            if (s.clip != "sound1") out.push_back(s.clip);
+            if (s.clip != "soft_hit") out.push_back(s.clip);
         return out;
     }
 
@@ -165,7 +166,7 @@ TEST_F(ArmorHitTest, GlassesNeverCrackAndAlwaysClinkThirty) {
         StepFor(3);
     }
     EXPECT_EQ(SpriteOf(a), &intact);
-    EXPECT_EQ(ClankIndices(), std::vector<std::string>(5, "sound30"));
+    EXPECT_EQ(ClankIndices(), std::vector<std::string>(5, "glasses_hit"));
 }
 
 TEST_F(ArmorHitTest, MissingDamageSpriteLeavesTheSpriteEmpty) {
@@ -208,11 +209,11 @@ TEST_P(ArmorClankTest, EachKindClanksWithItsOwnSounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ArmorClankTest,
-                         ::testing::Values(ClankCase{ArmorType::Cone, {"sound26", "sound27"}},
-                                           ClankCase{ArmorType::Bucket, {"sound28", "sound29"}},
-                                           ClankCase{ArmorType::Screendoor, {"sound28", "sound29"}},
-                                           ClankCase{ArmorType::Zamboni, {"sound28", "sound29"}},
-                                           ClankCase{ArmorType::Glasses, {"sound30"}}));
+                         ::testing::Values(ClankCase{ArmorType::Cone, {"cone_hit_a", "cone_hit_b"}},
+                                           ClankCase{ArmorType::Bucket, {"bucket_hit_a", "bucket_hit_b"}},
+                                           ClankCase{ArmorType::Screendoor, {"bucket_hit_a", "bucket_hit_b"}},
+                                           ClankCase{ArmorType::Zamboni, {"bucket_hit_a", "bucket_hit_b"}},
+                                           ClankCase{ArmorType::Glasses, {"glasses_hit"}}));
 
 TEST_F(ArmorHitTest, InitializeSetsTypeAndHealth) {
     Armor& a = Loose(ArmorType::None, 0, 0);

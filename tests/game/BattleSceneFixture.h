@@ -25,6 +25,7 @@
 #include "Script/UI/DamageTextManager.h"
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
 
@@ -32,36 +33,17 @@ namespace battlescene {
 
 constexpr float kStep = 1.f / 60.f;
 
-inline void ResetGameState() {
-    GameManager::ResetClassState();
-    Spawn::ResetClassState();
-    Brain::ResetClassState();
-    Bullet::ResetClassState();
-    Player::ResetClassState();
-    Move::ResetClassState();
-    Fire::ResetClassState();
-    WeaponSwitcher::ResetClassState();
-    House::ResetClassState();
-    ReStart::ResetClassState();
-    BarrettCollimator::ResetClassState();
-    DayNightCycle::ResetClassState();
-    DamageTextManager::ResetClassState();
-    GamepadScript::IsControllerConnected = false;
-    Setting::EffectsEnabled = true;
-    Setting::UseAlternativeProjectileSelection = false;
-}
-
 class Fixture : public ::testing::Test {
 protected:
     explicit Fixture(uint64_t seed) : seed_(seed) {}
 
     void SetUp() override {
         game::RegisterComponents();
-        ResetGameState();
+        engine::ClassState::ResetAll();
         engine::Random::InitState(seed_);
         engine::AssetDatabase::Default().AttachTo(world);
     }
-    void TearDown() override { ResetGameState(); }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     void Frame() { world.Step(kStep); }
     void Frames(int n) {

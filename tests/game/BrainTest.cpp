@@ -9,6 +9,7 @@
 #include "Script/Player/House.h"
 #include "Script/Prop/PuffShroom.h"
 #include "Script/Prop/Tallnut.h"
+#include "SoundIds.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
@@ -357,7 +358,7 @@ TEST_F(BrainTest, HitLowersHealthTalliesPlaysAndShowsTheNumber) {
     b.ChangeHealth(-30.f, false, false);
     EXPECT_FLOAT_EQ(b.currentHealth, 70.f);
     EXPECT_FLOAT_EQ(GameManager::BulletDamage, -30.f);
-    EXPECT_EQ(Played(1), 1);
+    EXPECT_EQ(Played(sfx::SoftHit), 1);
     ASSERT_EQ(Texts().size(), 1u);
     EXPECT_EQ(Texts()[0]->text, "-30");
     EXPECT_EQ(Texts()[0]->transform().position(), Vec3(1.65f, 2.75f, 0));
@@ -370,7 +371,7 @@ TEST_F(BrainTest, OverkillTalliesOnlyTheHealthThatWasLeft) {
     b.ChangeHealth(-150.f, false, false);
     EXPECT_FLOAT_EQ(GameManager::BulletDamage, -20.f);
     EXPECT_FLOAT_EQ(b.currentHealth, 0.f);
-    EXPECT_EQ(Played(5), 1);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 1);
     Step();
     EXPECT_FALSE(Alive(b));
 }
@@ -399,7 +400,7 @@ TEST_F(BrainTest, MutedHitIsSilent) {
     Step();
     b.ChangeHealth(-10.f, true, false);
     EXPECT_FLOAT_EQ(b.currentHealth, 90.f);
-    EXPECT_EQ(Played(1), 0);
+    EXPECT_EQ(Played(sfx::SoftHit), 0);
 }
 
 TEST_F(BrainTest, ScreenDoorClangsEvenWhenTheBodyHasNoHealthLeft) {
@@ -414,10 +415,10 @@ TEST_F(BrainTest, ScreenDoorClangsEvenWhenTheBodyHasNoHealthLeft) {
     Step();
     cone.currentHealth = 0.f;
     cone.ChangeHealth(-5.f, false, false);
-    EXPECT_EQ(Played(1), 0);
+    EXPECT_EQ(Played(sfx::SoftHit), 0);
     door.currentHealth = 0.f;
     door.ChangeHealth(-5.f, false, false);
-    EXPECT_EQ(Played(1), 1);
+    EXPECT_EQ(Played(sfx::SoftHit), 1);
 }
 
 TEST_F(BrainTest, BodyHitDropsArmourWhoseTrackedHealthIsGone) {
@@ -576,7 +577,7 @@ TEST_F(BrainTest, ExperienceIsDrawnBeforeSun) {
     b.ChangeHealth(-20.f, true, false);
     EXPECT_EQ(Player::CurExp, static_cast<uint32_t>(exp));
     EXPECT_EQ(GameManager::Sun, static_cast<uint32_t>(sun));
-    EXPECT_EQ(LastPlayed()->clip, "sound5");
+    EXPECT_EQ(LastPlayed()->clip, "enemy_death");
     EXPECT_FLOAT_EQ(LastPlayed()->volume, 0.75f);
 }
 
@@ -602,7 +603,7 @@ TEST_F(BrainTest, TwoLethalHitsInOneFramePayOnce) {
     Step();
     EXPECT_EQ(Player::CurExp, static_cast<uint32_t>(exp));
     EXPECT_EQ(GameManager::Sun, static_cast<uint32_t>(sun));
-    EXPECT_EQ(Played(5), 1);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 1);
 }
 
 // ---- maximum health -------------------------------------------------------------------------------
@@ -642,14 +643,14 @@ TEST_F(BrainTest, NoMaximumLeftChangesNothingButStillKills) {
     Brain& b = Custom(0.f);  // not yet activated: its first frame tick would already kill it
     b.ChangeMaxHealth(5);
     EXPECT_FLOAT_EQ(b.Health, 0.f);
-    EXPECT_EQ(Played(5), 1);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 1);
 }
 
 TEST_F(BrainTest, LosingTheWholeMaximumKills) {
     Brain& b = Custom(100);
     Step();
     b.ChangeMaxHealth(-100);
-    EXPECT_EQ(Played(5), 1);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 1);
     EXPECT_GT(GameManager::Sun, 0u);
     Step();
     EXPECT_FALSE(Alive(b));
@@ -680,7 +681,7 @@ TEST_F(BrainContactTest, PlayerAndCloneLoseTheEnemysDamage) {
         engine::Destroy(&p.sceneObject());
         Wait(0.2f);
     }
-    EXPECT_EQ(Played(3), 2);
+    EXPECT_EQ(Played(sfx::BitePlayer), 2);
     EXPECT_EQ(GameManager::Sun, 0u);
     EXPECT_EQ(Player::CurExp, 0u);
 }
@@ -691,7 +692,7 @@ TEST_F(BrainContactTest, PlayerTagWithoutTheComponentOnlyCostsTheEnemy) {
     Target("Player");
     Step();
     EXPECT_FALSE(Alive(b));
-    EXPECT_EQ(Played(3), 1);
+    EXPECT_EQ(Played(sfx::BitePlayer), 1);
 }
 
 TEST_F(BrainContactTest, HouseTakesExactlyTheDamageAndPaysNothing) {
@@ -701,9 +702,9 @@ TEST_F(BrainContactTest, HouseTakesExactlyTheDamageAndPaysNothing) {
     Step();
     EXPECT_FLOAT_EQ(h.currentHealth, 190.f);
     EXPECT_FALSE(Alive(b));
-    EXPECT_EQ(Played(4), 1);
+    EXPECT_EQ(Played(sfx::Thud), 1);
     EXPECT_EQ(GameManager::Sun, 0u);
-    EXPECT_EQ(Played(5), 0);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 0);
 }
 
 TEST_F(BrainContactTest, PlantsAreChewedTallnutFirst) {
@@ -761,8 +762,8 @@ TEST_F(BrainContactTest, HypnotisedEnemyStrikesTenfoldAndTakesTheOthersDamage) {
     Step();
     EXPECT_FLOAT_EQ(foe.currentHealth, 400.f);
     EXPECT_FLOAT_EQ(friendly.currentHealth, 93.f);
-    EXPECT_EQ(Played(4), 1);
-    EXPECT_EQ(Played(1), 1);  // the foe's hit is muted, the friend's own is not
+    EXPECT_EQ(Played(sfx::Thud), 1);
+    EXPECT_EQ(Played(sfx::SoftHit), 1);  // the foe's hit is muted, the friend's own is not
     EXPECT_TRUE(Alive(friendly));
     EXPECT_TRUE(Alive(foe));
 }
@@ -800,7 +801,7 @@ TEST_F(BrainTest, WaveEnemyBeyondTheCapRemovesItselfUnpaid) {
     Brain& custom = Custom(100);
     Step();
     EXPECT_TRUE(Alive(custom));
-    EXPECT_EQ(Played(5), 0);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 0);
     EXPECT_EQ(GameManager::Sun, 0u);
 }
 

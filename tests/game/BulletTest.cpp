@@ -25,6 +25,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/collision/BoxCollider2D.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Sprite.h"
@@ -65,25 +66,13 @@ public:
     }
 };
 
-void ResetClassState() {
-    GameManager::ResetClassState();
-    Bullet::ResetClassState();
-    Brain::ResetClassState();
-    Move::ResetClassState();
-    Player::ResetClassState();
-    Spawn::ResetClassState();
-    DayNightCycle::ResetClassState();
-    DamageTextManager::ResetClassState();
-    Setting::EffectsEnabled = true;
-}
-
 class BulletTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetClassState();
+        engine::ClassState::ResetAll();
         engine::Random::InitState(20240612);
     }
-    void TearDown() override { ResetClassState(); }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     // A projectile as a spawner leaves it: created, fields set, not yet activated.
     template <class K>

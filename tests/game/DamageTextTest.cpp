@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Script/UI/DamageTextManager.h"
+#include "engine/core/ClassState.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -21,14 +22,14 @@ constexpr Color kGold{1.f, 0.92156863f, 0.015686275f, 1.f};
 class DamageTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DamageTextManager::ResetClassState();
+        engine::ClassState::ResetAll();
         SceneObject& g = world.CreateUnbuilt("DamageTextManager");
         manager = &g.AddComponent<DamageTextManager>();
         manager->SDF_Fonts = {"Fonts/Numbers", "Fonts/Bonus", "Fonts/Report"};
         world.RunCreation(g);
         world.Step(0.016f);
     }
-    void TearDown() override { DamageTextManager::ResetClassState(); }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     std::vector<engine::WorldText*> Texts() const { return world.FindComponents<engine::WorldText>(); }
     engine::WorldText& Show(int value, const std::string& type, int special = 0, Vec3 at = {1, 2, 0}) {

@@ -7,6 +7,7 @@
 
 #include "Script/Prop/DayNightCycle.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/ClassState.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
@@ -48,7 +49,7 @@ private:
 class DayNightCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DayNightCycle::ResetClassState();
+        engine::ClassState::ResetAll();
         world.SetAssets(&db);
         day = db.LoadSprite("Images/background1");
         night = db.LoadSprite("Images/background2");

@@ -23,11 +23,13 @@
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
+#include "SoundIds.h"
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -38,19 +40,6 @@ namespace enemyfixture {
 
 constexpr float kFrame = 1.f / 60.f;
 constexpr engine::Color kGold{1.f, 0.92156863f, 0.015686275f, 1.f};
-
-inline void ResetClassState() {
-    GameManager::ResetClassState();
-    Bullet::ResetClassState();
-    Brain::ResetClassState();
-    Move::ResetClassState();
-    Player::ResetClassState();
-    Spawn::ResetClassState();
-    DayNightCycle::ResetClassState();
-    // A handle into this world must not be read by the next test's world.
-    DamageTextManager::ResetClassState();
-    Setting::EffectsEnabled = true;
-}
 
 // The armour templates of the catalogue: a child with a sprite, a box and the armour.
 class ArmorTemplate : public engine::Template {
@@ -71,9 +60,9 @@ protected:
     explicit Fixture(uint64_t seed = 20240601) : seed_(seed) {}
 
     void SetUp() override {
-        ResetClassState();
+        engine::ClassState::ResetAll();
         engine::Random::InitState(seed_);
-        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
+        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = std::string(sfx::kNames[i]);
         auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(&c);
         world.CreateObject("Texts").AddComponent<DamageTextManager>();
@@ -83,7 +72,7 @@ protected:
         world.Step(kFrame);                 // the manager's activation sets the starting sun
         GameManager::isMove_Enemy = false;  // targets hold still
     }
-    void TearDown() override { ResetClassState(); }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     // An enemy as a spawner leaves it: instantiated, fields set, not yet activated.
     Brain& Enemy(const std::function<void(Brain&)>& setup = {}, engine::Vec3 at = {0, 0, 0},
@@ -144,13 +133,13 @@ protected:
         return static_cast<engine::HeadlessAudio&>(world.audio()).played();
     }
     int Played(int index) {
-        const std::string name = "sound" + std::to_string(index);
+        const std::string name = std::string(sfx::kNames[static_cast<size_t>(index)]);
         return static_cast<int>(std::count_if(Sounds().begin(), Sounds().end(),
                                               [&](const engine::PlayedSound& s) { return s.clip == name; }));
     }
     // Every play of the index was at this volume, and there was at least one.
     bool PlayedAt(int index, float volume) {
-        const std::string name = "sound" + std::to_string(index);
+        const std::string name = std::string(sfx::kNames[static_cast<size_t>(index)]);
         int n = 0;
         for (const auto& s : Sounds())
             if (s.clip == name) {

@@ -25,11 +25,13 @@
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
 #include "Script/UI/StarButton.h"
+#include "SoundIds.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -82,19 +84,6 @@ private:
     ProjectileType kind_;
 };
 
-void ResetClassWide() {
-    GameManager::ResetClassState();
-    Spawn::ResetClassState();
-    Player::ResetClassState();
-    Move::ResetClassState();
-    Bullet::ResetClassState();
-    Brain::ResetClassState();
-    Fire::ResetClassState();
-    WeaponSwitcher::ResetClassState();
-    BarrettCollimator::ResetClassState();
-    GamepadScript::IsControllerConnected = false;
-}
-
 struct Shot {
     std::string name;
     Vec3 position;
@@ -103,11 +92,11 @@ struct Shot {
 class FireTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetClassWide();
+        engine::ClassState::ResetAll();
         engine::Random::InitState(kSeed);
         world.platform().SetPlatform(engine::PlatformKind::Linux);
         world.platform().screen().ReportWindow(1920, 1080, engine::FullScreenMode::Windowed);
-        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
+        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = std::string(sfx::kNames[i]);
 
         SceneObject& cam = world.CreateObject("Main Camera");
         cam.SetTag("MainCamera");
@@ -124,7 +113,7 @@ protected:
         }
         Frame();  // the manager's activation sets the starting sun
     }
-    void TearDown() override { ResetClassWide(); }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     void Frame(float dt = kDt) { world.Step(dt); }
     void Frames(int n, float dt = kDt) {
@@ -288,7 +277,7 @@ TEST_P(FireVolleyTest, ShotsAndMuzzlesFollowTheLevelAndFacing) {
     Frame();
     ExpectShots(Shots(), c.shots);
     EXPECT_EQ(fire.Fireposition.size(), c.level >= 10 ? 3u : 1u);
-    EXPECT_TRUE(PlayedSound("sound0", 1.0f));
+    EXPECT_TRUE(PlayedSound("pea_shot", 1.0f));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -418,8 +407,8 @@ TEST_F(FireTest, SoundWaveModeFiresOneWaveWhateverTheLevel) {
     Frame();
     ExpectShots(Shots(), {{"SoundWave", {1.3f, 2.25f, 0}}});
     EXPECT_EQ(GameManager::Sun, 60u);  // the selected kind's price is still taken
-    EXPECT_TRUE(PlayedSound("sound14", 1.0f));
-    EXPECT_FALSE(PlayedSound("sound0", 1.0f));
+    EXPECT_TRUE(PlayedSound("sound_wave", 1.0f));
+    EXPECT_FALSE(PlayedSound("pea_shot", 1.0f));
 }
 
 // ---- the bonus cob cannon ------------------------------------------------------------------------
@@ -463,7 +452,7 @@ TEST_F(FireBonusTest, OneVolleyInTwoHundredAddsACobCannon) {
     engine::Random::InitState(kSeed);
     EXPECT_EQ(VolleysWithCobCannon(600), predicted);
     EXPECT_EQ(CountNamed("Cactus"), 600u);
-    EXPECT_TRUE(PlayedSound("sound13", 1.0f));
+    EXPECT_TRUE(PlayedSound("cob_launch", 1.0f));
 }
 
 struct BonusBlockCase {

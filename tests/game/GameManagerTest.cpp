@@ -19,6 +19,7 @@
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Template.h"
+#include "engine/core/ClassState.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
@@ -87,8 +88,7 @@ private:
 class GameManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetClassState();
-        Setting::EffectsEnabled = true;
+        engine::ClassState::ResetAll();
         Spawn::SetTotalTimer(0);
     }
     void TearDown() override { GameManager::ResetClassState(); }

@@ -18,10 +18,12 @@
 #include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
+#include "SoundIds.h"
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/WorldText.h"
@@ -31,19 +33,6 @@
 #include "engine/ui/Text.h"
 
 namespace gameover {
-
-inline void ResetClassState() {
-    GameManager::ResetClassState();
-    Player::ResetClassState();
-    House::ResetClassState();
-    ReStart::ResetClassState();
-    Spawn::ResetClassState();
-    Move::ResetClassState();
-    WeaponSwitcher::ResetClassState();
-    DamageTextManager::ResetClassState();
-    GamepadScript::IsControllerConnected = false;
-    Setting::EffectsEnabled = true;
-}
 
 // Builds one empty, tagged object: stands in for the character and effect templates.
 class TaggedTemplate : public engine::Template {
@@ -67,9 +56,9 @@ protected:
     static constexpr float kFrame = 1.f / 60.f;
 
     void SetUp() override {
-        ResetClassState();
+        engine::ClassState::ResetAll();
         engine::Random::InitState(20240614);
-        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
+        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = std::string(sfx::kNames[i]);
         auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(&c);
         world.CreateObject("Texts").AddComponent<DamageTextManager>();
@@ -78,7 +67,7 @@ protected:
         GameManager::Sprites[0] = &phonograph;
         Step();
     }
-    void TearDown() override { ResetClassState(); }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     // The panel owner with its hidden panel, as the battle scene lays it out.
     ReStart& MakePanel() {
@@ -114,9 +103,10 @@ protected:
     int Played(int index) const {
         auto& played =
             static_cast<engine::HeadlessAudio&>(const_cast<engine::World&>(world).audio()).played();
-        return static_cast<int>(std::count_if(
-            played.begin(), played.end(),
-            [&](const engine::PlayedSound& s) { return s.clip == "sound" + std::to_string(index); }));
+        return static_cast<int>(
+            std::count_if(played.begin(), played.end(), [&](const engine::PlayedSound& s) {
+                return s.clip == std::string(sfx::kNames[static_cast<size_t>(index)]);
+            }));
     }
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;

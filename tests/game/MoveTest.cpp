@@ -13,8 +13,10 @@
 #include "Script/UI/Music.h"
 #include "Script/UI/Pause.h"
 #include "Script/UI/VirtualJoystick.h"
+#include "SoundIds.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -37,24 +39,12 @@ namespace {
 
 constexpr float kDt = 0.1f;
 
-void ResetClassWide() {
-    GameManager::ResetClassState();
-    Spawn::ResetClassState();
-    Player::ResetClassState();
-    Move::ResetClassState();
-    Pause::Speed = false;
-    Pause::isPause = false;
-    Pause::TargetSpeed = 2.f;
-    Card0::timer = 0.f;
-    Card0::waitTime = 0.f;
-}
-
 // A battle's worth of services for the movement: sprint card, pause menu, music with its volume
 // slider, and the manager that finds them, plus the character.
 class MoveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetClassWide();
+        engine::ClassState::ResetAll();
         // The shrink card's first tick normally sets this; most cases here run without the card.
         Move::Speedboost = 1.f;
         world.platform().SetPlatform(engine::PlatformKind::Linux);
@@ -62,11 +52,11 @@ protected:
         engine::Random::InitState(11);
         for (int i = 0; i < 39; ++i) {
             auto clip = std::make_unique<engine::AudioClip>();
-            clip->name = "sound" + std::to_string(i);
+            clip->name = std::string(sfx::kNames[i]);
             clips.push_back(std::move(clip));
         }
     }
-    void TearDown() override { ResetClassWide(); }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     void MakeServices() {
         card = &world.CreateObject("Card0").AddComponent<Card0>();
@@ -332,9 +322,10 @@ TEST_P(MoveSprintKeyTest, SprintKeyReachesTheCardOnlyWithEnoughSunWhileRunning) 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoveSprintKeyTest,
-    ::testing::Values(SprintCase{"Shift", 150, 100, false, false, false, {"sound7"}, 50, true},
-                      SprintCase{"PadButton3", 100, 100, true, false, false, {"sound7"}, 0, true},
-                      SprintCase{"CardPriceAboveSun", 150, 200, false, false, false, {"sound8"}, 150, false},
+    ::testing::Values(SprintCase{"Shift", 150, 100, false, false, false, {"card_chime"}, 50, true},
+                      SprintCase{"PadButton3", 100, 100, true, false, false, {"card_chime"}, 0, true},
+                      SprintCase{
+                          "CardPriceAboveSun", 150, 200, false, false, false, {"refuse_buzz"}, 150, false},
                       SprintCase{"BelowFixedThreshold", 99, 50, false, false, false, {}, 99, false},
                       SprintCase{"Paused", 150, 100, false, true, false, {}, 150, false},
                       SprintCase{"AfterGameOver", 150, 100, false, false, true, {}, 150, false}),
@@ -347,7 +338,7 @@ TEST_F(MoveTest, ASecondSprintKeyDuringASprintDoesNotReachTheCard) {
     Tap(KeyCode::LeftShift);
     Frame();
     Tap(KeyCode::LeftShift);
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"sound7"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"card_chime"}));
     EXPECT_EQ(GameManager::Sun, 400u);
     EXPECT_EQ(GameManager::Spend, 100);
 }
@@ -493,7 +484,7 @@ TEST_F(MoveTest, SpeedKeyWhilePausedTradesHealthForSunAndResumes) {
     EXPECT_EQ(left.text, "血量换阳光(剩余4次)");
     EXPECT_FALSE(Pause::isPause);
     EXPECT_EQ(engine::Time::timeScale(), 1.f);
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"sound11"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"pause_back"}));
 }
 
 TEST_F(MoveTest, PadButton2WhilePausedWithLittleHealthRefusesAndStaysPaused) {
@@ -511,7 +502,7 @@ TEST_F(MoveTest, PadButton2WhilePausedWithLittleHealthRefusesAndStaysPaused) {
     EXPECT_EQ(pause->Num, 5);
     EXPECT_EQ(GameManager::Sun, 0u);
     EXPECT_EQ(engine::Time::timeScale(), 0.f);
-    EXPECT_EQ(sounds(), (std::vector<std::string>{"sound8"}));
+    EXPECT_EQ(sounds(), (std::vector<std::string>{"refuse_buzz"}));
 }
 
 // ---- music volume while paused ------------------------------------------------------------------

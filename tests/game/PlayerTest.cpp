@@ -9,6 +9,7 @@
 
 #include "GameOverFixture.h"
 #include "GameRegistry.h"
+#include "SoundIds.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -116,7 +117,7 @@ TEST_P(PlayerLevelTableTest, ReachingALevelSetsItsThresholdAndCapAndCelebrates) 
     EXPECT_EQ(p.currentExp, 0u);
     EXPECT_FLOAT_EQ(p.Health, 100.f);  // only the cap rises
     EXPECT_FLOAT_EQ(p.currentHealth, 100.f);
-    EXPECT_EQ(Played(31), 1);
+    EXPECT_EQ(Played(sfx::LevelUp), 1);
     auto& played = static_cast<engine::HeadlessAudio&>(world.audio()).played();
     EXPECT_FLOAT_EQ(played.back().volume, 1.f);
     ASSERT_EQ(levelUpEffect.builds, 1);
@@ -156,7 +157,7 @@ TEST_F(PlayerTest, BelowTheThresholdNothingHappens) {
     EXPECT_EQ(p.Level, 0u);
     EXPECT_EQ(p.currentExp, 199u);
     EXPECT_EQ(Player::CurExp, 199u);
-    EXPECT_EQ(Played(31), 0);
+    EXPECT_EQ(Played(sfx::LevelUp), 0);
 }
 
 TEST_F(PlayerTest, OneLevelPerTickAndTheSurplusIsLost) {
@@ -169,7 +170,7 @@ TEST_F(PlayerTest, OneLevelPerTickAndTheSurplusIsLost) {
     EXPECT_EQ(Player::CurExp, 0u);
     Step(5);
     EXPECT_EQ(p.Level, 1u);
-    EXPECT_EQ(Played(31), 1);
+    EXPECT_EQ(Played(sfx::LevelUp), 1);
 }
 
 TEST_F(PlayerTest, LevelThirtyThreeIsTheLast) {
@@ -187,7 +188,7 @@ TEST_F(PlayerTest, LevelThirtyThreeIsTheLast) {
     EXPECT_EQ(p.Exp, 1000000000u);
     EXPECT_EQ(p.UltraHealth, 1000000000u);
     EXPECT_EQ(Player::CurExp, 4000000000u);  // nothing takes the pool any more
-    EXPECT_EQ(Played(31), 1);
+    EXPECT_EQ(Played(sfx::LevelUp), 1);
 }
 
 TEST_F(PlayerTest, AtLevelThirtyThreeBothThresholdsBecomeOneBillion) {
@@ -201,7 +202,7 @@ TEST_F(PlayerTest, AtLevelThirtyThreeBothThresholdsBecomeOneBillion) {
     EXPECT_EQ(p.Level, 33u);
     EXPECT_EQ(p.Exp, 1000000000u);
     EXPECT_EQ(p.UltraHealth, 1000000000u);
-    EXPECT_EQ(Played(31), 0);
+    EXPECT_EQ(Played(sfx::LevelUp), 0);
     EXPECT_EQ(levelUpEffect.builds, 0);
 }
 
@@ -248,7 +249,7 @@ TEST_F(PlayerTest, ALevelAboveTheLastOnlyResetsTheShot) {
     EXPECT_EQ(p.Exp, 100u);
     EXPECT_EQ(p.UltraHealth, 300u);
     EXPECT_EQ(Player::CurExp, 100u);
-    EXPECT_EQ(Played(31), 0);
+    EXPECT_EQ(Played(sfx::LevelUp), 0);
 }
 
 TEST_F(PlayerTest, ClonesNeitherLevelNorTakeThePool) {

@@ -9,9 +9,11 @@
 #include "Script/DestroyAfterDelay.h"
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/GameManager.h"
+#include "SoundIds.h"
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/ClassState.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -53,18 +55,14 @@ private:
 class SharedServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetClassState();
-        Setting::EffectsEnabled = true;
+        engine::ClassState::ResetAll();
         for (int i = 0; i < 39; ++i) {
             auto clip = std::make_unique<engine::AudioClip>();
-            clip->name = "sound" + std::to_string(i);
+            clip->name = std::string(sfx::kNames[i]);
             clips.push_back(std::move(clip));
         }
     }
-    void TearDown() override {
-        GameManager::ResetClassState();
-        Setting::EffectsEnabled = true;
-    }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     GameManager& MakeManager(Vec3 position = {}) {
         SceneObject& g = world.CreateUnbuilt("GameManager");
@@ -87,9 +85,9 @@ protected:
 TEST_F(SharedServicesTest, PlaysTheIndexedClipAtTheManagerWithTheVolume) {
     MakeManager({1, 2, 0});
     world.Step(0.1f);
-    GameManager::PlaySound(24, 0.75f);
+    GameManager::PlaySound(sfx::Crystal, 0.75f);
     ASSERT_EQ(played().size(), 1u);
-    EXPECT_EQ(played()[0].clip, "sound24");
+    EXPECT_EQ(played()[0].clip, "crystal");
     EXPECT_FLOAT_EQ(played()[0].volume, 0.75f);
     EXPECT_EQ(played()[0].position, (Vec3{1, 2, 0}));
 }
@@ -97,32 +95,32 @@ TEST_F(SharedServicesTest, PlaysTheIndexedClipAtTheManagerWithTheVolume) {
 TEST_F(SharedServicesTest, SameIndexPlaysOncePerTenthOfASecondOfGameTime) {
     MakeManager();
     world.Step(0.1f);
-    GameManager::PlaySound(1, 0.5f);
-    GameManager::PlaySound(1, 0.5f);
-    GameManager::PlaySound(2, 0.5f);  // another index is not held back
+    GameManager::PlaySound(sfx::SoftHit, 0.5f);
+    GameManager::PlaySound(sfx::SoftHit, 0.5f);
+    GameManager::PlaySound(sfx::Spawn, 0.5f);  // another index is not held back
     EXPECT_EQ(played().size(), 2u);
     world.Step(0.05f);
-    GameManager::PlaySound(1, 0.5f);
+    GameManager::PlaySound(sfx::SoftHit, 0.5f);
     EXPECT_EQ(played().size(), 2u);
     world.Step(0.05f);
-    GameManager::PlaySound(1, 0.5f);
+    GameManager::PlaySound(sfx::SoftHit, 0.5f);
     ASSERT_EQ(played().size(), 3u);
-    EXPECT_EQ(played()[2].clip, "sound1");
+    EXPECT_EQ(played()[2].clip, "soft_hit");
 }
 
 TEST_F(SharedServicesTest, WhilePausedAnIndexPlaysOnceUntilTimeMovesAgain) {
     MakeManager();
     world.Step(0.5f);
     engine::Time::SetTimeScale(0.f);
-    GameManager::PlaySound(9, 1.f);
+    GameManager::PlaySound(sfx::PauseOpen, 1.f);
     for (int i = 0; i < 20; ++i) {
         world.Step(0.1f);
-        GameManager::PlaySound(9, 1.f);
+        GameManager::PlaySound(sfx::PauseOpen, 1.f);
     }
     EXPECT_EQ(played().size(), 1u);
     engine::Time::SetTimeScale(1.f);
     world.Step(0.1f);
-    GameManager::PlaySound(9, 1.f);
+    GameManager::PlaySound(sfx::PauseOpen, 1.f);
     EXPECT_EQ(played().size(), 2u);
 }
 
@@ -143,11 +141,11 @@ TEST_F(SharedServicesTest, OutOfRangeIndicesPlayNothingAndLeaveTheRateLimitAlone
 }
 
 TEST_F(SharedServicesTest, EmptyClipSlotOrNoManagerPlaysNothing) {
-    GameManager::PlaySound(3, 1.f);  // no manager in the scene
+    GameManager::PlaySound(sfx::BitePlayer, 1.f);  // no manager in the scene
     EXPECT_TRUE(played().empty());
     GameManager& gm = MakeManager();
     gm.Sounds[3] = nullptr;
-    GameManager::PlaySound(3, 1.f);
+    GameManager::PlaySound(sfx::BitePlayer, 1.f);
     EXPECT_TRUE(played().empty());
 }
 

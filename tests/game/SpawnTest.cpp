@@ -16,6 +16,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
@@ -64,11 +65,7 @@ private:
 class SpawnTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetClassState();
-        Spawn::ResetClassState();
-        Brain::ResetClassState();
-        Player::ResetClassState();
-        DayNightCycle::ResetClassState();
+        engine::ClassState::ResetAll();
 
         for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound " + std::to_string(i);
         auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "EnemyFixture.h"
+#include "SoundIds.h"
 
 using engine::Color;
 using engine::Vec3;
@@ -126,10 +127,10 @@ TEST_F(StatusEffectTest, DustStopsBlackensAndCrumblesAfterOneSecond) {
     EXPECT_EQ(b.GetComponent<engine::SpriteRenderer>()->color, Color::Black());
     StepFor(19);
     EXPECT_TRUE(Alive(b));
-    EXPECT_EQ(Played(5), 0);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 0);
     StepFor(2);
     EXPECT_FALSE(Alive(b));
-    EXPECT_EQ(Played(5), 1);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 1);
     EXPECT_FLOAT_EQ(LastPlayed()->volume, 0.75f);
 }
 
@@ -188,7 +189,7 @@ TEST_F(StatusEffectTest, RepeatedDustCrumblesOnce) {
     b.ChangeDisintegration(true);
     b.ChangeDisintegration(true);
     StepFor(21);
-    EXPECT_EQ(Played(5), 1);
+    EXPECT_EQ(Played(sfx::EnemyDeath), 1);
     EXPECT_EQ(GameManager::Sun, 1u);
 }
 
@@ -269,7 +270,7 @@ TEST_F(StatusEffectTest, KnockBackWalksAwayFasterThenReturns) {
     b.ChangeBack(false);
     EXPECT_FALSE(b.isBack);
     EXPECT_FLOAT_EQ(b.Speed, 2.4f);
-    EXPECT_EQ(Played(20), 1);
+    EXPECT_EQ(Played(sfx::Boing), 1);
     EXPECT_FLOAT_EQ(LastPlayed()->volume, 1.f);
     world.Step(0.05f);
     EXPECT_FLOAT_EQ(b.transform().position().x, x0 + 0.12f);  // away from the house
@@ -313,7 +314,7 @@ TEST_F(StatusEffectTest, HammerOnAHypnotisedEnemyKeepsItWalkingAway) {
     b.ChangeBack(false);
     EXPECT_FALSE(b.isBack);
     EXPECT_FLOAT_EQ(b.Speed, 2.f);
-    EXPECT_EQ(Played(20), 0);
+    EXPECT_EQ(Played(sfx::Boing), 0);
     StepFor(201);
     EXPECT_FALSE(b.isBack);
 }
@@ -325,7 +326,7 @@ TEST_F(StatusEffectTest, KnockBackWithTrueOnlySetsTheFlag) {
     b.ChangeBack(true);
     EXPECT_TRUE(b.isBack);
     EXPECT_FLOAT_EQ(b.Speed, 2.f);
-    EXPECT_EQ(Played(20), 0);
+    EXPECT_EQ(Played(sfx::Boing), 0);
 }
 
 TEST_F(StatusEffectTest, EarlierKnockBackEndingFirstSendsTheEnemyForward) {

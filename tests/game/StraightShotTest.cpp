@@ -14,6 +14,7 @@
 #include "Script/Bullet/ChomperBullet.h"
 #include "Script/Bullet/DiamondBullet.h"
 #include "Script/Bullet/SnowPea.h"
+#include "SoundIds.h"
 
 using engine::SceneObject;
 using engine::Vec3;
@@ -111,8 +112,8 @@ TEST_P(CactusLevelTest, HitsTheEnemyForItsLevelsDamageWithTheEnemysOwnHitSound) 
     EXPECT_FLOAT_EQ(enemy.currentHealth, 10000.f - static_cast<float>(GetParam().damage));
     EXPECT_FLOAT_EQ(GameManager::BulletDamage, -static_cast<float>(GetParam().damage));
     // The shot itself is silent: only the enemy's unmuted hit is heard.
-    EXPECT_EQ(Played(1), 1);
-    EXPECT_TRUE(PlayedAt(1, 0.5f));
+    EXPECT_EQ(Played(sfx::SoftHit), 1);
+    EXPECT_TRUE(PlayedAt(sfx::SoftHit, 0.5f));
     EXPECT_EQ(Sounds().size(), 1u);
 }
 
@@ -261,9 +262,9 @@ TEST_P(SnowPeaLevelTest, HitsSilentlyForItsLevelsDamageAndSlowsTheEnemy) {
     EXPECT_TRUE(enemy.slowingDown());
     EXPECT_FLOAT_EQ(enemy.Speed, 1.f);  // a third of 3
     // The pea's own sound; the enemy's hit sound is muted.
-    EXPECT_EQ(Played(15), 1);
-    EXPECT_TRUE(PlayedAt(15, 0.75f));
-    EXPECT_EQ(Played(1), 0);
+    EXPECT_EQ(Played(sfx::SnowHit), 1);
+    EXPECT_TRUE(PlayedAt(sfx::SnowHit, 0.75f));
+    EXPECT_EQ(Played(sfx::SoftHit), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SnowPeaLevelTest,
@@ -363,7 +364,7 @@ TEST_P(SnowPeaPierceTest, PenetratingAndCustomPeasPassThroughEnemies) {
         EXPECT_FLOAT_EQ(enemies[static_cast<size_t>(i)]->currentHealth, hit ? 960.f : 1000.f);
         EXPECT_EQ(enemies[static_cast<size_t>(i)]->slowingDown(), hit);
     }
-    EXPECT_EQ(Played(15), c.hits);
+    EXPECT_EQ(Played(sfx::SnowHit), c.hits);
     EXPECT_EQ(Alive(pea), c.hits == 3);
 }
 
@@ -391,7 +392,7 @@ TEST_P(SnowPeaArmorTest, ArmourTakesDoubleAndStopsEveryPea) {
     EXPECT_FALSE(Alive(pea));
     EXPECT_FLOAT_EQ(armor.currentHealth, 920.f);
     EXPECT_EQ(Clanks(), 1);  // unmuted
-    EXPECT_EQ(Played(15), 0);
+    EXPECT_EQ(Played(sfx::SnowHit), 0);
     EXPECT_FLOAT_EQ(behind.currentHealth, 1000.f);
     EXPECT_FLOAT_EQ(owner.currentHealth, 1000.f);
 }
@@ -438,8 +439,8 @@ TEST_P(DiamondBiteTest, TakesHalfTheEnemyOrAllOfAStrongArmoursWorth) {
     EXPECT_EQ(diamond.currentnum, 1);
     ASSERT_TRUE(Alive(enemy));
     EXPECT_FLOAT_EQ(enemy.currentHealth, c.health - static_cast<float>(c.damage));
-    EXPECT_TRUE(PlayedAt(24, 0.75f));
-    EXPECT_EQ(Played(1), 1);  // the enemy's unmuted hit
+    EXPECT_TRUE(PlayedAt(sfx::Crystal, 0.75f));
+    EXPECT_EQ(Played(sfx::SoftHit), 1);  // the enemy's unmuted hit
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DiamondBiteTest,
@@ -460,7 +461,7 @@ TEST_F(StraightShotTest, ADiamondTakesTwiceTheArmoursMaximumSilently) {
     EXPECT_EQ(diamond.currentnum, 1);
     EXPECT_FLOAT_EQ(GameManager::BulletDamage, -100.f);
     EXPECT_EQ(Clanks(), 0);  // muted
-    EXPECT_TRUE(PlayedAt(24, 0.75f));
+    EXPECT_TRUE(PlayedAt(sfx::Crystal, 0.75f));
     EXPECT_FLOAT_EQ(owner.currentHealth, 1000.f);
 }
 
@@ -484,7 +485,7 @@ TEST_F(StraightShotTest, ADiamondNeverHurtsTheArmourOfAHypnotizedWearerButCounts
     ASSERT_TRUE(Alive(armor));
     EXPECT_FLOAT_EQ(armor.currentHealth, 100.f);
     EXPECT_EQ(diamond.currentnum, 1);
-    EXPECT_TRUE(PlayedAt(24, 0.75f));
+    EXPECT_TRUE(PlayedAt(sfx::Crystal, 0.75f));
 }
 
 // ---- stage prices -------------------------------------------------------------------------
@@ -561,7 +562,7 @@ TEST_P(ChomperStageTest, SurvivesTheStagesCountOfBitesAndGoesOnTheNext) {
         EXPECT_FLOAT_EQ(line[i]->currentHealth, bitten ? 500.f : 1000.f);
     }
     EXPECT_EQ(Effects().size(), line.size() - 1);
-    EXPECT_EQ(Played(38), static_cast<int>(line.size()) - 1);
+    EXPECT_EQ(Played(sfx::Chomp), static_cast<int>(line.size()) - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ChomperStageTest, kStages, StageName);
@@ -596,8 +597,8 @@ TEST_F(StraightShotTest, AChomperBitesTheEnemyAndLeavesTheDevourEffectWhereItIs)
     EXPECT_FLOAT_EQ(at.y, 0.5f);
     EXPECT_GT(at.x, -0.3f);  // where the chomper met the enemy
     EXPECT_LT(at.x, 0.f);
-    EXPECT_TRUE(PlayedAt(38, 0.75f));
-    EXPECT_EQ(Played(1), 1);
+    EXPECT_TRUE(PlayedAt(sfx::Chomp, 0.75f));
+    EXPECT_EQ(Played(sfx::SoftHit), 1);
 }
 
 TEST_F(StraightShotTest, AChomperOnTheArmourDefeatsTheWearerItself) {
@@ -622,10 +623,10 @@ TEST_F(StraightShotTest, AChomperOnTheArmourDefeatsTheWearerItself) {
     ASSERT_EQ(Effects().size(), 1u);
     EXPECT_EQ(Effects()[0]->transform().position(), (Vec3{0, 0, 0}));
     // The bite on the wearer is muted; its death is heard.
-    EXPECT_EQ(Played(1), 0);
+    EXPECT_EQ(Played(sfx::SoftHit), 0);
     EXPECT_EQ(Clanks(), 0);
-    EXPECT_TRUE(PlayedAt(5, 0.75f));
-    EXPECT_TRUE(PlayedAt(38, 0.75f));
+    EXPECT_TRUE(PlayedAt(sfx::EnemyDeath, 0.75f));
+    EXPECT_TRUE(PlayedAt(sfx::Chomp, 0.75f));
 }
 
 TEST_F(StraightShotTest, AChomperCountsAHitOnArmourWithoutALivingEnemyWearer) {
@@ -644,7 +645,7 @@ TEST_F(StraightShotTest, AChomperCountsAHitOnArmourWithoutALivingEnemyWearer) {
     EXPECT_EQ(chomper.Damage, 0);
     EXPECT_FLOAT_EQ(friendly.currentHealth, 300.f);
     EXPECT_TRUE(Effects().empty());
-    EXPECT_EQ(Played(38), 2);
+    EXPECT_EQ(Played(sfx::Chomp), 2);
 }
 
 TEST_F(StraightShotTest, WithEffectsSwitchedOffTheChomperStillBites) {

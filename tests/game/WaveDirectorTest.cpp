@@ -23,6 +23,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
@@ -184,11 +185,7 @@ private:
 class WaveDirectorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager::ResetClassState();
-        Spawn::ResetClassState();
-        Brain::ResetClassState();
-        Player::ResetClassState();
-        DayNightCycle::ResetClassState();
+        engine::ClassState::ResetAll();
         Random::InitState(kSeed);
 
         for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound " + std::to_string(i);

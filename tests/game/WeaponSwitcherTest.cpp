@@ -10,10 +10,12 @@
 #include "Script/GamepadScript.h"
 #include "Script/Player/Player.h"
 #include "Script/Player/WeaponSwitcher.h"
+#include "SoundIds.h"
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/ClassState.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -40,23 +42,15 @@ constexpr std::array<const char*, 4> kButtonNames = {
 // Where each button sits, in canvas units from the centre (the canvas matches the screen 1:1).
 constexpr std::array<Vec2, 4> kButtonOffsets = {Vec2{0, 200}, Vec2{200, 0}, Vec2{0, -200}, Vec2{-200, 0}};
 
-void ResetClassWide() {
-    GameManager::ResetClassState();
-    Player::ResetClassState();
-    WeaponSwitcher::ResetClassState();
-    GamepadScript::IsControllerConnected = false;
-    Setting::UseAlternativeProjectileSelection = false;
-}
-
 // A battle with the HUD's menu under "ProgressBar" (four real buttons on a screen canvas) and the
 // character's own menu under its "Canvas" child.
 class WeaponSwitcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetClassWide();
+        engine::ClassState::ResetAll();
         world.platform().SetPlatform(engine::PlatformKind::Linux);
         world.platform().screen().ReportWindow(1920, 1080, engine::FullScreenMode::Windowed);
-        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = "sound" + std::to_string(i);
+        for (size_t i = 0; i < clips.size(); ++i) clips[i].name = std::string(sfx::kNames[i]);
         SceneObject& g = world.CreateUnbuilt("GameManager");
         auto& gm = g.AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(&c);
@@ -83,7 +77,7 @@ protected:
         playerMenu->SetActive(false);
         Frame();
     }
-    void TearDown() override { ResetClassWide(); }
+    void TearDown() override { engine::ClassState::ResetAll(); }
 
     void Frame() { world.Step(kDt); }
     WeaponSwitcher& Switcher() {
@@ -212,11 +206,11 @@ TEST_P(WeaponSwitcherTapTest, TappedChoiceSetsTheKindAndTheMenuClosesOnTheNextCl
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WeaponSwitcherTapTest,
-                         ::testing::Values(TapCase{0, 4, ProjectileType::Cactus, "sound0", 0.5f},
-                                           TapCase{0, 5, ProjectileType::SnowPea, "sound0", 0.5f},
-                                           TapCase{1, 0, ProjectileType::Star, "sound1", 0.5f},
-                                           TapCase{2, 12, ProjectileType::Diamond, "sound24", 0.5f},
-                                           TapCase{3, 0, ProjectileType::Chomper, "sound38", 0.75f}));
+                         ::testing::Values(TapCase{0, 4, ProjectileType::Cactus, "pea_shot", 0.5f},
+                                           TapCase{0, 5, ProjectileType::SnowPea, "pea_shot", 0.5f},
+                                           TapCase{1, 0, ProjectileType::Star, "soft_hit", 0.5f},
+                                           TapCase{2, 12, ProjectileType::Diamond, "crystal", 0.5f},
+                                           TapCase{3, 0, ProjectileType::Chomper, "chomp", 0.75f}));
 
 TEST_F(WeaponSwitcherTest, ALeftClickBeforeAnyChoiceLeavesTheMenuOpen) {
     Setting::UseAlternativeProjectileSelection = true;
@@ -296,15 +290,15 @@ TEST_P(WeaponSwitcherPadTest, DpadChoosesByTheFirstMatchingDirectionAndClosesThe
 INSTANTIATE_TEST_SUITE_P(
     Directions, WeaponSwitcherPadTest,
     ::testing::Values(
-        PadCase{{GamepadButton::DpadUp}, ProjectileType::Cactus, "sound0", 0.5f},
-        PadCase{{GamepadButton::DpadRight}, ProjectileType::Star, "sound1", 0.5f},
-        PadCase{{GamepadButton::DpadDown}, ProjectileType::Diamond, "sound24", 0.5f},
-        PadCase{{GamepadButton::DpadLeft}, ProjectileType::Chomper, "sound38", 0.75f},
+        PadCase{{GamepadButton::DpadUp}, ProjectileType::Cactus, "pea_shot", 0.5f},
+        PadCase{{GamepadButton::DpadRight}, ProjectileType::Star, "soft_hit", 0.5f},
+        PadCase{{GamepadButton::DpadDown}, ProjectileType::Diamond, "crystal", 0.5f},
+        PadCase{{GamepadButton::DpadLeft}, ProjectileType::Chomper, "chomp", 0.75f},
         // Vertical up is tested first, then right, then down, then left.
-        PadCase{{GamepadButton::DpadUp, GamepadButton::DpadRight}, ProjectileType::Cactus, "sound0", 0.5f},
-        PadCase{{GamepadButton::DpadDown, GamepadButton::DpadRight}, ProjectileType::Star, "sound1", 0.5f},
+        PadCase{{GamepadButton::DpadUp, GamepadButton::DpadRight}, ProjectileType::Cactus, "pea_shot", 0.5f},
+        PadCase{{GamepadButton::DpadDown, GamepadButton::DpadRight}, ProjectileType::Star, "soft_hit", 0.5f},
         PadCase{
-            {GamepadButton::DpadDown, GamepadButton::DpadLeft}, ProjectileType::Diamond, "sound24", 0.5f}));
+            {GamepadButton::DpadDown, GamepadButton::DpadLeft}, ProjectileType::Diamond, "crystal", 0.5f}));
 
 TEST_F(WeaponSwitcherTest, DpadBasicShotFollowsTheLevel) {
     engine::Gamepad& pad = Pad();

@@ -10,6 +10,7 @@
 #include "Script/Player/Move.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "engine/collision/Collider2D.h"
+#include "engine/core/ClassState.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -143,3 +144,7 @@ int32_t Bullet::TruncToInt(float v) {
     if (v <= -2147483648.f) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&Bullet::ResetClassState);
+}  // namespace

@@ -7,6 +7,7 @@
 #include "Script/Enemy/Brain.h"
 #include "Script/GameManager.h"
 #include "Script/Spawn.h"
+#include "SoundIds.h"
 #include "engine/collision/Collider2D.h"
 
 namespace {
@@ -31,7 +32,7 @@ void ChomperBullet::OnTick() {
 
 void ChomperBullet::OnContact(engine::Collider2D& other) {
     if (!IsTarget(other)) return;
-    GameManager::PlaySound(38, 0.75f);
+    GameManager::PlaySound(sfx::Chomp, 0.75f);
     if (Brain* enemy = EnemyOf(other)) {
         int32_t d = BiteDamage(*enemy);
         Damage = d;

@@ -4,6 +4,7 @@
 #include "Script/Enemy/Brain.h"
 #include "Script/GameManager.h"
 #include "Script/Player/Player.h"
+#include "SoundIds.h"
 #include "engine/collision/Collider2D.h"
 #include "engine/scene/SceneObject.h"
 
@@ -44,7 +45,7 @@ bool SnowPea::PassesThrough() const {
 void SnowPea::OnContact(engine::Collider2D& other) {
     if (!IsTarget(other)) return;
     if (Brain* enemy = EnemyOf(other)) {
-        GameManager::PlaySound(15, 0.75f);
+        GameManager::PlaySound(sfx::SnowHit, 0.75f);
         if (!PassesThrough()) DestroySelf();
         enemy->ChangeHealth(-static_cast<float>(Damage), true, false);
         enemy->ChangeSlowdown(kSlowdownSeconds);

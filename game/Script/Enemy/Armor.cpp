@@ -6,6 +6,7 @@
 
 #include "Script/Enemy/Brain.h"
 #include "Script/UI/DamageTextManager.h"
+#include "SoundIds.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/collision/Collider2D.h"
 #include "engine/collision/Physics2D.h"
@@ -115,15 +116,15 @@ void Armor::PlayArmorSound() {
     using A = GameManager::ArmorType;
     switch (armortype) {
         case A::Cone:
-            GameManager::PlaySound(engine::Random::RangeInt(26, 28), 0.5f);
+            GameManager::PlaySound(engine::Random::RangeInt(sfx::ConeHitA, sfx::ConeHitB + 1), 0.5f);
             break;
         case A::Bucket:
         case A::Screendoor:
         case A::Zamboni:
-            GameManager::PlaySound(engine::Random::RangeInt(28, 30), 0.5f);
+            GameManager::PlaySound(engine::Random::RangeInt(sfx::BucketHitA, sfx::BucketHitB + 1), 0.5f);
             break;
         case A::Glasses:
-            GameManager::PlaySound(30, 0.5f);
+            GameManager::PlaySound(sfx::GlassesHit, 0.5f);
             break;
         case A::None:
             break;

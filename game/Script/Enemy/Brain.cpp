@@ -12,6 +12,8 @@
 #include "Script/Prop/Tallnut.h"
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
+#include "SoundIds.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"
@@ -346,11 +348,11 @@ void Brain::ChangeHealth(float num, bool mute, bool special) {
     GameManager::BulletDamage += Clamp(num, -currentHealth, currentHealth);
 
     if (armorObject && armortype == GameManager::ArmorType::Screendoor && !mute)
-        GameManager::PlaySound(1, 0.5f);
+        GameManager::PlaySound(sfx::SoftHit, 0.5f);
 
     if (currentHealth > 0.f) {
         currentHealth = Clamp(currentHealth + num, 0.f, Health);
-        if (!mute) GameManager::PlaySound(1, 0.5f);
+        if (!mute) GameManager::PlaySound(sfx::SoftHit, 0.5f);
         if (ArmorcurrentHealth <= 0.f && armorObject) engine::Destroy(armorObject.get());
     }
 
@@ -405,7 +407,7 @@ void Brain::Die(DeathCause cause, bool special) {
     // die a second time: it would pay its reward again.
     if (sceneObject().destroying()) return;
 
-    GameManager::PlaySound(5, 0.75f);
+    GameManager::PlaySound(sfx::EnemyDeath, 0.75f);
     engine::Destroy(&sceneObject());
 
     const bool slowed = isSlowingDown;
@@ -442,15 +444,15 @@ void Brain::OnContact(engine::Collider2D& other) {
 
     if (!isHypnotized) {
         if (o.CompareTag("Player") || o.CompareTag("PlayerClone")) {
-            GameManager::PlaySound(3, 0.5f);
+            GameManager::PlaySound(sfx::BitePlayer, 0.5f);
             engine::Destroy(&sceneObject());
             if (Player* p = o.GetComponent<Player>()) p->ChangeHealth(hit, false);
         } else if (o.CompareTag("House")) {
-            GameManager::PlaySound(4, 0.5f);
+            GameManager::PlaySound(sfx::Thud, 0.5f);
             engine::Destroy(&sceneObject());
             if (House* h = o.GetComponent<House>()) h->ChangeHealth(hit);
         } else if (o.CompareTag("Plant")) {
-            GameManager::PlaySound(4, 0.5f);
+            GameManager::PlaySound(sfx::Thud, 0.5f);
             engine::Destroy(&sceneObject());
             if (Tallnut* tn = o.GetComponent<Tallnut>())
                 tn->ChangeHealth(hit);
@@ -463,7 +465,7 @@ void Brain::OnContact(engine::Collider2D& other) {
     if (!o.CompareTag("Enemy")) return;
     Brain* enemy = o.GetComponent<Brain>();
     if (!enemy) return;
-    GameManager::PlaySound(4, 0.5f);
+    GameManager::PlaySound(sfx::Thud, 0.5f);
     // In floats: ten times a large designer damage would overflow an int.
     enemy->ChangeHealth(static_cast<float>(Damage) * -10.f, true, false);
     if (currentHealth <= 0.f)
@@ -532,7 +534,7 @@ engine::Routine Brain::DisintegrationRoutine(float delay) {
     // Another routine or a death this frame already took the enemy: it turns to dust only once.
     if (sceneObject().destroying()) co_return;
     engine::Destroy(&sceneObject());
-    GameManager::PlaySound(5, 0.75f);
+    GameManager::PlaySound(sfx::EnemyDeath, 0.75f);
     isDisintegration = false;
     Player::CurExp += isSuper ? Draw(2, 8) : Draw(2, 4);
     GameManager::Sun += isSuper ? Draw(1, 4) : Draw(1, 2);
@@ -547,7 +549,7 @@ void Brain::ChangeBack(bool back) {
 engine::Routine Brain::KnockBackRoutine(float delay) {
     if (WearsZamboni()) Speed = originalSpeed;
     Speed *= 1.2f;
-    GameManager::PlaySound(20, 1.f);
+    GameManager::PlaySound(sfx::Boing, 1.f);
 
     co_await engine::WaitSeconds(delay);
 
@@ -576,3 +578,7 @@ void Brain::ChangeHypnotized(bool Hypnotized) {
     else if (Hypnotized)
         body->color = kHypnotized;
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&Brain::ResetClassState);
+}  // namespace

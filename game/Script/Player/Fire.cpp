@@ -14,7 +14,9 @@
 #include "Script/Prop/PuffShroom.h"
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
+#include "SoundIds.h"
 #include "engine/assets/CompiledTemplate.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -179,7 +181,7 @@ bool Fire::FireVolley() {
 void Fire::FireVolleyShots(SceneObject*& first) {
     if (SoundWaveMode) {
         first = Shoot(ProjectileType::SoundWave, SpawnPoint(0));
-        GameManager::PlaySound(14, 1.0f);
+        GameManager::PlaySound(sfx::SoundWave, 1.0f);
         return;
     }
     const uint32_t level = Player::CurLevel;
@@ -189,7 +191,7 @@ void Fire::FireVolleyShots(SceneObject*& first) {
         Shoot(side, SpawnPoint(1));
         Shoot(side, SpawnPoint(2));
     }
-    GameManager::PlaySound(0, 1.0f);
+    GameManager::PlaySound(sfx::PeaShot, 1.0f);
 }
 
 SceneObject* Fire::TryBonusCobCannon() {
@@ -197,7 +199,7 @@ SceneObject* Fire::TryBonusCobCannon() {
     if (draw != 0 || !BonusCobCannonAllowed()) return nullptr;
     SceneObject* cob = Shoot(ProjectileType::CobCannon, SpawnPoint(0));
     SetTemplateCountsHits(GameManager::Projectiles[static_cast<size_t>(ProjectileType::CobCannon)]);
-    GameManager::PlaySound(13, 1.0f);
+    GameManager::PlaySound(sfx::CobLaunch, 1.0f);
     return cob;
 }
 
@@ -211,10 +213,10 @@ void Fire::TryFireStar() {
         SceneObject* shot = nullptr;
         if (engine::Random::RangeInt(0, 50) == 0 && BonusCobCannonAllowed()) {
             shot = Shoot(ProjectileType::CobCannon, SpawnPoint(0));
-            GameManager::PlaySound(13, 1.0f);
+            GameManager::PlaySound(sfx::CobLaunch, 1.0f);
         } else {
             shot = Shoot(ProjectileType::Star, SpawnPoint(0));
-            GameManager::PlaySound(0, 1.0f);
+            GameManager::PlaySound(sfx::PeaShot, 1.0f);
         }
         if (!BarrettMode) AttachToOwnParent(shot);
     }
@@ -279,3 +281,7 @@ SceneObject* Fire::Shoot(ProjectileType type, Vec3 at) {
 void Fire::AttachToOwnParent(SceneObject* shot) const {
     if (shot) shot->transform().SetParent(transform().parent());
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&Fire::ResetClassState);
+}  // namespace

@@ -8,6 +8,7 @@
 #include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
+#include "engine/core/ClassState.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
@@ -101,3 +102,7 @@ void House::ChangeHealth(float num) {
     // A hit to zero ends the game from the frame tick, which keeps calling Die while the
     // house has nothing left.
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&House::ResetClassState);
+}  // namespace

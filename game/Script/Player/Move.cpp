@@ -7,6 +7,7 @@
 #include "Script/UI/Music.h"
 #include "Script/UI/Pause.h"
 #include "Script/UI/VirtualJoystick.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Application.h"
@@ -205,3 +206,7 @@ void Move::Walk() {
 
     transform().SetPosition({newX, newY, 0.f});
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&Move::ResetClassState);
+}  // namespace

@@ -12,7 +12,9 @@
 #include "Script/Player/WeaponSwitcher.h"
 #include "Script/ReStart.h"
 #include "Script/UI/DamageTextManager.h"
+#include "SoundIds.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/ClassState.h"
 #include "engine/scene/LoadContext.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -201,7 +203,7 @@ void Player::LevelUp() {
         // Whatever lies beyond the threshold is lost with the pool.
         CurExp = 0;
         currentExp = 0;
-        GameManager::PlaySound(31, 1.0f);
+        GameManager::PlaySound(sfx::LevelUp, 1.0f);
         GameManager::SpawnEffect(GameManager::Effects[static_cast<size_t>(GameManager::EffectType::LevelUp)],
                                  transform().position(), engine::Vec3{});
         const LevelRow& row = kLevelTable[Level - 1];
@@ -274,3 +276,7 @@ void Player::Die() {
     engine::Destroy(&sceneObject());
     if (!GameManager::VideoMode) ReStart::ShowReStartUI(true);
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&Player::ResetClassState);
+}  // namespace

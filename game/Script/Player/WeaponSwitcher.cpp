@@ -5,7 +5,9 @@
 
 #include "Script/GamepadScript.h"
 #include "Script/Player/Player.h"
+#include "SoundIds.h"
 #include "Title/Script/UI/Setting.h"
+#include "engine/core/ClassState.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -28,10 +30,10 @@ struct MenuEntry {
 };
 
 constexpr std::array<MenuEntry, 4> kMenu{{
-    {"AlternativeProjectilesButton", Choice::Basic, 0, 0.5f},
-    {"AlternativeProjectilesButton1", Choice::Star, 1, 0.5f},
-    {"AlternativeProjectilesButton2", Choice::Diamond, 24, 0.5f},
-    {"AlternativeProjectilesButton3", Choice::Chomper, 38, 0.75f},
+    {"AlternativeProjectilesButton", Choice::Basic, sfx::PeaShot, 0.5f},
+    {"AlternativeProjectilesButton1", Choice::Star, sfx::SoftHit, 0.5f},
+    {"AlternativeProjectilesButton2", Choice::Diamond, sfx::Crystal, 0.5f},
+    {"AlternativeProjectilesButton3", Choice::Chomper, sfx::Chomp, 0.75f},
 }};
 
 ProjectileType KindOf(Choice choice) {
@@ -163,3 +165,7 @@ void WeaponSwitcher::SwitchProjectile() {
 void WeaponSwitcher::ToggleAlternativeBullets() {
     if (SceneObject* menu = AlternativeProjectiles.get()) menu->SetActive(!menu->activeSelf());
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&WeaponSwitcher::ResetClassState);
+}  // namespace

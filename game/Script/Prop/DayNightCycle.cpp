@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetFieldTraits.h"
+#include "engine/core/ClassState.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -64,3 +65,7 @@ float DayNightCycle::TargetIntensity(float h) {
     if (h >= 18.f && h < 24.f) return 1.25f - 0.9f * std::min((h - 18.f) / 6.f, 1.f);
     return 0.35f + 0.4f * std::min(h / 6.f, 1.f);
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&DayNightCycle::ResetClassState);
+}  // namespace

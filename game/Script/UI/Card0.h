@@ -11,6 +11,10 @@ class Card0 : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<Card0>& t);
 
+    // Back to the values a fresh run starts with.
+
+    static void ResetClassState();
+
     static float timer;
     static float waitTime;
 

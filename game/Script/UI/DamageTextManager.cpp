@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/ClassState.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
@@ -100,3 +101,7 @@ engine::Routine DamageTextManager::PopUp(engine::Handle<engine::SceneObject> tex
     co_await engine::WaitSeconds(1.f);
     if (engine::SceneObject* g = text.get()) engine::Destroy(g);
 }
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&DamageTextManager::ResetClassState);
+}  // namespace

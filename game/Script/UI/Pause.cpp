@@ -2,6 +2,8 @@
 
 #include "Script/GameManager.h"
 #include "Script/Player/Player.h"
+#include "SoundIds.h"
+#include "engine/core/ClassState.h"
 #include "engine/core/Format.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -22,7 +24,7 @@ void Pause::Back() {
     // The debug console's refusal comes with the console itself.
     engine::Time::SetTimeScale(Speed ? TargetSpeed : 1.f);
     isPause = false;
-    GameManager::PlaySound(11, 1.f);
+    GameManager::PlaySound(sfx::PauseBack, 1.f);
     if (engine::SceneObject* window = PauseWindow.get()) window->SetActive(false);
 }
 
@@ -33,7 +35,7 @@ void Pause::OnSpeed() {
 void Pause::RefusalFeedback() {
     // The refusal sounds at running speed; the game stays paused.
     engine::Time::SetTimeScale(1.f);
-    GameManager::PlaySound(8, 0.5f);
+    GameManager::PlaySound(sfx::RefuseBuzz, 0.5f);
     engine::Time::SetTimeScale(0.f);
 }
 
@@ -60,3 +62,13 @@ void Pause::HPTOSUN() {
         RefusalFeedback();
     }
 }
+
+void Pause::ResetClassState() {
+    Speed = false;
+    isPause = false;
+    TargetSpeed = 2.f;
+}
+
+namespace {
+const bool kClassStateRegistered = engine::ClassState::Register(&Pause::ResetClassState);
+}  // namespace

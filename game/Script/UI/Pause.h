@@ -14,6 +14,10 @@ class Pause : public engine::Component {
 public:
     static void Describe(engine::TypeBuilder<Pause>& t);
 
+    // Back to the values a fresh run starts with.
+
+    static void ResetClassState();
+
     static bool Speed;
     static bool isPause;
     static float TargetSpeed;

@@ -6,6 +6,8 @@
 class Setting : public engine::Component {
     ENGINE_COMPONENT(Setting, engine::Component)
 public:
+    // Back to the values a fresh run starts with.
+    static void ResetClassState();
     static bool EffectsEnabled;
     static bool UseAlternativeProjectileSelection;
 };
