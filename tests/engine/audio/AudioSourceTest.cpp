@@ -16,7 +16,7 @@
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
-#include "fixtures/TemplateProbes.h"
+#include "TemplateProbes.h"
 
 using namespace engine;
 

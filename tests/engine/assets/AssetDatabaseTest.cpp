@@ -6,7 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
-#include "fixtures/TemplateProbes.h"
+#include "TemplateProbes.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/World.h"
-#include "fixtures/TemplateProbes.h"
+#include "TemplateProbes.h"
 
 using namespace engine;
 using fixtures::TplMarker;

@@ -4,7 +4,7 @@
 #include "engine/assets/Template.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
-#include "fixtures/TemplateProbes.h"
+#include "TemplateProbes.h"
 
 using namespace engine;
 using fixtures::TplMarker;
