@@ -8,8 +8,8 @@
 
 namespace engine {
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer, int pageSize, size_t maxPages)
-    : atlas_(renderer, pageSize), twoTone_(renderer, pageSize), maxPages_(maxPages) {
+GlyphCache::GlyphCache(int maxSide, int pageSize, size_t maxPages)
+    : atlas_(pageSize, maxSide), twoTone_(pageSize, maxSide), maxPages_(maxPages) {
     atlas_.SetCoverageOnly(true);
     twoTone_.SetTwoTone(true);
 }
