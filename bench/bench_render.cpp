@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -76,6 +77,7 @@ void BM_BattleFrame(benchmark::State& state) {
 
     World world;
     app.Attach(&world);
+    world.SetAssets(&AssetDatabase::Default());  // the game's sorting layers
     auto& camObj = world.CreateObject("Main Camera");
     camObj.SetTag("MainCamera");
     camObj.transform().SetPosition({0, 0, -10});

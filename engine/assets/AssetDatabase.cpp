@@ -14,6 +14,7 @@
 #include "engine/assets/ObjectTreeCompiler.h"
 #include "engine/assets/SpriteSheet.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/render/SortingLayers.h"
 #include "engine/scene/World.h"
 
 // Set by the build for the engine library; other builds fall back to the executable's folder.
@@ -57,6 +58,7 @@ struct AssetDatabase::Impl {
     Cache<std::unique_ptr<ObjectTree>> scenes;
     std::optional<std::vector<std::string>> buildScenes;
     std::optional<LayerTable> layers;
+    std::optional<SortingLayers> sortingLayers;
 
     const LayerTable& Layers() {
         if (layers) return *layers;
@@ -293,6 +295,31 @@ std::vector<std::string> AssetDatabase::BuildSceneList() {
     return names;
 }
 
+const SortingLayers& AssetDatabase::LoadSortingLayers() {
+    if (impl_->sortingLayers) return *impl_->sortingLayers;
+    const std::string shown = "Render/SortingLayers.json";
+    std::vector<std::string> names{"Default"};
+    if (auto file = Resolve(shown); !file.empty()) {
+        nlohmann::json doc = ReadJsonFile(file, shown);
+        if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array())
+            throw LoadErrorAt(shown, "", "expected {\"layers\": [\"Background\", \"Default\", ...]}");
+        const auto& list = doc["layers"];
+        names.clear();
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_string())
+                throw LoadErrorAt(shown, "layers[" + std::to_string(i) + "]",
+                                  "expected a sorting layer name, got " + Shown(list[i]));
+            names.push_back(list[i].get<std::string>());
+        }
+    }
+    try {
+        impl_->sortingLayers.emplace(std::move(names));
+    } catch (const SortingLayerError& e) {
+        throw LoadErrorAt(shown, "layers", e.what());
+    }
+    return *impl_->sortingLayers;
+}
+
 void AssetDatabase::AttachTo(World& world) {
     world.SetBuildScenes(BuildSceneList());
     world.SetSceneBuilder([this](World& w, const std::string& n) { return BuildScene(w, n); });
@@ -306,6 +333,7 @@ void AssetDatabase::AttachTo(World& world) {
             throw LoadError(shown + ": " + e.what());
         }
     }
+    LoadSortingLayers();
 }
 
 std::optional<int> AssetDatabase::LayerByName(std::string_view name) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class SortingLayers;
 class Template;
 class World;
 struct AudioClip;
@@ -35,7 +36,10 @@ public:
     bool BuildScene(World& world, const std::string& name);
     // Scene names in build-index order, from Scenes/BuildSettings.json.
     std::vector<std::string> BuildSceneList();
-    // Makes the world load its scenes from here.
+    // Drawing order of the sorting layers, from Render/SortingLayers.json
+    // {"layers": ["Background", "Default", ...]} back to front; "Default" alone without the file.
+    const SortingLayers& LoadSortingLayers();
+    // Makes the world load its scenes from here (and checks the layer files it will need).
     void AttachTo(World& world);
 
     // Layer number of a name from Physics/Layers.json {"layers": {"Bullet": 8}}; "Default" is 0.

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/TwoToneGlyph.h"
+
 namespace engine {
 
-GlyphCache::GlyphCache(SDL_Renderer* renderer, int pageSize, size_t maxPages)
-    : atlas_(renderer, pageSize), twoTone_(renderer, pageSize), maxPages_(maxPages) {
+GlyphCache::GlyphCache(int maxSide, int pageSize, size_t maxPages)
+    : atlas_(pageSize, maxSide), twoTone_(pageSize, maxSide), maxPages_(maxPages) {
     atlas_.SetCoverageOnly(true);
     twoTone_.SetTwoTone(true);
 }
@@ -35,34 +37,21 @@ GlyphEntry GlyphCache::Combine(const FontFace& face, char32_t cp) {
     // Copies: the lookups below may rehash the map.
     GlyphEntry f = Get(face, cp, GlyphKind::Face);
     GlyphEntry o = Get(face, cp, GlyphKind::Outline);
+    auto ink = [this](const GlyphEntry& e) {
+        return GlyphInk{e.w ? &atlas_.page(e.page) : nullptr, e.x, e.y, e.dx, e.dy, e.w, e.h};
+    };
+    TwoToneGlyph two = CombineTwoTone(ink(f), ink(o));
     GlyphEntry g;
     g.advance = f.advance;
-    if (f.w == 0 && o.w == 0) return g;
-    int x0 = std::min(f.w ? f.dx : o.dx, o.w ? o.dx : f.dx);
-    int y0 = std::min(f.w ? f.dy : o.dy, o.w ? o.dy : f.dy);
-    int x1 = std::max(f.dx + f.w, o.dx + o.w), y1 = std::max(f.dy + f.h, o.dy + o.h);
-    int w = x1 - x0, h = y1 - y0;
-    std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0);
-    auto alphaAt = [&](const GlyphEntry& e, int x, int y) -> uint32_t {
-        int lx = x - e.dx, ly = y - e.dy;
-        if (e.w == 0 || lx < 0 || ly < 0 || lx >= e.w || ly >= e.h) return 0;
-        const TextureAtlas::Page& p = atlas_.page(e.page);
-        return p.pixels[static_cast<size_t>(e.y + ly) * p.width + e.x + lx] >> 24;
-    };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t fa = alphaAt(f, x0 + x, y0 + y), oa = alphaAt(o, x0 + x, y0 + y);
-            uint32_t total = fa + (oa * (255 - fa) + 127) / 255;  // face over outline
-            px[static_cast<size_t>(y) * w + x] = (total << 24) | (fa << 16);
-        }
-    if (auto r = twoTone_.Add(px.data(), w, h, w)) {
+    if (two.w == 0) return g;
+    if (auto r = twoTone_.Add(two.argb.data(), two.w, two.h, two.w)) {
         g.page = r->page;
         g.x = r->x;
         g.y = r->y;
-        g.dx = static_cast<int16_t>(x0);
-        g.dy = static_cast<int16_t>(y0);
-        g.w = static_cast<uint16_t>(w);
-        g.h = static_cast<uint16_t>(h);
+        g.dx = static_cast<int16_t>(two.dx);
+        g.dy = static_cast<int16_t>(two.dy);
+        g.w = static_cast<uint16_t>(two.w);
+        g.h = static_cast<uint16_t>(two.h);
         g.u0 = r->u0;
         g.v0 = r->v0;
         g.u1 = r->u1;

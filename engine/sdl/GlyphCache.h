@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "engine/render/TextureAtlas.h"
 #include "engine/sdl/FontLibrary.h"
-#include "engine/sdl/TextureAtlas.h"
 
 namespace engine {
 
@@ -31,7 +31,8 @@ enum class GlyphKind : uint8_t {
 // images, without rasterising again, into pages of their own.
 class GlyphCache {
 public:
-    GlyphCache(SDL_Renderer* renderer, int pageSize, size_t maxPages);
+    // maxSide: the largest texture the renderer takes.
+    GlyphCache(int maxSide, int pageSize, size_t maxPages);
 
     const GlyphEntry& Get(const FontFace& face, char32_t cp, GlyphKind kind);
     // Call between frames: empties the cache when it has outgrown its pages.

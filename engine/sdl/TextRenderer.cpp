@@ -10,13 +10,13 @@
 namespace engine {
 
 namespace {
-SDL_Color ToSdl(Color c) {
-    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+Rgba8 ToRgba8(Color c) {
+    auto ch = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 }  // namespace
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer) : glyphs_(renderer, 1024, 4) {}
+TextRenderer::TextRenderer(int maxTextureSide) : glyphs_(maxTextureSide, 1024, 4) {}
 
 void TextRenderer::Layout(std::string_view text, const TextStyle& style, float wrapWidth) {
     placed_.clear();
@@ -150,11 +150,11 @@ void TextRenderer::Draw(GeometryBatch& batch, std::string_view text, const TextS
         lineLeft[i] = std::round(left);
         y += static_cast<float>(lines_[i].height);
     }
-    SDL_Color outline = ToSdl(
+    Rgba8 outline = ToRgba8(
         {style.outlineColor.r, style.outlineColor.g, style.outlineColor.b, style.outlineColor.a * alpha});
     // The software path draws an outlined glyph once from its two-tone image; SDL's geometry
     // has one colour per quad, so there the outlines go first and the faces over them.
-    const bool combined = style.outlineWidth > 0 && batch.software();
+    const bool combined = style.outlineWidth > 0 && batch.drawsTwoTone();
     for (int pass = 0; pass < 2; ++pass) {
         bool outlinePass = pass == 0;
         if (outlinePass && (style.outlineWidth <= 0 || combined)) continue;
@@ -173,8 +173,8 @@ void TextRenderer::Draw(GeometryBatch& batch, std::string_view text, const TextS
             float x0 = (lineLeft[p.line] + p.x + g.dx) * inv;
             float y0 = (lineTop[p.line] + baselineShift + p.face->outlinePx + g.dy) * inv;
             float x1 = x0 + g.w * inv, y1 = y0 + g.h * inv;
-            SDL_Color c = outlinePass ? outline : ToSdl({p.color.r, p.color.g, p.color.b, p.color.a * alpha});
-            SDL_Vertex v[4] = {{{x0, y0}, c, {g.u0, g.v0}},
+            Rgba8 c = outlinePass ? outline : ToRgba8({p.color.r, p.color.g, p.color.b, p.color.a * alpha});
+            DrawVertex v[4] = {{{x0, y0}, c, {g.u0, g.v0}},
                                {{x1, y0}, twoTone ? outline : c, {g.u1, g.v0}},
                                {{x1, y1}, c, {g.u1, g.v1}},
                                {{x0, y1}, c, {g.u0, g.v1}}};

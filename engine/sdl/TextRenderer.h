@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/TextQuads.h"
 #include "engine/sdl/FontLibrary.h"
-#include "engine/sdl/GeometryBatch.h"
 #include "engine/sdl/GlyphCache.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextStyle.h"
-
-struct SDL_Renderer;
 
 namespace engine {
 
@@ -18,9 +17,10 @@ namespace engine {
 // every face, so an outline never covers a neighbouring letter. Coordinates are logical pixels
 // with y down; glyphs are rasterised at the real pixel size (logical size x pixelScale) so text
 // stays sharp in any window.
-class TextRenderer {
+class TextRenderer : public TextQuads {
 public:
-    explicit TextRenderer(SDL_Renderer* renderer);
+    // maxTextureSide: the largest texture the renderer takes.
+    explicit TextRenderer(int maxTextureSide);
 
     void SetPixelScale(float realPerLogical) { pixelScale_ = realPerLogical > 0 ? realPerLogical : 1.f; }
     void BeginFrame() { glyphs_.BeginFrame(); }
@@ -28,7 +28,7 @@ public:
     // Draws inside the box (left, top, width, height), placed by the style's alignment. With
     // wrap, lines break to fit the width. `alpha` scales every colour's opacity.
     void Draw(GeometryBatch& batch, std::string_view text, const TextStyle& style, Rect box, bool wrap,
-              float alpha = 1.f);
+              float alpha = 1.f) override;
     // Logical size of the laid-out text.
     Vec2 Measure(std::string_view text, const TextStyle& style, float wrapWidth);
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
@@ -121,6 +122,8 @@ protected:
             GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
         }
         app->Attach(&world);
+        // The game's sorting layers, which the drawing-order tests name.
+        world.SetAssets(&engine::AssetDatabase::Default());
         auto& camObj = world.CreateObject("Main Camera");
         camObj.SetTag("MainCamera");
         camObj.transform().SetPosition({0, 0, -10});

@@ -16,8 +16,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptParseError.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/WindowModule.h"
 #include "engine/scene/LoadContext.h"
-#include "engine/sdl/SdlHost.h"
 
 namespace {
 
@@ -27,6 +27,7 @@ constexpr const char* kUsage =
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
+    "A window or screenshots load the SDL backend from arena_sdl_plugin.so beside arena-sim.\n"
     "\n"
     "  --scene NAME       scene to load (default: none, an empty world)\n"
     "  --seconds S        game time to run (default 10)\n"
@@ -122,14 +123,13 @@ int Run(const Options& o) {
     if (!runner.Begin()) return Fail("no such scene: " + o.run.scene);
     if (o.clock >= 0) Spawn::SetTotalTimer(o.clock);
 
-    std::unique_ptr<engine::SdlHost> host;
+    // The window libraries load only now, from the backend's module, and only when asked for.
+    std::unique_ptr<engine::RunWindow> window;
     if (o.window || !o.screenshot.empty()) {
-        engine::SdlAppConfig config;
-        config.hidden = !o.window;
-        config.vsync = false;
-        host = std::make_unique<engine::SdlHost>(world, engine::AssetDatabase::Default(), config);
-        if (!host->ok()) {
-            std::fprintf(stderr, "arena-sim: cannot open a window: %s\n", host->error().c_str());
+        std::string error;
+        window = engine::OpenRunWindow(world, engine::AssetDatabase::Default(), {.visible = o.window}, error);
+        if (!window) {
+            std::fprintf(stderr, "arena-sim: cannot open a window: %s\n", error.c_str());
             return 1;
         }
     }
@@ -138,9 +138,9 @@ int Run(const Options& o) {
     size_t nextShot = 0;
     double elapsed = 0;
     auto takeDueShots = [&] {
-        while (host && nextShot < shots.size() && shots[nextShot] <= elapsed + 1e-9) {
+        while (window && nextShot < shots.size() && shots[nextShot] <= elapsed + 1e-9) {
             std::string path = ShotPath(o.screenshot, shots[nextShot]);
-            if (!host->app().SaveScreenshot(path))
+            if (!window->SaveScreenshot(path))
                 std::fprintf(stderr, "arena-sim: cannot write %s\n", path.c_str());
             ++nextShot;
         }
@@ -154,7 +154,7 @@ int Run(const Options& o) {
             hourSet = true;
         }
         takeDueShots();
-        if (o.window) host->app().PumpEvents();
+        if (o.window) window->PumpEvents();
         elapsed += o.run.step;
     });
     takeDueShots();

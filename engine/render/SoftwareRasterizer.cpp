@@ -1,4 +1,4 @@
-#include "engine/sdl/SoftwareRasterizer.h"
+#include "engine/render/SoftwareRasterizer.h"
 
 #include <emmintrin.h>
 
@@ -31,7 +31,7 @@ struct Tint {
     uint32_t r8, g8, b8;  // as given, 0..255
 };
 
-Tint MakeTint(const SDL_Color& c) {
+Tint MakeTint(const Rgba8& c) {
     return {
         Widen(c.r), Widen(c.g), Widen(c.b), Widen(c.a), c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255,
         c.r,        c.g,        c.b};
@@ -366,7 +366,7 @@ void SoftwareRasterizer::Begin(int w, int h, float scale, float offsetX, float o
     clip_ = {0, 0, width_, height_};
 }
 
-void SoftwareRasterizer::SetClip(const SDL_Rect* logical) {
+void SoftwareRasterizer::SetClip(const PixelRect* logical) {
     clip_ = {0, 0, width_, height_};
     if (logical) {
         clip_.x0 = std::clamp(static_cast<int>(std::lround(logical->x * scale_ + offX_)), 0, width_);
@@ -379,18 +379,23 @@ void SoftwareRasterizer::SetClip(const SDL_Rect* logical) {
     commands_.push_back({nullptr, BlendKind::Alpha, 0, 0, clip_});
 }
 
-void SoftwareRasterizer::DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+void SoftwareRasterizer::DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                                    size_t quadCount) {
     commands_.push_back(
         {&page, blend, static_cast<uint32_t>(verts_.size() / 4), static_cast<uint32_t>(quadCount), clip_});
     verts_.insert(verts_.end(), v, v + quadCount * 4);
     // The rows each quad can touch, so other bands skip it with two comparisons.
     for (size_t q = 0; q < quadCount; ++q) {
-        const SDL_Vertex* p = v + q * 4;
+        const DrawVertex* p = v + q * 4;
         float lo = std::min({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
         float hi = std::max({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
         rows_.push_back({FloorInt(lo * scale_ + offY_) - 1, CeilInt(hi * scale_ + offY_) + 1});
     }
+}
+
+void SoftwareRasterizer::DrawQuads(TextureAtlas& atlas, uint16_t page, BlendKind blend, const DrawVertex* v,
+                                   size_t quadCount) {
+    if (page < atlas.pageCount()) DrawQuads(atlas.page(page), blend, v, quadCount);
 }
 
 void SoftwareRasterizer::Finish() {
@@ -430,13 +435,13 @@ void SoftwareRasterizer::DrawBand(int y0, int y1) {
     }
 }
 
-void SoftwareRasterizer::Quad(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+void SoftwareRasterizer::Quad(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                               const Box& clip) const {
     if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return;
     bool aligned = v[0].position.y == v[1].position.y && v[3].position.y == v[2].position.y &&
                    v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
-                   v[0].tex_coord.y == v[1].tex_coord.y && v[0].tex_coord.x == v[3].tex_coord.x &&
-                   v[1].tex_coord.x == v[2].tex_coord.x && v[3].tex_coord.y == v[2].tex_coord.y;
+                   v[0].uv.y == v[1].uv.y && v[0].uv.x == v[3].uv.x && v[1].uv.x == v[2].uv.x &&
+                   v[3].uv.y == v[2].uv.y;
     if (aligned) {
         AxisAligned(page, blend, v, clip);
         return;
@@ -444,8 +449,8 @@ void SoftwareRasterizer::Quad(const TextureAtlas::Page& page, BlendKind blend, c
     auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
     bool parallelogram = near(v[0].position.x + v[2].position.x, v[1].position.x + v[3].position.x) &&
                          near(v[0].position.y + v[2].position.y, v[1].position.y + v[3].position.y) &&
-                         near(v[0].tex_coord.x + v[2].tex_coord.x, v[1].tex_coord.x + v[3].tex_coord.x) &&
-                         near(v[0].tex_coord.y + v[2].tex_coord.y, v[1].tex_coord.y + v[3].tex_coord.y);
+                         near(v[0].uv.x + v[2].uv.x, v[1].uv.x + v[3].uv.x) &&
+                         near(v[0].uv.y + v[2].uv.y, v[1].uv.y + v[3].uv.y);
     if (parallelogram) {
         Parallelogram(page, blend, v, clip);
     } else {
@@ -454,12 +459,12 @@ void SoftwareRasterizer::Quad(const TextureAtlas::Page& page, BlendKind blend, c
     }
 }
 
-void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                                      const Box& clip) const {
     float x0 = v[0].position.x * scale_ + offX_, x1 = v[1].position.x * scale_ + offX_;
     float y0 = v[0].position.y * scale_ + offY_, y1 = v[3].position.y * scale_ + offY_;
-    float u0 = v[0].tex_coord.x * page.width, u1 = v[1].tex_coord.x * page.width;
-    float t0 = v[0].tex_coord.y * page.height, t1 = v[3].tex_coord.y * page.height;
+    float u0 = v[0].uv.x * page.width, u1 = v[1].uv.x * page.width;
+    float t0 = v[0].uv.y * page.height, t1 = v[3].uv.y * page.height;
     if (x1 < x0) {
         std::swap(x0, x1);
         std::swap(u0, u1);
@@ -526,7 +531,7 @@ void SpanUv(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u,
 
 }  // namespace
 
-void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                                        const Box& clip) const {
     // p = p0 + s * e1 + t * e2 with s, t in [0, 1); texture coordinates follow s and t linearly.
     float px[4], py[4];
@@ -540,11 +545,11 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
     if (std::fabs(det) < 1e-6f) return;
     float inv = 1.f / det;
     float sx = e2y * inv, sy = -e2x * inv, tx = -e1y * inv, ty = e1x * inv;
-    float uu0 = v[0].tex_coord.x * page.width, vv0 = v[0].tex_coord.y * page.height;
-    float uS = (v[1].tex_coord.x - v[0].tex_coord.x) * page.width;
-    float vS = (v[1].tex_coord.y - v[0].tex_coord.y) * page.height;
-    float uT = (v[3].tex_coord.x - v[0].tex_coord.x) * page.width;
-    float vT = (v[3].tex_coord.y - v[0].tex_coord.y) * page.height;
+    float uu0 = v[0].uv.x * page.width, vv0 = v[0].uv.y * page.height;
+    float uS = (v[1].uv.x - v[0].uv.x) * page.width;
+    float vS = (v[1].uv.y - v[0].uv.y) * page.height;
+    float uT = (v[3].uv.x - v[0].uv.x) * page.width;
+    float vT = (v[3].uv.y - v[0].uv.y) * page.height;
     float dudx = sx * uS + tx * uT, dvdx = sx * vS + tx * vT;
     const float invSx = std::fabs(sx) < 1e-9f ? 0.f : 1.f / sx;
     const float invTx = std::fabs(tx) < 1e-9f ? 0.f : 1.f / tx;
@@ -602,8 +607,8 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
     }
 }
 
-void SoftwareRasterizer::Triangle(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex& a,
-                                  const SDL_Vertex& b, const SDL_Vertex& c, bool ownDiagonal,
+void SoftwareRasterizer::Triangle(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex& a,
+                                  const DrawVertex& b, const DrawVertex& c, bool ownDiagonal,
                                   const Box& clip) const {
     float ax = a.position.x * scale_ + offX_, ay = a.position.y * scale_ + offY_;
     float bx = b.position.x * scale_ + offX_, by = b.position.y * scale_ + offY_;
@@ -616,9 +621,9 @@ void SoftwareRasterizer::Triangle(const TextureAtlas::Page& page, BlendKind blen
     int iy0 = std::max(clip.y0, FloorInt((std::min({ay, by, cy}))));
     int iy1 = std::min(clip.y1, CeilInt((std::max({ay, by, cy}))));
     if (ix0 >= ix1 || iy0 >= iy1) return;
-    float au = a.tex_coord.x * page.width, av = a.tex_coord.y * page.height;
-    float bu = b.tex_coord.x * page.width, bv = b.tex_coord.y * page.height;
-    float cu = c.tex_coord.x * page.width, cv = c.tex_coord.y * page.height;
+    float au = a.uv.x * page.width, av = a.uv.y * page.height;
+    float bu = b.uv.x * page.width, bv = b.uv.y * page.height;
+    float cu = c.uv.x * page.width, cv = c.uv.y * page.height;
     Tint tint = MakeTint(a.color);
     const int maxU = page.width - 1, maxV = page.height - 1;
     // Barycentric weights of b and c. The diagonal a-c is shared by the two triangles of a quad:

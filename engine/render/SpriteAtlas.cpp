@@ -1,7 +1,4 @@
-#include "engine/sdl/SpriteAtlas.h"
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include "engine/render/SpriteAtlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,47 +8,53 @@
 
 namespace engine {
 
-SpriteAtlas::SpriteAtlas(TextureAtlas& atlas) : atlas_(atlas) {}
+SpriteAtlas::SpriteAtlas(TextureAtlas& atlas, ImageLoader loader)
+    : atlas_(atlas), loader_(std::move(loader)) {}
+
+SpriteAtlas::Decoded SpriteAtlas::Decode(const std::string& path) const {
+    Decoded d;
+    d.path = path;
+    if (!loader_) {
+        d.error = "no image loader";
+        return d;
+    }
+    d.ok = loader_(path, d.image, d.error) && d.image.width > 0 && d.image.height > 0 &&
+           d.image.argb.size() >= static_cast<size_t>(d.image.width) * d.image.height;
+    if (!d.ok && d.error.empty()) d.error = "no pixels";
+    return d;
+}
+
+const SpriteAtlas::Image& SpriteAtlas::Place(const Decoded& d) {
+    Image img;
+    if (!d.ok) {
+        std::fprintf(stderr, "sprite image \"%s\" could not be loaded: %s\n", d.path.c_str(),
+                     d.error.c_str());
+    } else if (auto r = atlas_.Add(d.image.argb.data(), d.image.width, d.image.height, d.image.width)) {
+        img.ok = true;
+        img.region = *r;
+    } else {
+        std::fprintf(stderr, "sprite image \"%s\" (%dx%d) does not fit in a texture of this renderer\n",
+                     d.path.c_str(), d.image.width, d.image.height);
+    }
+    return images_.emplace(d.path, img).first->second;
+}
 
 const SpriteAtlas::Image& SpriteAtlas::LoadImage(const std::string& path) {
     auto it = images_.find(path);
     if (it != images_.end()) return it->second;
-    Image img;
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        std::fprintf(stderr, "sprite image \"%s\" could not be loaded: %s\n", path.c_str(), IMG_GetError());
-    } else {
-        if (auto r = atlas_.Add(surface)) {
-            img.ok = true;
-            img.region = *r;
-        } else {
-            std::fprintf(stderr, "sprite image \"%s\" (%dx%d) does not fit in a texture of this renderer\n",
-                         path.c_str(), surface->w, surface->h);
-        }
-        SDL_FreeSurface(surface);
-    }
-    return images_.emplace(path, img).first->second;
+    return Place(Decode(path));
 }
 
 void SpriteAtlas::Preload(const std::vector<std::string>& paths) {
-    struct Entry {
-        std::string path;
-        int h;
-    };
-    std::vector<Entry> entries;
+    std::vector<Decoded> entries;
     for (const std::string& p : paths) {
-        if (images_.count(p)) continue;
-        int h = 0;
-        // Reading the size needs the decode anyway; SDL_image has no header-only query.
-        if (SDL_Surface* s = IMG_Load(p.c_str())) {
-            h = s->h;
-            SDL_FreeSurface(s);
-        }
-        entries.push_back({p, h});
+        bool listed =
+            std::any_of(entries.begin(), entries.end(), [&](const Decoded& d) { return d.path == p; });
+        if (!listed && !images_.count(p)) entries.push_back(Decode(p));
     }
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.h > b.h; });
-    for (const Entry& e : entries) LoadImage(e.path);
+                     [](const Decoded& a, const Decoded& b) { return a.image.height > b.image.height; });
+    for (const Decoded& e : entries) Place(e);
 }
 
 const SpriteUv* SpriteAtlas::Find(const Sprite& sprite) {

@@ -1,4 +1,4 @@
-#include "engine/sdl/AtlasPacker.h"
+#include "engine/render/AtlasPacker.h"
 
 #include <algorithm>
 #include <climits>

@@ -6,22 +6,21 @@
 #include <thread>
 #include <vector>
 
-#include <SDL2/SDL_rect.h>
-#include <SDL2/SDL_render.h>
-
-#include "engine/sdl/TextureAtlas.h"
+#include "engine/render/DrawVertex.h"
+#include "engine/render/GeometryBatch.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
-// Draws textured quads into a memory frame. SDL's own software renderer turns tinted or scaled
-// quads into per-pixel generic blits that cost several times the frame budget for a screen of
-// sprites; this fills spans of quads directly, in the logical space mapped to the frame.
+// Draws textured quads into a memory frame. Generic software renderers turn tinted or scaled
+// quads into per-pixel blits that cost several times the frame budget for a screen of sprites;
+// this fills spans of quads directly, in the logical space mapped to the frame.
 // Quads are recorded during the frame and drawn at Finish by a few threads, each owning a band
 // of rows and drawing every quad in order there, so the result equals drawing in one thread.
-class SoftwareRasterizer {
+class SoftwareRasterizer : public QuadSink {
 public:
     SoftwareRasterizer();
-    ~SoftwareRasterizer();
+    ~SoftwareRasterizer() override;
     SoftwareRasterizer(const SoftwareRasterizer&) = delete;
     SoftwareRasterizer& operator=(const SoftwareRasterizer&) = delete;
 
@@ -32,9 +31,13 @@ public:
                uint32_t* target = nullptr, int pitchPixels = 0);
     // Quads are 4 vertices each, in the order top-left, top-right, bottom-right, bottom-left of
     // the image (two triangles 0-1-2 and 2-3-0), one colour per quad (that of the first vertex).
-    void DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v, size_t quadCount);
+    void DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v, size_t quadCount);
+    // As a batch sink: pages the atlas does not have draw nothing.
+    void DrawQuads(TextureAtlas& atlas, uint16_t page, BlendKind blend, const DrawVertex* v,
+                   size_t quadCount) override;
     // Limits drawing to a logical rectangle; null lifts the limit.
-    void SetClip(const SDL_Rect* logical);
+    void SetClip(const PixelRect* logical) override;
+    bool drawsTwoTone() const override { return true; }
     // Draws everything recorded since Begin.
     void Finish();
     // Threads drawing at Finish (1 draws on the caller only).
@@ -57,13 +60,13 @@ private:
         Box clip;
     };
     void DrawBand(int y0, int y1);
-    void Quad(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v, const Box& clip) const;
-    void AxisAligned(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+    void Quad(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v, const Box& clip) const;
+    void AxisAligned(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                      const Box& clip) const;
-    void Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex* v,
+    void Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                        const Box& clip) const;
-    void Triangle(const TextureAtlas::Page& page, BlendKind blend, const SDL_Vertex& a, const SDL_Vertex& b,
-                  const SDL_Vertex& c, bool ownDiagonal, const Box& clip) const;
+    void Triangle(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex& a, const DrawVertex& b,
+                  const DrawVertex& c, bool ownDiagonal, const Box& clip) const;
     void WorkerLoop(int index);
 
     std::vector<uint32_t> own_;
@@ -76,7 +79,7 @@ private:
     struct RowSpan {
         int y0, y1;
     };
-    std::vector<SDL_Vertex> verts_;
+    std::vector<DrawVertex> verts_;
     std::vector<RowSpan> rows_;  // per quad
     std::vector<Command> commands_;
 

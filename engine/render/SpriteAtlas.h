@@ -1,10 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/sdl/TextureAtlas.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
@@ -16,12 +17,21 @@ struct SpriteUv {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // top-left and bottom-right of the sprite's rect
 };
 
-// Loads sprite images (PNG through SDL_image) into the shared atlas, once per file, and answers
-// the texture coordinates of each sprite. A file that cannot be read is reported once by name
-// and its sprites are skipped.
+// An image file's pixels: ARGB8888, straight alpha, rows `width` pixels apart.
+struct DecodedImage {
+    int width = 0, height = 0;
+    std::vector<uint32_t> argb;
+};
+
+// Reads an image file; false, with the reason in `error`, when it cannot. The backend supplies
+// it, since decoding is its library's work.
+using ImageLoader = std::function<bool(const std::string& path, DecodedImage& out, std::string& error)>;
+
+// Loads sprite images into the shared atlas, once per file, and answers the texture coordinates
+// of each sprite. A file that cannot be read is reported once by name and its sprites are skipped.
 class SpriteAtlas {
 public:
-    explicit SpriteAtlas(TextureAtlas& atlas);
+    SpriteAtlas(TextureAtlas& atlas, ImageLoader loader);
 
     // Packs these image files now, tallest first, which packs denser than first-use order.
     void Preload(const std::vector<std::string>& paths);
@@ -31,15 +41,25 @@ public:
     const SpriteUv& SoftDot();
 
     size_t imageCount() const { return images_.size(); }
+    TextureAtlas& atlas() { return atlas_; }
 
 private:
     struct Image {
         bool ok = false;
         AtlasRegion region;
     };
+    struct Decoded {
+        std::string path;
+        DecodedImage image;
+        bool ok = false;
+        std::string error;
+    };
+    Decoded Decode(const std::string& path) const;
+    const Image& Place(const Decoded& decoded);
     const Image& LoadImage(const std::string& path);
 
     TextureAtlas& atlas_;
+    ImageLoader loader_;
     std::unordered_map<std::string, Image> images_;
     std::unordered_map<const Sprite*, SpriteUv> sprites_;
     SpriteUv dot_;

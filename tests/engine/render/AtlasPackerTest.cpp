@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "engine/sdl/AtlasPacker.h"
+#include "engine/render/AtlasPacker.h"
 
 using namespace engine;
 

@@ -1,0 +1,239 @@
+// The software rasterizer drawing atlas quads into memory, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "engine/render/SoftwareRasterizer.h"
+#include "engine/render/TextureAtlas.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr uint32_t kClear = 0xFF102030u;
+
+struct Image {
+    int w, h;
+    std::vector<uint32_t> px;
+};
+
+Image Solid(int w, int h, uint32_t argb) {
+    return {w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, argb)};
+}
+
+// Left half one colour, right half another.
+Image Halves(int w, int h, uint32_t left, uint32_t right) {
+    Image img = Solid(w, h, left);
+    for (int y = 0; y < h; ++y)
+        for (int x = w / 2; x < w; ++x) img.px[static_cast<size_t>(y) * w + x] = right;
+    return img;
+}
+
+class RenderRasterizerTest : public ::testing::Test {
+protected:
+    AtlasRegion Add(const Image& img) {
+        auto r = atlas.Add(img.px.data(), img.w, img.h, img.w);
+        EXPECT_TRUE(r);
+        return r ? *r : AtlasRegion{};
+    }
+    // An axis-aligned quad over the logical rectangle, showing the whole region.
+    void Rect(const AtlasRegion& r, float x0, float y0, float x1, float y1, Rgba8 c = {255, 255, 255, 255},
+              BlendKind blend = BlendKind::Alpha) {
+        DrawVertex v[4] = {{{x0, y0}, c, {r.u0, r.v0}},
+                           {{x1, y0}, c, {r.u1, r.v0}},
+                           {{x1, y1}, c, {r.u1, r.v1}},
+                           {{x0, y1}, c, {r.u0, r.v1}}};
+        raster.DrawQuads(atlas.page(r.page), blend, v, 1);
+    }
+    // A square of side 2 * half turned by `degrees` about its centre.
+    void Turned(const AtlasRegion& r, float cx, float cy, float half, float degrees) {
+        float a = degrees * 3.14159265f / 180.f, c = std::cos(a), s = std::sin(a);
+        auto at = [&](float lx, float ly) { return Vec2{cx + lx * c - ly * s, cy + lx * s + ly * c}; };
+        Rgba8 w{255, 255, 255, 255};
+        DrawVertex v[4] = {{at(-half, -half), w, {r.u0, r.v0}},
+                           {at(half, -half), w, {r.u1, r.v0}},
+                           {at(half, half), w, {r.u1, r.v1}},
+                           {at(-half, half), w, {r.u0, r.v1}}};
+        raster.DrawQuads(atlas.page(r.page), BlendKind::Alpha, v, 1);
+    }
+    uint32_t At(int x, int y) const { return raster.pixels()[static_cast<size_t>(y) * raster.pitch() + x]; }
+
+    TextureAtlas atlas{256};
+    SoftwareRasterizer raster;
+};
+
+TEST_F(RenderRasterizerTest, AQuadCoversThePixelsWhoseCentresLieInside) {
+    AtlasRegion red = Add(Solid(8, 8, 0xFFFF0000u));
+    raster.Begin(40, 30, 1, 0, 0, kClear);
+    Rect(red, 10, 5, 20, 15);
+    raster.Finish();
+    EXPECT_EQ(At(10, 5), 0xFFFF0000u);
+    EXPECT_EQ(At(19, 14), 0xFFFF0000u);
+    EXPECT_EQ(At(9, 5), kClear);
+    EXPECT_EQ(At(20, 14), kClear);
+    EXPECT_EQ(At(10, 15), kClear);
+    EXPECT_EQ(At(0, 0), kClear);
+}
+
+TEST_F(RenderRasterizerTest, TheLogicalSpaceIsScaledAndOffsetOntoTheFrame) {
+    AtlasRegion red = Add(Solid(8, 8, 0xFFFF0000u));
+    raster.Begin(80, 60, 2, 4, 0, kClear);  // logical (x, y) lands at (2x + 4, 2y)
+    Rect(red, 10, 5, 20, 15);
+    raster.Finish();
+    EXPECT_EQ(At(24, 10), 0xFFFF0000u);
+    EXPECT_EQ(At(43, 29), 0xFFFF0000u);
+    EXPECT_EQ(At(23, 10), kClear);
+    EXPECT_EQ(At(44, 29), kClear);
+}
+
+struct BlendCase {
+    const char* name;
+    uint32_t texel;
+    Rgba8 tint;
+    BlendKind blend;
+    uint32_t expected;  // over kClear
+};
+
+void PrintTo(const BlendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenderRasterizerBlend : public RenderRasterizerTest, public ::testing::WithParamInterface<BlendCase> {};
+
+TEST_P(RenderRasterizerBlend, TintAndBlendReachThePixel) {
+    const BlendCase& c = GetParam();
+    AtlasRegion img = Add(Solid(8, 8, c.texel));
+    raster.Begin(16, 16, 1, 0, 0, kClear);
+    Rect(img, 0, 0, 16, 16, c.tint, c.blend);
+    raster.Finish();
+    uint32_t got = At(5, 5);
+    for (int shift : {16, 8, 0}) {
+        int g = static_cast<int>((got >> shift) & 0xFF), e = static_cast<int>((c.expected >> shift) & 0xFF);
+        EXPECT_NEAR(g, e, 2) << std::hex << got << " vs " << c.expected;
+    }
+    EXPECT_EQ(got >> 24, 0xFFu);  // the frame stays opaque
+    // Sixteen pixels wide runs four at a time; every pixel of a row is the same.
+    EXPECT_EQ(At(0, 5), got);
+    EXPECT_EQ(At(15, 5), got);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RenderRasterizerBlend,
+    ::testing::Values(
+        BlendCase{"Opaque", 0xFF00FF00u, {255, 255, 255, 255}, BlendKind::Alpha, 0xFF00FF00u},
+        BlendCase{"Tinted", 0xFFFFFFFFu, {255, 128, 0, 255}, BlendKind::Alpha, 0xFFFF8000u},
+        BlendCase{"HalfAlphaTexel", 0x80FFFFFFu, {255, 255, 255, 255}, BlendKind::Alpha, 0xFF889098u},
+        BlendCase{"HalfAlphaTint", 0xFFFFFFFFu, {255, 255, 255, 128}, BlendKind::Alpha, 0xFF889098u},
+        BlendCase{"Clear", 0x00FFFFFFu, {255, 255, 255, 255}, BlendKind::Alpha, kClear},
+        BlendCase{"Additive", 0xFF404040u, {255, 255, 255, 255}, BlendKind::Additive, 0xFF506070u},
+        BlendCase{"AdditiveSaturates", 0xFFFFFFFFu, {255, 255, 255, 255}, BlendKind::Additive, 0xFFFFFFFFu}),
+    [](const ::testing::TestParamInfo<BlendCase>& row) { return std::string(row.param.name); });
+
+TEST_F(RenderRasterizerTest, LaterQuadsDrawOverEarlierOnes) {
+    AtlasRegion red = Add(Solid(4, 4, 0xFFFF0000u)), blue = Add(Solid(4, 4, 0xFF0000FFu));
+    raster.Begin(30, 30, 1, 0, 0, kClear);
+    Rect(red, 0, 0, 20, 20);
+    Rect(blue, 10, 10, 30, 30);
+    raster.Finish();
+    EXPECT_EQ(At(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(At(15, 15), 0xFF0000FFu);
+    EXPECT_EQ(At(25, 25), 0xFF0000FFu);
+}
+
+TEST_F(RenderRasterizerTest, TextureCoordinatesFollowTheQuadFlippedAndTurned) {
+    AtlasRegion halves = Add(Halves(8, 8, 0xFFFF0000u, 0xFF0000FFu));
+    raster.Begin(100, 40, 1, 0, 0, kClear);
+    Rect(halves, 0, 0, 20, 20);
+    AtlasRegion flipped = halves;
+    std::swap(flipped.u0, flipped.u1);
+    Rect(flipped, 30, 0, 50, 20);
+    Turned(halves, 80, 20, 10, 90);  // y is down: the left (red) half turns to the top
+    raster.Finish();
+    EXPECT_EQ(At(4, 10), 0xFFFF0000u);
+    EXPECT_EQ(At(16, 10), 0xFF0000FFu);
+    EXPECT_EQ(At(34, 10), 0xFF0000FFu);
+    EXPECT_EQ(At(46, 10), 0xFFFF0000u);
+    EXPECT_EQ(At(80, 14), 0xFFFF0000u);
+    EXPECT_EQ(At(80, 26), 0xFF0000FFu);
+    EXPECT_EQ(At(80, 35), kClear);
+}
+
+TEST_F(RenderRasterizerTest, AQuadWithItsLastCornerDoubledFillsOnlyItsTriangle) {
+    AtlasRegion red = Add(Solid(4, 4, 0xFFFF0000u));
+    raster.Begin(20, 20, 1, 0, 0, kClear);
+    Rgba8 w{255, 255, 255, 255};
+    DrawVertex v[4] = {{{0, 0}, w, {red.u0, red.v0}},
+                       {{20, 0}, w, {red.u1, red.v0}},
+                       {{20, 20}, w, {red.u1, red.v1}},
+                       {{20, 20}, w, {red.u1, red.v1}}};
+    raster.DrawQuads(atlas.page(red.page), BlendKind::Alpha, v, 1);
+    raster.Finish();
+    EXPECT_EQ(At(15, 5), 0xFFFF0000u);
+    EXPECT_EQ(At(19, 1), 0xFFFF0000u);
+    EXPECT_EQ(At(5, 15), kClear);
+    EXPECT_EQ(At(1, 19), kClear);
+}
+
+TEST_F(RenderRasterizerTest, AClipLimitsLaterQuadsUntilLifted) {
+    AtlasRegion red = Add(Solid(4, 4, 0xFFFF0000u));
+    raster.Begin(40, 20, 1, 0, 0, kClear);
+    PixelRect clip{5, 0, 10, 20};
+    raster.SetClip(&clip);
+    Rect(red, 0, 0, 40, 10);
+    raster.SetClip(nullptr);
+    Rect(red, 0, 10, 40, 20);
+    raster.Finish();
+    EXPECT_EQ(At(4, 5), kClear);
+    EXPECT_EQ(At(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(At(14, 5), 0xFFFF0000u);
+    EXPECT_EQ(At(15, 5), kClear);
+    EXPECT_EQ(At(0, 15), 0xFFFF0000u);
+    EXPECT_EQ(At(39, 15), 0xFFFF0000u);
+}
+
+TEST_F(RenderRasterizerTest, AsABatchSinkItSkipsPagesTheAtlasDoesNotHave) {
+    AtlasRegion red = Add(Solid(4, 4, 0xFFFF0000u));
+    raster.Begin(10, 10, 1, 0, 0, kClear);
+    Rgba8 w{255, 255, 255, 255};
+    DrawVertex v[4] = {{{0, 0}, w, {red.u0, red.v0}},
+                       {{10, 0}, w, {red.u1, red.v0}},
+                       {{10, 10}, w, {red.u1, red.v1}},
+                       {{0, 10}, w, {red.u0, red.v1}}};
+    QuadSink& sink = raster;
+    sink.DrawQuads(atlas, 5, BlendKind::Alpha, v, 1);
+    raster.Finish();
+    EXPECT_EQ(At(5, 5), kClear);
+    EXPECT_TRUE(sink.drawsTwoTone());
+    raster.Begin(10, 10, 1, 0, 0, kClear);
+    sink.DrawQuads(atlas, red.page, BlendKind::Alpha, v, 1);
+    raster.Finish();
+    EXPECT_EQ(At(5, 5), 0xFFFF0000u);
+}
+
+TEST_F(RenderRasterizerTest, ManyThreadsDrawTheSameFrameAsOne) {
+    AtlasRegion a = Add(Halves(12, 12, 0xC0FF8000u, 0xFF2080FFu)), b = Add(Solid(6, 10, 0x80FFFFFFu));
+    auto draw = [&](int threads) {
+        raster.SetThreads(threads);
+        raster.Begin(160, 90, 1, 0, 0, kClear);
+        Random rng(5);
+        for (int i = 0; i < 300; ++i) {
+            float x = rng.Range(-10.f, 160.f), y = rng.Range(-10.f, 90.f), s = rng.Range(2.f, 20.f);
+            if (i % 3 == 0)
+                Turned(i % 2 ? a : b, x, y, s, rng.Range(0.f, 360.f));
+            else
+                Rect(i % 2 ? a : b, x, y, x + s, y + s * 0.7f,
+                     {255, static_cast<uint8_t>(rng.Range(0, 255)), 200,
+                      static_cast<uint8_t>(rng.Range(60, 255))},
+                     i % 5 == 0 ? BlendKind::Additive : BlendKind::Alpha);
+        }
+        raster.Finish();
+        return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 160 * 90);
+    };
+    std::vector<uint32_t> one = draw(1), four = draw(4);
+    EXPECT_EQ(raster.threads(), 4);
+    EXPECT_EQ(one, four);
+}
+
+}  // namespace
