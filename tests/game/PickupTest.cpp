@@ -441,7 +441,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PickupLifetimeTest,
 
 // ---- vase ---------------------------------------------------------------------------------------
 
-struct VaseSpec {
+struct VaseValues {
     bool healthBoosted = false;
     bool custom = true;
     int32_t random = 3;  // not gold
@@ -450,14 +450,14 @@ struct VaseSpec {
 class VaseTest : public PickupTest {
 protected:
     // A vase from a template, so that its creation sees the template's values.
-    Vase& MakeVase(VaseSpec spec, Vec3 at = {0, 0, 0}) {
-        vaseTemplate.SetFill([this, spec](SceneObject& g) {
+    Vase& MakeVase(VaseValues values, Vec3 at = {0, 0, 0}) {
+        vaseTemplate.SetFill([this, values](SceneObject& g) {
             g.AddComponent<engine::SpriteRenderer>();
             g.AddComponent<engine::BoxCollider2D>().size = {0.5f, 0.5f};
             Vase& v = g.AddComponent<Vase>();
-            v.isHealthBoosted = spec.healthBoosted;
-            v.isCustom = spec.custom;
-            v.random = spec.random;
+            v.isHealthBoosted = values.healthBoosted;
+            v.isCustom = values.custom;
+            v.random = values.random;
             v.Go = {&a, &b};
         });
         Vase* v = world.Instantiate(vaseTemplate, at)->GetComponent<Vase>();
