@@ -19,7 +19,11 @@
 #include "Script/Player/Player.h"
 #include "Script/Player/WeaponSwitcher.h"
 #include "Script/Prop/DayNightCycle.h"
+#include "Script/Prop/Fertilizer.h"
+#include "Script/Prop/Plant.h"
+#include "Script/Prop/Present.h"
 #include "Script/Prop/PuffShroom.h"
+#include "Script/Prop/Taco.h"
 #include "Script/Prop/Tallnut.h"
 #include "Script/Prop/Vase.h"
 #include "Script/ReStart.h"
@@ -61,6 +65,10 @@ void RegisterComponents() {
     Tallnut::StaticType();
     PuffShroom::StaticType();
     Vase::StaticType();
+    Plant::StaticType();
+    Fertilizer::StaticType();
+    Taco::StaticType();
+    Present::StaticType();
     DestroyAfterDelay::StaticType();
     DestroyOutOfBounds::StaticType();
     DamageTextManager::StaticType();

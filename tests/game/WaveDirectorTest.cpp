@@ -70,7 +70,13 @@ public:
         if (parent) g.transform().SetParent(parent, false);
         g.SetTag("Supply");
         g.AddComponent<engine::SpriteRenderer>();
-        if (vase_) g.AddComponent<Vase>().random = 5;
+        if (vase_) {
+            // A custom vase keeps its template's look instead of drawing one, so the draws
+            // stay the wave director's own.
+            Vase& v = g.AddComponent<Vase>();
+            v.isCustom = true;
+            v.random = 5;
+        }
         return g;
     }
 

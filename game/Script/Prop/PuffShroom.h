@@ -1,24 +1,40 @@
 #pragma once
 
-#include <cstdint>
+#include <vector>
 
-#include "engine/scene/Component.h"
+#include "Script/Prop/Plant.h"
+#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/time/Routine.h"
 
-// A puff-shroom: a turret plant that enemies hurt by walking into it. Its health follows the plant
-// rules: kept within [-Health, Health], and the plant goes when it reaches zero.
-class PuffShroom : public engine::Component {
-    ENGINE_COMPONENT(PuffShroom, engine::Component)
+// A puff-shroom: a turret plant that answers every hit, and in continuous attack every interval,
+// with a volley of five penetrating puffs a second later.
+class PuffShroom : public Plant {
+    ENGINE_COMPONENT(PuffShroom, Plant)
 public:
     static void Describe(engine::TypeBuilder<PuffShroom>& t);
 
-    int32_t Health = 0;
-    float currentHealth = 0.f;
+    std::vector<engine::Handle<engine::SceneObject>> Sp;  // the muzzle points, five of them
     bool ContinuousAttack = false;
     float AttackInterval = 2.f;
 
-    void ChangeHealth(float num);
+    void OnActivate() override;
+    void OnTick() override;
+    void ChangeHealth(float num) override;
+
     void ChangeAttackSettings(bool isContinuousAttack, float Interval);
+    // Sets the attack pose and fires a volley a second later.
+    void SetVariables(bool value);
+
+    // The volley: after `delay`, one puff from each muzzle point in its own direction.
+    engine::Routine Enumerator(float delay);
+
+    // Flight direction of the puff from muzzle point i.
+    static engine::Vec3 MuzzleDirection(size_t i);
+    static constexpr size_t kMuzzles = 5;
 
 private:
-    bool Exists() const;
+    void SetAttackPose(bool value);
+
+    float timeSinceLastCheck = 0.f;
 };

@@ -1,21 +1,34 @@
 #pragma once
 
-#include <cstdint>
+#include "Script/Prop/Plant.h"
+#include "engine/assets/Template.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/ReferenceTraits.h"
+#include "engine/time/Routine.h"
+#include "engine/ui/Slider.h"
 
-#include "engine/scene/Component.h"
-
-// A tall-nut: a wall of health that enemies must chew through. Its health follows the plant
-// rules: kept within [-Health, Health], and the plant goes when it reaches zero.
-class Tallnut : public engine::Component {
-    ENGINE_COMPONENT(Tallnut, engine::Component)
+// A tall-nut: a wall of health that enemies must chew through, with a bar above it. A star
+// tall-nut is gold and releases a big star when it dies or just before its longer life ends.
+class Tallnut : public Plant {
+    ENGINE_COMPONENT(Tallnut, Plant)
 public:
     static void Describe(engine::TypeBuilder<Tallnut>& t);
 
-    int32_t Health = 0;
-    float currentHealth = 0.f;
+    engine::Handle<engine::SpriteRenderer> spriteRenderer;
+    const engine::Template* StarBullet = nullptr;
+    engine::Handle<engine::Slider> HpBar;  // a percentage
+    bool Star = false;
+    bool isCustomDestruction = false;
+    float Destructiontime = 0.f;
 
-    void ChangeHealth(float num);
+    void OnActivate() override;
+    void OnTick() override;
+    void ChangeHealth(float num) override;
 
-private:
-    bool Exists() const;
+    // Releases the star: a custom star projectile of damage 1000 where the tall-nut stands.
+    void InstSB();
+    void ChangeOrientation(bool isStar);
+
+    engine::Routine Enumerator(float delay);
+    engine::Routine DestroyAfterTime(float delay);
 };
