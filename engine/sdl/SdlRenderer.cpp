@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
@@ -153,7 +154,7 @@ void SdlRenderer::Render(World& world) {
     Camera* camera = Camera::MainOf(world);
     float light = Light2D::GlobalIntensity(world);
     lightColor_ = Light2D::GlobalColor(world);
-    Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    Color bg = camera ? camera->backgroundColor * RenderSettings::SkyTint(world) : Color{0, 0, 0, 1};
     float dark = std::min(light, 1.f);
     bg = {bg.r * dark * lightColor_.r, bg.g * dark * lightColor_.g, bg.b * dark * lightColor_.b, 1};
     BeginFrame(bg);
@@ -218,8 +219,13 @@ void SdlRenderer::DrawWorld(World& world, Camera* camera) {
     });
 
     halos_.clear();
+    // The backdrop layer is lit through the sky as well.
+    const Color worldLight = lightColor_;
+    const Color backdropLight = worldLight * RenderSettings::SkyTint(world);
+    const auto backdrop = static_cast<uint64_t>(SortingLayerIndex("Background"));
     uint64_t layer = items_.empty() ? 0 : items_.front().key >> 60;
     for (const Item& it : items_) {
+        lightColor_ = (it.key >> 60) == backdrop ? backdropLight : worldLight;
         if ((it.key >> 60) != layer) {
             FlushHalos();
             layer = it.key >> 60;
@@ -237,6 +243,7 @@ void SdlRenderer::DrawWorld(World& world, Camera* camera) {
         }
     }
     FlushHalos();
+    lightColor_ = worldLight;
 
     if (brighten_ && !brightQuads_.empty()) {
         // Above 1 the light adds the drawn colours again, scaled by the excess.
