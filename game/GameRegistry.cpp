@@ -25,12 +25,15 @@
 #include "Script/Prop/PuffShroom.h"
 #include "Script/Prop/Taco.h"
 #include "Script/Prop/Tallnut.h"
+#include "Script/Prop/Thundering.h"
+#include "Script/Prop/ThunderingParticleController.h"
 #include "Script/Prop/Vase.h"
 #include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
 #include "Script/UI/Card0.h"
 #include "Script/UI/Card9.h"
+#include "Script/UI/Card_minus_one.h"
 #include "Script/UI/DamageTextManager.h"
 #include "Script/UI/Draggable.h"
 #include "Script/UI/Modifier.h"
@@ -81,5 +84,8 @@ void RegisterComponents() {
     Draggable::StaticType();
     Music::StaticType();
     Modifier::StaticType();
+    Thundering::StaticType();
+    ThunderingParticleController::StaticType();
+    Card_minus_one::StaticType();
 }
 }  // namespace game

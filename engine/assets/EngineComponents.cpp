@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/UiComponents.h"
@@ -18,6 +19,7 @@ void RegisterEngineComponents() {
     Camera::StaticType();
     Light2D::StaticType();
     ParticleSystem::StaticType();
+    RenderSettings::StaticType();
     WorldText::StaticType();
     BoxCollider2D::StaticType();
     AudioSource::StaticType();

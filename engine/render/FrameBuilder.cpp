@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/SceneObject.h"
@@ -47,7 +48,7 @@ Color FrameBuilder::ClearColor(World& world) {
     Camera* camera = Camera::MainOf(world);
     float light = Light2D::GlobalIntensity(world);
     Color tint = Light2D::GlobalColor(world);
-    Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    Color bg = camera ? camera->backgroundColor * RenderSettings::SkyTint(world) : Color{0, 0, 0, 1};
     float dark = std::min(light, 1.f);
     return {bg.r * dark * tint.r, bg.g * dark * tint.g, bg.b * dark * tint.b, 1};
 }
@@ -127,8 +128,13 @@ void FrameBuilder::DrawWorld(World& world, Camera* camera, const SortingLayers& 
     });
 
     halos_.clear();
+    // The backdrop layer is lit through the sky as well.
+    const Color worldLight = lightColor_;
+    const Color backdropLight = worldLight * RenderSettings::SkyTint(world);
+    const auto backdrop = static_cast<uint64_t>(layers.IndexOf("Background")) & 0xF;
     uint64_t layer = items_.empty() ? 0 : items_.front().key >> 60;
     for (const Item& it : items_) {
+        lightColor_ = (it.key >> 60) == backdrop ? backdropLight : worldLight;
         if ((it.key >> 60) != layer) {
             FlushHalos();
             layer = it.key >> 60;
@@ -146,6 +152,7 @@ void FrameBuilder::DrawWorld(World& world, Camera* camera, const SortingLayers& 
         }
     }
     FlushHalos();
+    lightColor_ = worldLight;
 
     if (brighten_ && !brightQuads_.empty()) {
         // Above 1 the light adds the drawn colours again, scaled by the excess.

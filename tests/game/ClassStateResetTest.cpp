@@ -13,6 +13,8 @@
 #include "Script/Player/Player.h"
 #include "Script/Player/WeaponSwitcher.h"
 #include "Script/Prop/DayNightCycle.h"
+#include "Script/Prop/Thundering.h"
+#include "Script/Prop/ThunderingParticleController.h"
 #include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
@@ -53,6 +55,10 @@ std::vector<ClassValue> Values() {
         {"Pause::TargetSpeed", [] { Pause::TargetSpeed = 8; }, [] { return Pause::TargetSpeed == 2.f; }},
         {"Setting::EffectsEnabled", [] { Setting::EffectsEnabled = false; },
          [] { return Setting::EffectsEnabled; }},
+        {"Thundering::isThundering", [] { Thundering::isThundering = true; },
+         [] { return !Thundering::isThundering; }},
+        {"ThunderingParticleController::isStart", [] { ThunderingParticleController::isStart = true; },
+         [] { return !ThunderingParticleController::isStart; }},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/World.h"
@@ -83,6 +84,31 @@ TEST_F(RenderModelTest, MainCameraIsTheTaggedOneElseTheFirst) {
     tagged.SetEnabled(false);
     world.Step(0.1f);
     EXPECT_EQ(probe.seen, &first);
+}
+
+TEST_F(RenderModelTest, SkyIsTheScenesOwnCopyOfItsMaterial) {
+    EXPECT_EQ(RenderSettings::SkyOf(world), nullptr);
+    EXPECT_EQ(RenderSettings::SkyTint(world), (Color{1, 1, 1, 1}));
+    auto& settings = world.CreateObject("RenderSettings").AddComponent<RenderSettings>();
+    EXPECT_EQ(RenderSettings::SkyOf(world), nullptr) << "settings without a sky material";
+
+    const Material asset{"Sky", MaterialKind::Plain, {0.8f, 0.9f, 1, 1}};
+    settings.skybox = &asset;
+    Material* sky = RenderSettings::SkyOf(world);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_NE(sky, &asset);
+    EXPECT_EQ(sky->color, asset.color);
+    sky->color = {0, 0, 0, 1};
+    EXPECT_EQ(RenderSettings::SkyOf(world), sky) << "the same copy on every use";
+    EXPECT_EQ(RenderSettings::SkyTint(world), (Color{0, 0, 0, 1}));
+    EXPECT_EQ(asset.color, (Color{0.8f, 0.9f, 1, 1}));
+
+    // Settings loaded afresh start from the asset again.
+    world.Destroy(settings.sceneObject());
+    world.Step(0.1f);
+    auto& again = world.CreateObject("RenderSettings").AddComponent<RenderSettings>();
+    again.skybox = &asset;
+    EXPECT_EQ(RenderSettings::SkyTint(world), asset.color);
 }
 
 TEST_F(RenderModelTest, GlobalLightIntensityMultipliesAndPointLightsDoNotCount) {

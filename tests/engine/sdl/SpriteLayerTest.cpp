@@ -4,6 +4,7 @@
 #include "engine/render/Light2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
@@ -119,6 +120,30 @@ TEST_P(SpriteLayerTest, GlobalLightDarkensAndBrightens) {
     EXPECT_NEAR(normal, 128, 3);
     EXPECT_NEAR(dark, 64, 4);
     EXPECT_NEAR(bright, 192, 6);
+}
+
+TEST_P(SpriteLayerTest, SkyTintsTheClearColourAndTheBackdropLayerOnly) {
+    OPEN_WINDOW_OR_SKIP();
+    app->renderer().SetSoftwareRasterizer(GetParam());
+    Sprite white = MakeSprite(WritePng(dir, "white.png", 100, 100, 0xFFFFFFFF), 100, 100);
+    AddSprite(white, {-2, 0, 0}, "Background");
+    AddSprite(white, {2, 0, 0}, "Default");
+    Material asset{"Sky", MaterialKind::Plain, {1, 1, 1, 1}};
+    auto& settings = world.CreateObject("RenderSettings").AddComponent<RenderSettings>();
+    settings.skybox = &asset;
+    auto px = [&](float x, float y) {
+        SDL_Point p = WorldToWindow(x, y);
+        return Capture().at(p.x, p.y);
+    };
+
+    world.Step(0.016f);
+    EXPECT_TRUE(Near(px(-2, 0), {255, 255, 255})) << "white sky " << px(-2, 0);
+    settings.skyMaterial()->color = {0.5f, 0.25f, 0, 1};
+    world.Step(0.016f);
+    EXPECT_TRUE(Near(px(-2, 0), {128, 64, 0})) << "tinted backdrop " << px(-2, 0);
+    EXPECT_TRUE(Near(px(2, 0), {255, 255, 255})) << "the world in front " << px(2, 0);
+    EXPECT_TRUE(Near(px(0, 3), {26, 26, 0})) << "tinted clear colour " << px(0, 3);
+    EXPECT_EQ(asset.color, (Color{1, 1, 1, 1})) << "the shared asset is left alone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SpriteLayerTest, ::testing::Values(true, false),
