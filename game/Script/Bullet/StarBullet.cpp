@@ -37,11 +37,11 @@ void StarBullet::Describe(engine::TypeBuilder<StarBullet>& t) {
 // Set at creation rather than at activation, so that a spawner making a custom star (the star
 // tall-nut) keeps the damage it gives it.
 void StarBullet::OnCreate() {
-    Speed = 6.666f;
     Damage = 50;
 }
 
 void StarBullet::OnActivate() {
+    Speed = 6.666f;
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
     Bullet::OnActivate();
     transform().SetLocalScale(originalScale);
