@@ -2,11 +2,16 @@
 
 #include "Script/Bullet/Bullet.h"
 #include "Script/Bullet/CactusBullet.h"
+#include "Script/Bullet/CherryBulllet.h"
 #include "Script/Bullet/ChomperBullet.h"
 #include "Script/Bullet/CobCannonBullet.h"
+#include "Script/Bullet/CreeperHead.h"
 #include "Script/Bullet/DiamondBullet.h"
 #include "Script/Bullet/Hammer.h"
+#include "Script/Bullet/PuffBullet.h"
 #include "Script/Bullet/SnowPea.h"
+#include "Script/Bullet/SoundWave.h"
+#include "Script/Bullet/StarBullet.h"
 #include "Script/DestroyAfterDelay.h"
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/Enemy/Armor.h"
@@ -87,5 +92,10 @@ void RegisterComponents() {
     Thundering::StaticType();
     ThunderingParticleController::StaticType();
     Card_minus_one::StaticType();
+    CherryBulllet::StaticType();
+    CreeperHead::StaticType();
+    PuffBullet::StaticType();
+    SoundWave::StaticType();
+    StarBullet::StaticType();
 }
 }  // namespace game

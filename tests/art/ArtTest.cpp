@@ -83,6 +83,23 @@ const std::map<std::string, std::pair<float, float>>& ExpectedWorldSizes() {
     return sizes;
 }
 
+// The shots the game scales up (satellites, big stars and spores up to nine times) are drawn small.
+const std::map<std::string, std::pair<float, float>>& ExpectedShotWorldSizes() {
+    static const std::map<std::string, std::pair<float, float>> sizes = {
+        {"BigStar", {0.128f, 0.128f}}, {"Satellite", {0.112f, 0.112f}}, {"BigPuff", {0.12f, 0.12f}},
+        {"MiniPuff", {0.08f, 0.08f}},  {"Hammer", {0.32f, 0.32f}},      {"SoundWave", {0.3f, 0.5f}},
+        {"Cherry", {0.4f, 0.4f}},      {"CobCannon", {0.6f, 0.3f}},     {"CreeperHead", {0.4f, 0.4f}},
+    };
+    return sizes;
+}
+
+// The world size a drawing must have, or null when the game does not rely on one.
+const std::pair<float, float>* ExpectedWorldSize(const std::string& name) {
+    for (const auto* sizes : {&ExpectedWorldSizes(), &ExpectedShotWorldSizes()})
+        if (auto it = sizes->find(name); it != sizes->end()) return &it->second;
+    return nullptr;
+}
+
 // Drawings meant to cover their whole rectangle; every other one must leave its corners clear,
 // or it would show as a box around the sprite.
 const std::set<std::string> kOpaque = {"background1", "background2", "WhiteSquare"};
@@ -228,12 +245,11 @@ TEST_P(ArtEntryTest, LoadsByKeyAtTheWorldSizeTheGameUses) {
         EXPECT_EQ(Assets().LoadSprite(sprites.size() == 1 ? key : key + "/" + s->name), s) << s->name;
     }
 
-    auto expected = ExpectedWorldSizes().find(e.name);
-    if (expected != ExpectedWorldSizes().end()) {
+    if (const std::pair<float, float>* expected = ExpectedWorldSize(e.name)) {
         ASSERT_EQ(sprites.size(), 1u);
         engine::Vec2 world = sprites[0]->worldSize();
-        EXPECT_NEAR(world.x, expected->second.first, 0.01f) << e.name;
-        EXPECT_NEAR(world.y, expected->second.second, 0.01f) << e.name;
+        EXPECT_NEAR(world.x, expected->first, 0.01f) << e.name;
+        EXPECT_NEAR(world.y, expected->second, 0.01f) << e.name;
     }
     // Particle textures stay small so a burst of them reads as sparks, not blobs.
     if (e.name.rfind("Fx", 0) == 0) {

@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "BattleSceneFixture.h"
+#include "Script/Bullet/StarBullet.h"
 #include "Script/DestroyAfterDelay.h"
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/Enemy/Armor.h"
@@ -837,7 +838,9 @@ TEST_F(BattleAssetsTest, TheStarButtonAsksTheCharacterForAPaidStar) {
     world.Step(kStep);
     EXPECT_EQ(GameManager::Sun, 75u) << "the star was not paid for";
     EXPECT_NEAR(fire->nextFireTime, engine::Time::time() + fire->fireInterval, 2 * kStep);
-    EXPECT_EQ(world.CountWithTag("Bullet"), 0u) << "the click fired a volley as well";
+    // The one shot is the star: the click fired no volley as well.
+    EXPECT_EQ(world.CountWithTag("Bullet"), 1u) << "the click fired a volley as well";
+    EXPECT_EQ(world.FindComponents<StarBullet>().size(), 1u);
 }
 
 // ---- the battle scene: the touch joystick --------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "Script/Prop/DayNightCycle.h"
 #include "engine/collision/Collider2D.h"
 #include "engine/core/ClassState.h"
+#include "engine/core/Random.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
@@ -110,6 +111,11 @@ void Bullet::CountHit(int32_t& currentnum, int32_t maxnum) {
 
 void Bullet::DestroySelf() {
     sceneObject().world().Destroy(sceneObject());
+}
+
+void Bullet::PaySunForHit(int32_t d) {
+    const int32_t sun = engine::Random::RangeInt(d / 50, d / 10);
+    GameManager::Sun += static_cast<uint32_t>(sun);  // sun wraps as an unsigned count
 }
 
 bool Bullet::IsTarget(const engine::Collider2D& other) {

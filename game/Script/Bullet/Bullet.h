@@ -64,6 +64,9 @@ protected:
     // One counted hit: survives `maxnum` of them and goes on the next.
     void CountHit(int32_t& currentnum, int32_t maxnum);
     void DestroySelf();
+    // The sun a share-of-health hit of `d` pays: a random whole number in [d / 50, d / 10), the
+    // lower bound when that range is empty.
+    static void PaySunForHit(int32_t d);
 
     // Contacts that projectiles react to at all.
     static bool IsTarget(const engine::Collider2D& other);
