@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <type_traits>
 #include <vector>
@@ -32,15 +32,21 @@ enum class SlotStorage { Contiguous, Stable };
 // buffers it kept are reused too; the new occupant overwrites what it needs.
 template <class T, unsigned GenerationBits = 32, SlotStorage Storage = SlotStorage::Contiguous>
 class SlotPool {
+    static_assert(GenerationBits >= 1 && GenerationBits <= 32);
+    // The generation, with kFree set while the slot has no occupant: no id carries that bit, so a
+    // lookup is one compare.
+    using Stamp = std::conditional_t<(GenerationBits < 32), uint32_t, uint64_t>;
+    static constexpr Stamp kFree = Stamp{1} << GenerationBits;
+
     struct Slot {
         T value{};
-        uint32_t generation = 1;
-        bool live = false;
+        Stamp stamp = 1 | kFree;
     };
-    using Slots = std::conditional_t<Storage == SlotStorage::Stable, std::deque<Slot>, std::vector<Slot>>;
+    static constexpr bool kStable = Storage == SlotStorage::Stable;
+    // Stable slots are allocated one by one: an index costs one more load, never a move.
+    using Slots = std::conditional_t<kStable, std::vector<std::unique_ptr<Slot>>, std::vector<Slot>>;
 
 public:
-    static_assert(GenerationBits >= 1 && GenerationBits <= 32);
     static constexpr uint32_t kGenerationMask =
         GenerationBits == 32 ? UINT32_MAX : (1u << GenerationBits) - 1;
     static constexpr size_t kMaxSlots = UINT32_MAX;  // UINT32_MAX itself is the index of no slot
@@ -59,28 +65,31 @@ public:
         } else {
             if (full()) throw std::length_error("slot pool full");
             index = static_cast<uint32_t>(slots_.size());
-            slots_.emplace_back();
+            if constexpr (kStable) {
+                slots_.push_back(std::make_unique<Slot>());
+            } else {
+                slots_.emplace_back();
+            }
         }
-        Slot& s = slots_[index];
-        s.live = true;
+        Slot& s = At(index);
+        s.stamp &= ~kFree;
         ++live_;
-        return {index, s.generation};
+        return {index, static_cast<uint32_t>(s.stamp)};
     }
 
     // The occupant the id names, or null once it has been removed.
     T* Get(SlotId id) {
         if (id.index >= slots_.size()) return nullptr;
-        Slot& s = slots_[id.index];
-        return s.generation == id.generation && s.live ? &s.value : nullptr;
+        Slot& s = At(id.index);
+        return s.stamp == id.generation ? &s.value : nullptr;
     }
     const T* Get(SlotId id) const { return const_cast<SlotPool*>(this)->Get(id); }
 
     // Ends the occupancy the id names; false if it had already ended.
     bool Remove(SlotId id) {
         if (!Get(id)) return false;
-        Slot& s = slots_[id.index];
-        s.live = false;
-        s.generation = (s.generation + 1) & kGenerationMask;
+        Slot& s = At(id.index);
+        s.stamp = ((s.stamp + 1) & kGenerationMask) | kFree;
         --live_;
         heldBack_.push_back(id.index);
         return true;
@@ -93,10 +102,12 @@ public:
     }
 
     // By index, live or not: the value as its last occupant left it.
-    T& operator[](uint32_t index) { return slots_[index].value; }
-    const T& operator[](uint32_t index) const { return slots_[index].value; }
-    bool IsLive(uint32_t index) const { return index < slots_.size() && slots_[index].live; }
-    SlotId IdAt(uint32_t index) const { return {index, slots_[index].generation}; }
+    T& operator[](uint32_t index) { return At(index).value; }
+    const T& operator[](uint32_t index) const { return At(index).value; }
+    bool IsLive(uint32_t index) const { return index < slots_.size() && !(At(index).stamp & kFree); }
+    SlotId IdAt(uint32_t index) const {
+        return {index, static_cast<uint32_t>(At(index).stamp & kGenerationMask)};
+    }
 
     size_t liveCount() const { return live_; }
     size_t slotCount() const { return slots_.size(); }  // live or not; never shrinks
@@ -114,7 +125,7 @@ public:
         Walker() = default;
         Walker(Pool* pool, uint32_t index) : pool_(pool), index_(index) { SkipFree(); }
 
-        auto& operator*() const { return pool_->slots_[index_].value; }
+        auto& operator*() const { return pool_->At(index_).value; }
         SlotId id() const { return pool_->IdAt(index_); }
         Walker& operator++() {
             ++index_;
@@ -126,7 +137,7 @@ public:
 
     private:
         void SkipFree() {
-            while (index_ < pool_->slots_.size() && !pool_->slots_[index_].live) ++index_;
+            while (index_ < pool_->slots_.size() && (pool_->At(index_).stamp & kFree)) ++index_;
         }
 
         Pool* pool_ = nullptr;
@@ -138,6 +149,15 @@ public:
     std::default_sentinel_t end() const { return {}; }
 
 private:
+    Slot& At(uint32_t index) {
+        if constexpr (kStable) {
+            return *slots_[index];
+        } else {
+            return slots_[index];
+        }
+    }
+    const Slot& At(uint32_t index) const { return const_cast<SlotPool*>(this)->At(index); }
+
     Slots slots_;
     std::vector<uint32_t> free_;      // reusable now, the last pushed taken first
     std::vector<uint32_t> heldBack_;  // removed since the last Recycle()

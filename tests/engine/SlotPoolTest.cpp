@@ -109,6 +109,8 @@ TEST(SlotPoolTest, IdAsOldAsAFullTurnOfTheGenerationNamesTheSlotAgain) {
     for (int i = 0; i < 4; ++i) {
         pool.Remove(pool.IdAt(old.index));
         pool.Recycle();
+        // On the last turn the free slot already carries the old generation.
+        EXPECT_EQ(pool.Get(old), nullptr) << "a free slot names nothing";
         const SlotId now = pool.Add();
         EXPECT_EQ(pool.Get(old) != nullptr, i == 3) << "after " << i + 1 << " reuses";
         EXPECT_NE(pool.Get(now), nullptr);
