@@ -84,21 +84,10 @@ void Physics2D::Register(Collider2D& collider) {
     if (collider.physics_) return;
     if (!collider.Type().IsA(BoxCollider2D::StaticType())) return;  // boxes are the only shape
     auto& box = static_cast<BoxCollider2D&>(collider);
-    uint32_t slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        if (slots_.size() >= kSlotMask)
-            throw std::length_error("collision: more than 4 million colliders registered");
-        slot = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& s = slots_[slot];
-    s.generation = (s.generation + 1) & kGenerationMask;
-    s.collider = &box;
-    s.dense = static_cast<uint32_t>(dense_.size());
-    uint32_t id = slot | (s.generation << kSlotBits);
+    if (slots_.full()) throw std::length_error("collision: more than 4 million colliders registered");
+    const SlotId slot = slots_.Add();
+    slots_[slot.index] = {&box, static_cast<uint32_t>(dense_.size())};
+    const uint32_t id = Pack(slot);
     dense_.push_back({&box, &box.sceneObject()});
     denseIds_.push_back(id);
     fresh_.push_back(id);
@@ -108,16 +97,14 @@ void Physics2D::Register(Collider2D& collider) {
 
 void Physics2D::Unregister(Collider2D& collider) {
     if (collider.physics_ != this) return;
-    uint32_t slot = collider.proxyId_ & kSlotMask;
-    Slot& s = slots_[slot];
-    uint32_t d = s.dense;
+    const SlotId slot = Unpack(collider.proxyId_);
+    const uint32_t d = slots_[slot.index].dense;
     dense_[d] = dense_.back();
     denseIds_[d] = denseIds_.back();
     slots_[denseIds_[d] & kSlotMask].dense = d;
     dense_.pop_back();
     denseIds_.pop_back();
-    s.collider = nullptr;
-    releasedSlots_.push_back(slot);
+    slots_.Remove(slot);
     collider.physics_ = nullptr;
 }
 
@@ -126,8 +113,7 @@ void Physics2D::Unregister(Collider2D& collider) {
 void Physics2D::Step() {
     if (delivering_) return;  // a contact callback cannot start another pass
     // Slots released before this pass are absent from it, so they may be reused from now on.
-    freeSlots_.insert(freeSlots_.end(), releasedSlots_.begin(), releasedSlots_.end());
-    releasedSlots_.clear();
+    slots_.Recycle();
     TakeSnapshot();
     stats_ = {};
     stats_.colliders = dense_.size();

@@ -14,6 +14,7 @@
 #include "engine/collision/RaycastHit2D.h"
 #include "engine/collision/UniformGrid.h"
 #include "engine/core/Math.h"
+#include "engine/core/SlotPool.h"
 
 namespace engine {
 
@@ -98,12 +99,10 @@ public:
 private:
     static constexpr uint32_t kSlotBits = 22;
     static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
-    static constexpr uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;
 
-    struct Slot {
+    struct Registration {
         BoxCollider2D* collider = nullptr;
-        uint32_t generation = 0;
-        uint32_t dense = 0;
+        uint32_t dense = 0;  // position in dense_
     };
     // The object is kept beside its collider so the pass can fetch both ahead at once.
     struct Registered {
@@ -112,9 +111,11 @@ private:
     };
     static constexpr uint32_t kAxisAligned = UINT32_MAX;
 
+    static uint32_t Pack(SlotId slot) { return slot.index | slot.generation << kSlotBits; }
+    static SlotId Unpack(uint32_t id) { return {id & kSlotMask, id >> kSlotBits}; }
     BoxCollider2D* Resolve(uint32_t id) const {
-        const Slot& s = slots_[id & kSlotMask];
-        return (s.generation == (id >> kSlotBits)) ? s.collider : nullptr;
+        const Registration* r = slots_.Get(Unpack(id));
+        return r ? r->collider : nullptr;
     }
     OrientedBox ShapeAt(uint32_t i) const;
     void TakeSnapshot();
@@ -127,11 +128,9 @@ private:
 
     LayerMatrix layers_;
 
-    // Registrations. An id is slot | generation << kSlotBits; a released slot is reused only
-    // after the next pass, so the previous pass's pairs never name a newer registration.
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;
-    std::vector<uint32_t> releasedSlots_;
+    // Registrations. An id is slot | generation << kSlotBits; a released slot is recycled only
+    // at the next pass, so the previous pass's pairs never name a newer registration.
+    SlotPool<Registration, 32 - kSlotBits> slots_{kSlotMask};
     std::vector<Registered> dense_;
     std::vector<uint32_t> denseIds_;
     std::vector<uint32_t> fresh_;  // ids registered since the snapshot

@@ -33,8 +33,8 @@ World::World()
 
 World::~World() {
     // Objects go first, with their lifecycle calls, while the subsystems still exist.
-    for (size_t i = 0; i < slots_.size(); ++i)
-        if (SceneObject* g = slots_[i].object.get(); g && !g->transform().parent()) DestroyNow(*g);
+    for (const std::unique_ptr<SceneObject>& g : objects_)
+        if (!g->transform().parent()) DestroyNow(*g);
     if (g_current == this) g_current = previous_;
 }
 
@@ -50,22 +50,14 @@ World* World::CurrentOrNull() {
 // ---- objects ------------------------------------------------------------------------------------
 
 SceneObject& World::CreateUnbuilt(std::string name) {
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.object =
-        std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation, serial_}, std::move(name));
-    SceneObject& obj = *slot.object;
+    const SlotId slot = objects_.Add();
+    std::unique_ptr<SceneObject>& owned = objects_[slot.index];
+    owned =
+        std::make_unique<SceneObject>(*this, ObjectId{slot.index, slot.generation, serial_}, std::move(name));
+    SceneObject& obj = *owned;
     obj.building_ = true;
     AddToBucket(tagIndex_, obj.tag_, obj, obj.tagSlot_);
     AddToBucket(nameIndex_, obj.name_, obj, obj.nameSlot_);
-    ++liveObjects_;
     return obj;
 }
 
@@ -85,15 +77,15 @@ SceneObject* World::Instantiate(const Template& t, std::optional<Vec3> position,
 }
 
 SceneObject* World::Get(ObjectId id) const {
-    if (id.world != serial_ || id.index >= slots_.size()) return nullptr;
-    const Slot& s = slots_[id.index];
-    return s.generation == id.generation ? s.object.get() : nullptr;
+    if (id.world != serial_) return nullptr;
+    const std::unique_ptr<SceneObject>* object = objects_.Get({id.index, id.generation});
+    return object ? object->get() : nullptr;
 }
 
 std::vector<SceneObject*> World::RootObjects() const {
     std::vector<SceneObject*> roots;
-    for (const Slot& s : slots_)
-        if (s.object && !s.object->transform().parent()) roots.push_back(s.object.get());
+    for (const std::unique_ptr<SceneObject>& g : objects_)
+        if (!g->transform().parent()) roots.push_back(g.get());
     return roots;
 }
 
@@ -271,12 +263,9 @@ void World::DestroyNow(SceneObject& object) {
     RemoveFromBucket(tagIndex_, object.tag_, object.tagSlot_, true);
     RemoveFromBucket(nameIndex_, object.name_, object.nameSlot_, false);
 
-    uint32_t index = object.id().index;
-    Slot& slot = slots_[index];
-    ++slot.generation;
-    freedThisFrame_.push_back(index);
-    --liveObjects_;
-    std::unique_ptr<SceneObject> doomed = std::move(slot.object);  // freed after the bookkeeping
+    const ObjectId id = object.id();
+    objects_.Remove({id.index, id.generation});
+    std::unique_ptr<SceneObject> doomed = std::move(objects_[id.index]);  // freed after the bookkeeping
 }
 
 void World::RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField) {
@@ -307,8 +296,7 @@ void World::EndOfFrame() {
     }
     // Slots are reused only after the frame they were freed in, so the collision pass never
     // mistakes a new object for the one it replaced.
-    freeSlots_.insert(freeSlots_.end(), freedThisFrame_.begin(), freedThisFrame_.end());
-    freedThisFrame_.clear();
+    objects_.Recycle();
 }
 
 // ---- queries ------------------------------------------------------------------------------------
@@ -395,9 +383,8 @@ void World::LoadScene(int buildIndex) {
 
 void World::UnloadScene() {
     std::vector<SceneObject*> roots;
-    for (Slot& s : slots_)
-        if (s.object && !s.object->transform().parent() && s.object->scene_ != kSurvivorScene)
-            roots.push_back(s.object.get());
+    for (const std::unique_ptr<SceneObject>& g : objects_)
+        if (!g->transform().parent() && g->scene_ != kSurvivorScene) roots.push_back(g.get());
     for (SceneObject* g : roots) DestroyNow(*g);
     activationQueue_.clear();
     delayedDestroy_.erase(std::remove_if(delayedDestroy_.begin(), delayedDestroy_.end(),

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SlotPool.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/RoutineScheduler.h"
 #include "engine/time/Time.h"
@@ -54,7 +55,7 @@ public:
     // Takes effect at the end of the frame, or after `delay` scaled seconds.
     void Destroy(SceneObject& object, float delay = 0.f);
     void SurviveSceneLoads(SceneObject& object);
-    size_t objectCount() const { return liveObjects_; }
+    size_t objectCount() const { return objects_.liveCount(); }
     // Every live object without a parent, in creation-slot order (a walk: not for per-frame use).
     std::vector<SceneObject*> RootObjects() const;
 
@@ -132,10 +133,6 @@ public:
     SceneObject& CreateUnbuilt(std::string name);  // no lifecycle calls until RunCreation
 
 private:
-    struct Slot {
-        std::unique_ptr<SceneObject> object;
-        uint32_t generation = 1;
-    };
     struct StringHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -154,10 +151,7 @@ private:
     void UnloadScene();
     static void RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField);
 
-    std::vector<Slot> slots_;
-    std::vector<uint32_t> freeSlots_;  // reusable after the frame they were freed in
-    std::vector<uint32_t> freedThisFrame_;
-    size_t liveObjects_ = 0;
+    SlotPool<std::unique_ptr<SceneObject>> objects_;  // a freed slot is recycled at the end of its frame
 
     BucketIndex tagIndex_;
     BucketIndex nameIndex_;

@@ -46,16 +46,9 @@ TweenManager::~TweenManager() = default;
 // ---- creation -------------------------------------------------------------------------------------
 
 Tween TweenManager::Create(Kind kind, ObjectId owner, void* target, Value to, float duration) {
-    uint32_t index;
-    if (!freeSlots_.empty()) {
-        index = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& s = slots_[index];
-    s.state = State::Live;
+    const SlotId id = slots_.Add();
+    Slot& s = slots_[id.index];
+    s.id = id;
     s.kind = kind;
     s.ease = Ease::OutQuad;
     s.loopType = LoopType::Restart;
@@ -73,8 +66,8 @@ Tween TweenManager::Create(Kind kind, ObjectId owner, void* target, Value to, fl
     s.target = target;
     s.from = {};
     s.to = to;
-    order_.push_back(index);
-    return Tween(this, index, s.generation);
+    order_.push_back(id.index);
+    return Tween(this, id.index, id.generation);
 }
 
 Tween TweenManager::Position(Transform& target, Vec3 to, float duration, bool local, bool snapping) {
@@ -125,15 +118,12 @@ Tween TweenManager::Custom(ObjectId owner, std::function<Value()> getter,
 // ---- handles --------------------------------------------------------------------------------------
 
 TweenManager::Slot* TweenManager::Find(const Tween& handle) {
-    if (handle.index_ >= slots_.size()) return nullptr;
-    Slot& s = slots_[handle.index_];
-    return s.generation == handle.generation_ && s.state == State::Live ? &s : nullptr;
+    return slots_.Get({handle.index_, handle.generation_});
 }
 
 bool TweenManager::IsActive(const Tween& handle) const {
-    if (handle.index_ >= slots_.size()) return false;
-    const Slot& s = slots_[handle.index_];
-    return s.generation == handle.generation_ && s.state == State::Live && world_.IsAlive(s.owner);
+    const Slot* s = slots_.Get({handle.index_, handle.generation_});
+    return s && world_.IsAlive(s->owner);
 }
 
 void TweenManager::Kill(const Tween& handle, bool complete) {
@@ -141,7 +131,7 @@ void TweenManager::Kill(const Tween& handle, bool complete) {
     if (!s) return;
     if (complete && world_.IsAlive(s->owner)) {
         if (!s->started) Begin(*s);
-        if (s->state == State::Live) Finish(*s);
+        if (IsLive(*s)) Finish(*s);
     } else {
         Retire(*s);
     }
@@ -153,8 +143,8 @@ int TweenManager::KillTarget(const void* target, bool complete) {
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         Slot& s = slots_[order_[i]];
-        if (s.state != State::Live || s.target != target) continue;
-        Kill(Tween(this, order_[i], s.generation), complete);
+        if (!IsLive(s) || s.target != target) continue;
+        Kill(Tween(this, s.id.index, s.id.generation), complete);
         ++killed;
     }
     return killed;
@@ -165,8 +155,8 @@ int TweenManager::KillOwner(ObjectId owner, bool complete) {
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         Slot& s = slots_[order_[i]];
-        if (s.state != State::Live || s.owner != owner) continue;
-        Kill(Tween(this, order_[i], s.generation), complete);
+        if (!IsLive(s) || s.owner != owner) continue;
+        Kill(Tween(this, s.id.index, s.id.generation), complete);
         ++killed;
     }
     return killed;
@@ -177,8 +167,8 @@ int TweenManager::KillAll(bool complete) {
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         Slot& s = slots_[order_[i]];
-        if (s.state != State::Live) continue;
-        Kill(Tween(this, order_[i], s.generation), complete);
+        if (!IsLive(s)) continue;
+        Kill(Tween(this, s.id.index, s.id.generation), complete);
         ++killed;
     }
     return killed;
@@ -186,7 +176,7 @@ int TweenManager::KillAll(bool complete) {
 
 size_t TweenManager::activeCount() const {
     return static_cast<size_t>(std::count_if(order_.begin(), order_.end(), [this](uint32_t i) {
-        return slots_[i].state == State::Live && world_.IsAlive(slots_[i].owner);
+        return slots_.IsLive(i) && world_.IsAlive(slots_[i].owner);
     }));
 }
 
@@ -200,7 +190,7 @@ void TweenManager::Update(float scaledDt) {
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         Slot& s = slots_[order_[i]];
-        if (s.state != State::Live) continue;
+        if (!IsLive(s)) continue;
         if (!world_.IsAlive(s.owner)) {
             Retire(s);
             continue;
@@ -221,7 +211,7 @@ void TweenManager::Advance(Slot& s, double dt) {
     }
     if (!s.started) {
         Begin(s);
-        if (s.state != State::Live) return;
+        if (!IsLive(s)) return;
     }
     s.elapsed += dt;
     if (ReachedEnd(s)) {
@@ -333,7 +323,7 @@ void TweenManager::Write(Slot& s, const Value& v, bool snap) {
 void TweenManager::Finish(Slot& s) {
     // A shake returns to exactly where it started, snapping or not.
     Write(s, FinalValue(s), s.snapping && s.kind != Kind::Shake);
-    if (s.state != State::Live) return;  // the setter killed it
+    if (!IsLive(s)) return;  // the setter killed it
     std::function<void()> done = std::move(s.onComplete);
     s.onComplete = nullptr;
     Retire(s);
@@ -341,29 +331,26 @@ void TweenManager::Finish(Slot& s) {
 }
 
 void TweenManager::Retire(Slot& s) {
-    if (s.state != State::Live) return;
-    s.state = State::Dead;
-    ++s.generation;  // every handle to it goes inert at once
+    slots_.Remove(s.id);  // every handle to it goes inert at once
 }
 
 void TweenManager::Compact() {
-    // Dead slots go back to the pool only here, after the pass, so a slot is never reused while
+    // Retired slots go back to the pool only here, after the pass, so a slot is never reused while
     // the pass (or a callback inside it) may still be looking at it.
     auto out = order_.begin();
     for (uint32_t index : order_) {
         Slot& s = slots_[index];
-        if (s.state == State::Live) {
+        if (IsLive(s)) {
             *out++ = index;
             continue;
         }
-        s.state = State::Free;
         s.getter = nullptr;
         s.setter = nullptr;
         s.onComplete = nullptr;
         s.path.clear();
-        freeSlots_.push_back(index);
     }
     order_.erase(out, order_.end());
+    slots_.Recycle();
 }
 
 }  // namespace engine

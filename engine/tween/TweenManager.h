@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/SlotPool.h"
 #include "engine/scene/ObjectId.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
@@ -57,7 +57,7 @@ public:
 
     size_t activeCount() const;
     // Slots allocated so far, live or free; stays flat while tweens come and go.
-    size_t poolSize() const { return slots_.size(); }
+    size_t poolSize() const { return slots_.slotCount(); }
 
 private:
     friend class Tween;
@@ -72,11 +72,8 @@ private:
         Shake,
         Custom
     };
-    enum class State : uint8_t { Free, Live, Dead };
-
     struct Slot {
-        uint32_t generation = 1;
-        State state = State::Free;
+        SlotId id;  // of the tween in it now or last
         Kind kind = Kind::Custom;
         Ease ease = Ease::OutQuad;
         LoopType loopType = LoopType::Restart;
@@ -102,6 +99,7 @@ private:
 
     Tween Create(Kind kind, ObjectId owner, void* target, Value to, float duration);
     Slot* Find(const Tween& handle);
+    bool IsLive(const Slot& s) const { return slots_.IsLive(s.id.index); }
     bool IsActive(const Tween& handle) const;
     void Kill(const Tween& handle, bool complete);
 
@@ -118,9 +116,10 @@ private:
     void Compact();
 
     World& world_;
-    std::deque<Slot> slots_;       // a deque: slots keep their address while callbacks add tweens
-    std::vector<uint32_t> order_;  // live slots in creation order
-    std::vector<uint32_t> freeSlots_;
+    // Stable: slots keep their address while callbacks add tweens. A retired tween's slot is
+    // recycled only after the update pass.
+    SlotPool<Slot, 32, SlotStorage::Stable> slots_;
+    std::vector<uint32_t> order_;  // slots in creation order: live ones, and retired ones until the pass ends
     bool updating_ = false;
 };
 

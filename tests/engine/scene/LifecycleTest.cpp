@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,40 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesHandles) {
     world.Step(0.1f);
     world.CreateObject("c");
     EXPECT_FALSE(hg);
+}
+
+TEST_F(LifecycleTest, FreedSlotIsTakenOnlyAfterTheFrameItWasFreedIn) {
+    // The collision pass relies on it: a slot never changes hands within a frame.
+    static ObjectId heir;
+    struct MakesAnHeir : Component {
+        const TypeInfo& Type() const override { return Component::StaticType(); }
+        void OnDestroyed() override { heir = World::Current().CreateObject("heir").id(); }
+    };
+    SceneObject& first = world.CreateObject("a");
+    SceneObject& second = world.CreateObject("b");
+    second.AddComponent<MakesAnHeir>();
+    const std::set<uint32_t> freed{first.id().index, second.id().index};
+    const ObjectId gone = first.id();
+    world.Destroy(first);
+    world.Destroy(second);  // after the first is gone, in the same end of frame
+    world.Step(0.1f);
+    EXPECT_TRUE(world.IsAlive(heir));
+    EXPECT_EQ(freed.count(heir.index), 0u) << "taken in the frame it was freed in";
+    const std::set<uint32_t> next{world.CreateObject("c").id().index, world.CreateObject("d").id().index};
+    EXPECT_EQ(next, freed) << "free once its frame is over";
+    EXPECT_FALSE(world.IsAlive(gone));
+}
+
+TEST_F(LifecycleTest, IdOfAnEarlierWorldNamesNothingInALaterOne) {
+    const ObjectId first = world.CreateObject("a").id();
+    World later;
+    SceneObject& g = later.CreateObject("b");
+    ASSERT_EQ(g.id().index, first.index);
+    ASSERT_EQ(g.id().generation, first.generation) << "only the world tells these two apart";
+    EXPECT_EQ(later.Get(first), nullptr);
+    EXPECT_EQ(world.Get(g.id()), nullptr);
+    EXPECT_EQ(later.Get(g.id()), &g);
+    EXPECT_NE(world.Get(first), nullptr);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsScaledTime) {
