@@ -51,6 +51,7 @@ World* World::CurrentOrNull() {
 
 SceneObject& World::CreateUnbuilt(std::string name) {
     const SlotId slot = objects_.Add();
+    ++createdCount_;
     std::unique_ptr<SceneObject>& owned = objects_[slot.index];
     owned =
         std::make_unique<SceneObject>(*this, ObjectId{slot.index, slot.generation, serial_}, std::move(name));

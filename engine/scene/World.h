@@ -56,6 +56,8 @@ public:
     void Destroy(SceneObject& object, float delay = 0.f);
     void SurviveSceneLoads(SceneObject& object);
     size_t objectCount() const { return objects_.liveCount(); }
+    // Scene objects created since the world was made (a running total, for measurements).
+    uint64_t createdCount() const { return createdCount_; }
     // Every live object without a parent, in creation-slot order (a walk: not for per-frame use).
     std::vector<SceneObject*> RootObjects() const;
 
@@ -156,6 +158,7 @@ private:
     BucketIndex tagIndex_;
     BucketIndex nameIndex_;
     std::vector<std::vector<Component*>> typeIndex_;
+    uint64_t createdCount_ = 0;
     std::vector<Component*> tickList_;  // components that override OnTick
     std::vector<Component*> guiList_;   // components that override OnImmediateGui
     std::vector<Handle<Component>> activationQueue_;
