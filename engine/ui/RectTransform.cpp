@@ -114,10 +114,10 @@ void RectTransform::Sync() {
     lastLocal_ = want;
 }
 
+// Parents first; interface trees are shallow, so recursion costs less than a list per call.
 void RectTransform::SyncChain() {
-    std::vector<RectTransform*> chain;
-    for (RectTransform* r = this; r; r = r->parentRectTransform()) chain.push_back(r);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->Sync();
+    if (RectTransform* parent = parentRectTransform()) parent->SyncChain();
+    Sync();
 }
 
 // A canvas built in code may still be switched to world space after this, so the screen

@@ -51,20 +51,46 @@ struct Walker {
 
 }  // namespace
 
-std::vector<Canvas*> UiSystem::RootCanvasesInDrawOrder(World& world) {
-    std::vector<Canvas*> roots;
-    for (Canvas* c : world.FindComponents<Canvas>())
-        if (c->isRootCanvas()) roots.push_back(c);
+void UiSystem::RootCanvasesInDrawOrder(World& world, std::vector<Canvas*>& roots) {
+    roots.clear();
+    world.ForEachOfType(Canvas::StaticType(), false, [&roots](Component* c) {
+        auto* canvas = static_cast<Canvas*>(c);
+        if (canvas->isRootCanvas()) roots.push_back(canvas);
+    });
     std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationOrder() < b->creationOrder();
     });
-    return roots;
 }
 
+namespace {
+// Layout and drawing run every frame; each walk keeps its list of canvases between frames rather
+// than allocating one. A walk started from inside another (a ray cast from a draw hook) gets its
+// own list.
+class RootList {
+public:
+    explicit RootList(World& world) : list_(depth_ < kBuffers ? buffers_[depth_] : own_) {
+        ++depth_;
+        UiSystem::RootCanvasesInDrawOrder(world, list_);
+    }
+    ~RootList() { --depth_; }
+    RootList(const RootList&) = delete;
+    RootList& operator=(const RootList&) = delete;
+    const std::vector<Canvas*>& get() const { return list_; }
+
+private:
+    static constexpr int kBuffers = 4;
+    static thread_local inline std::vector<Canvas*> buffers_[kBuffers];
+    static thread_local inline int depth_ = 0;
+    std::vector<Canvas*> own_;
+    std::vector<Canvas*>& list_;
+};
+}  // namespace
+
 void UiSystem::UpdateLayout(World& world) {
-    for (Canvas* c : RootCanvasesInDrawOrder(world)) {
+    RootList roots(world);
+    for (Canvas* c : roots.get()) {
         // The canvas' own ancestors (a world-space canvas on an enemy) are not laid out.
         if (auto* rt = c->GetComponent<RectTransform>()) rt->SyncChain();
         for (Transform* child : c->transform().children()) SyncTree(child->sceneObject());
@@ -73,7 +99,8 @@ void UiSystem::UpdateLayout(World& world) {
 
 void UiSystem::ForEachDrawnGraphic(World& world, const std::function<void(Graphic&, Canvas&)>& fn) {
     UpdateLayout(world);
-    for (Canvas* root : RootCanvasesInDrawOrder(world)) {
+    RootList roots(world);
+    for (Canvas* root : roots.get()) {
         Walker w;
         w.before = [&](Component& c) {
             if (c.Type().IsA(Graphic::StaticType())) fn(static_cast<Graphic&>(c), *root);
@@ -84,7 +111,8 @@ void UiSystem::ForEachDrawnGraphic(World& world, const std::function<void(Graphi
 
 void UiSystem::BuildDrawList(World& world, DrawList& out) {
     UpdateLayout(world);
-    for (Canvas* root : RootCanvasesInDrawOrder(world)) {
+    RootList roots(world);
+    for (Canvas* root : roots.get()) {
         UiDrawContext ctx{out, *root};
         Walker w;
         w.before = [&](Component& c) {

@@ -23,8 +23,8 @@ public:
     // immediate-mode pass (OnImmediateGui of every component, see Gui) on top of everything.
     static void BuildDrawList(World& world, DrawList& out);
 
-    // Active root canvases in drawing order.
-    static std::vector<Canvas*> RootCanvasesInDrawOrder(World& world);
+    // Active root canvases in drawing order, written into `roots`.
+    static void RootCanvasesInDrawOrder(World& world, std::vector<Canvas*>& roots);
     // Every drawn graphic (active object, enabled component, under a canvas) in drawing order.
     static void ForEachDrawnGraphic(World& world, const std::function<void(Graphic&, Canvas& root)>& fn);
 
