@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BattleBench.h"
 #include "GameRegistry.h"
 #include "Script/Bullet/Bullet.h"
 #include "Script/Enemy/Brain.h"
@@ -46,69 +47,6 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-struct Options {
-    double clock = 14401.0;  // late game: a wave every 0.25 s at level 6
-    double seconds = 20.0;   // the frost storm runs 15 s of it
-    float step = 1.f / 60.f;
-    uint64_t seed = 7;
-};
-
-bool Parse(int argc, char** argv, Options& o) {
-    if (argc % 2 == 0) {
-        std::fprintf(stderr, "bench_storm: option %s has no value\n", argv[argc - 1]);
-        return false;
-    }
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string_view a = argv[i], v = argv[i + 1];
-        auto num = [&](auto& out) {
-            return std::from_chars(v.data(), v.data() + v.size(), out).ec == std::errc();
-        };
-        bool ok = a == "--clock"     ? num(o.clock)
-                  : a == "--seconds" ? num(o.seconds)
-                  : a == "--step"    ? num(o.step)
-                  : a == "--seed"    ? num(o.seed)
-                                     : false;
-        if (!ok) {
-            std::fprintf(stderr, "bench_storm: bad option %s %s\n", argv[i], argv[i + 1]);
-            return false;
-        }
-    }
-    return true;
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(k), v.end());
-    return v[k];
-}
-
-constexpr float kUndying = 1e6f;
-
-// The house and the character take their hits as usual but never run out.
-void KeepAlive(engine::World& world) {
-    if (House* house = House::instance.get()) {
-        house->Health = static_cast<int32_t>(kUndying);
-        house->currentHealth = kUndying;
-    }
-    if (engine::SceneObject* hero = world.FindWithTag("Player"))
-        if (Player* p = hero->GetComponent<Player>()) {
-            p->UltraHealth = static_cast<uint32_t>(kUndying);
-            p->Health = kUndying;
-            p->currentHealth = kUndying;
-        }
-}
-
-void SetLevel(engine::World& world, uint32_t level) {
-    engine::SceneObject* hero = world.FindWithTag("Player");
-    Player* p = hero ? hero->GetComponent<Player>() : nullptr;
-    if (!p) return;
-    p->Level = level;
-    p->Exp = Player::kLevelTable[level - 1].exp;
-    Player::CurLevel = level;
-    WeaponSwitcher::currentProjectileType = GameManager::ProjectileType::SnowPea;
-}
-
 // Card keys, pressed one frame apart: frost storm, tall-nut column, puff-shroom column, hammer
 // ring, satellites.
 constexpr engine::KeyCode kCardKeys[] = {engine::KeyCode::Alpha5, engine::KeyCode::Alpha6,
@@ -118,8 +56,9 @@ constexpr engine::KeyCode kCardKeys[] = {engine::KeyCode::Alpha5, engine::KeyCod
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options o;
-    if (!Parse(argc, argv, o)) return 2;
+    bench::BattleOptions o;
+    o.seconds = 20.0;  // the frost storm runs 15 s of it
+    if (!bench::ParseBattleOptions(argc, argv, "bench_storm", false, o)) return 2;
     game::RegisterComponents();
     engine::Random::InitState(o.seed);
     engine::World world;
@@ -129,14 +68,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     Spawn::SetTotalTimer(o.clock);
-    SetLevel(world, 15);
+    bench::SetLevel(world, 15);
     world.input().QueueKey(engine::KeyCode::J, true);
 
     std::vector<double> frameMs, allocations, created;
     size_t peakEnemies = 0, peakShots = 0, frame = 0;
     using Clock = std::chrono::steady_clock;
     for (double t = 0; t < o.seconds; t += o.step, ++frame) {
-        KeepAlive(world);
+        bench::KeepAlive(world);
         GameManager::Sun = 1'000'000;  // every card stays affordable
         if (frame < std::size(kCardKeys) * 2) world.input().QueueKey(kCardKeys[frame / 2], frame % 2 == 0);
         const uint64_t allocBefore = g_allocations.load(std::memory_order_relaxed);
@@ -158,13 +97,13 @@ int main(int argc, char** argv) {
         }
     std::printf("card storm at clock %.0f s for %.0f s of game time, step %.4f s: %zu frames\n", o.clock,
                 o.seconds, static_cast<double>(o.step), frameMs.size());
-    std::printf("frame ms: median %.3f  p99 %.3f  max %.3f\n", Percentile(frameMs, 0.5),
-                Percentile(frameMs, 0.99), *std::max_element(frameMs.begin(), frameMs.end()));
+    std::printf("frame ms: median %.3f  p99 %.3f  max %.3f\n", bench::Percentile(frameMs, 0.5),
+                bench::Percentile(frameMs, 0.99), *std::max_element(frameMs.begin(), frameMs.end()));
     std::printf("peak live projectiles %zu, peak live enemies %zu\n", peakShots, peakEnemies);
     std::printf(
         "allocations per frame: median %.0f  p99 %.0f; objects created per frame: median %.0f  p99 %.0f\n",
-        Percentile(allocations, 0.5), Percentile(allocations, 0.99), Percentile(created, 0.5),
-        Percentile(created, 0.99));
+        bench::Percentile(allocations, 0.5), bench::Percentile(allocations, 0.99),
+        bench::Percentile(created, 0.5), bench::Percentile(created, 0.99));
     std::printf("frames that created nothing: %zu, of which allocated: %zu\n", quiet, quietAllocating);
     return 0;
 }
