@@ -13,6 +13,7 @@ public:
 
     int32_t Health = 0;
     float currentHealth = 0.f;
+    bool Star = false;  // a star tall-nut
 
     void ChangeHealth(float num);
 
