@@ -6,6 +6,7 @@
 
 #include "Script/Bullet/Bullet.h"
 #include "Script/Enemy/Brain.h"
+#include "Script/FrostStorm.h"
 #include "Script/GameManager.h"
 #include "Script/GamepadScript.h"
 #include "Script/Player/Fire.h"
@@ -53,6 +54,8 @@ std::vector<ClassValue> Values() {
         {"Pause::TargetSpeed", [] { Pause::TargetSpeed = 8; }, [] { return Pause::TargetSpeed == 2.f; }},
         {"Setting::EffectsEnabled", [] { Setting::EffectsEnabled = false; },
          [] { return Setting::EffectsEnabled; }},
+        {"FrostStorm::FrostStormMode", [] { FrostStorm::FrostStormMode = true; },
+         [] { return !FrostStorm::FrostStormMode; }},
     };
 }
 
