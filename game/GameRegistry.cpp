@@ -16,6 +16,7 @@
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/Enemy/Armor.h"
 #include "Script/Enemy/Brain.h"
+#include "Script/FrostStorm.h"
 #include "Script/GameManager.h"
 #include "Script/GamepadScript.h"
 #include "Script/Player/Fire.h"
@@ -36,7 +37,16 @@
 #include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
+#include "Script/UI/Card.h"
 #include "Script/UI/Card0.h"
+#include "Script/UI/Card1.h"
+#include "Script/UI/Card2.h"
+#include "Script/UI/Card3.h"
+#include "Script/UI/Card4.h"
+#include "Script/UI/Card5.h"
+#include "Script/UI/Card6.h"
+#include "Script/UI/Card7.h"
+#include "Script/UI/Card8.h"
 #include "Script/UI/Card9.h"
 #include "Script/UI/Card_minus_one.h"
 #include "Script/UI/DamageTextManager.h"
@@ -97,5 +107,15 @@ void RegisterComponents() {
     PuffBullet::StaticType();
     SoundWave::StaticType();
     StarBullet::StaticType();
+    Card::StaticType();
+    Card1::StaticType();
+    Card2::StaticType();
+    Card3::StaticType();
+    Card4::StaticType();
+    Card5::StaticType();
+    Card6::StaticType();
+    Card7::StaticType();
+    Card8::StaticType();
+    FrostStorm::StaticType();
 }
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "Script/Bullet/Bullet.h"
 #include "Script/Enemy/Brain.h"
+#include "Script/FrostStorm.h"
 #include "Script/GameManager.h"
 #include "Script/GamepadScript.h"
 #include "Script/Player/Fire.h"
@@ -59,6 +60,8 @@ std::vector<ClassValue> Values() {
          [] { return !Thundering::isThundering; }},
         {"ThunderingParticleController::isStart", [] { ThunderingParticleController::isStart = true; },
          [] { return !ThunderingParticleController::isStart; }},
+        {"FrostStorm::FrostStormMode", [] { FrostStorm::FrostStormMode = true; },
+         [] { return !FrostStorm::FrostStormMode; }},
     };
 }
 

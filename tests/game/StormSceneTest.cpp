@@ -29,7 +29,7 @@ namespace {
 using engine::KeyCode;
 using engine::SceneObject;
 
-constexpr const char* kCard = "Canvas/Card_minus_one";
+constexpr const char* kCard = "Canvas/CardBar/Card_minus_one";
 
 class StormSceneTest : public battlescene::Fixture {
 protected:
@@ -95,9 +95,9 @@ protected:
 
     engine::Color Sky() const { return engine::RenderSettings::SkyTint(world); }
     float Fill() const {
-        return world.Find("Canvas/Card_minus_one/Progress")->GetComponent<engine::Image>()->fillAmount;
+        return world.Find("Canvas/CardBar/Card_minus_one/Progress")->GetComponent<engine::Image>()->fillAmount;
     }
-    bool Dark() const { return world.Find("Canvas/Card_minus_one/Dark")->activeSelf(); }
+    bool Dark() const { return world.Find("Canvas/CardBar/Card_minus_one/Dark")->activeSelf(); }
     bool LightningShown() const {
         for (SceneObject* e : world.FindAllWithTag("Effect"))
             if (e->name() == "lightning Effect") return true;
@@ -148,8 +148,8 @@ protected:
     Card_minus_one* card = nullptr;
 };
 
-TEST_F(StormSceneTest, TheSceneLaysOutAFreeStormCardBesideTheStarButton) {
-    auto* label = world.Find("Canvas/Card_minus_one/Card_minus_oneText")->GetComponent<engine::Text>();
+TEST_F(StormSceneTest, TheSceneLaysOutAFreeStormCardInTheLastSlotOfTheBar) {
+    auto* label = world.Find("Canvas/CardBar/Card_minus_one/Card_minus_oneText")->GetComponent<engine::Text>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(card->PriceText.get(), label);
     EXPECT_EQ(label->text, "免费");
@@ -161,12 +161,17 @@ TEST_F(StormSceneTest, TheSceneLaysOutAFreeStormCardBesideTheStarButton) {
     ASSERT_NE(engine::RenderSettings::SkyOf(world), nullptr);
     EXPECT_EQ(Sky(), (engine::Color{1, 1, 1, 1}));
 
-    // Card-shaped, on screen at the bottom right and clear of the star button.
+    // The last slot of the card bar: shaped like the other cards, right of the shrink card, on
+    // screen in the bottom strip and clear of the star button.
     const engine::Rect r = world.Find(kCard)->GetComponent<engine::RectTransform>()->screenRect();
+    const engine::Rect last =
+        world.Find("Canvas/CardBar/Card9")->GetComponent<engine::RectTransform>()->screenRect();
     const engine::Rect star =
         world.Find("Canvas/StarButton")->GetComponent<engine::RectTransform>()->screenRect();
-    EXPECT_NEAR(r.height / r.width, 1.25f, 0.01f);
-    EXPECT_GT(r.x, 1280.f / 2);
+    EXPECT_NEAR(r.width, last.width, 0.01f);
+    EXPECT_NEAR(r.height, last.height, 0.01f);
+    EXPECT_GE(r.x, last.x + last.width);
+    EXPECT_NEAR(r.y, last.y, 0.01f);
     EXPECT_LT(r.y, 720.f / 4);
     EXPECT_GE(r.x, 0.f);
     EXPECT_LE(r.x + r.width, 1280.f);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/input/KeyCode.h"
+#include "engine/scene/Handle.h"
+#include "engine/scene/SceneObject.h"
+
+namespace engine {
+class Component;
+class Text;
+}  // namespace engine
+
+// What every ability card does the same way, the base card and the standalone cards alike: the
+// key test, the payment, the two card sounds, the cooldown fill and the overlay.
+namespace cardpattern {
+
+// The card's key went down this frame, outside debug mode and while time runs. Buttons do not
+// come through here, so they work in debug mode and while paused.
+bool KeyUsed(engine::KeyCode key);
+
+// The game is over: cards refuse to act.
+bool GameOver();
+
+void PlayAccepted();
+void PlayRefused();
+
+// Sun goes down by the price and the running total of card spending goes up by it.
+void Pay(uint32_t price);
+
+// 1 - clamp(timer / waitTime, 0, 1): a negative ratio covers the card fully, and a cooldown of 0
+// that has seen any time uncovers it.
+float CooldownFill(float timer, float waitTime);
+
+// The child of the card with this name; empty when there is none.
+engine::Handle<engine::SceneObject> Child(const engine::Component& card, std::string_view name);
+
+// The fill of the image on the progress object (0 when it has none).
+float Fill(const engine::SceneObject* progressBar);
+void SetFill(engine::SceneObject* progressBar, float fill);
+void SetActive(engine::SceneObject* object, bool active);
+void ShowPrice(engine::Text* label, uint32_t price);
+
+}  // namespace cardpattern
