@@ -18,11 +18,15 @@
 #include "BattleBench.h"
 #include "GameRegistry.h"
 #include "Script/Bullet/Bullet.h"
+#include "Script/Bullet/Hammer.h"
+#include "Script/Bullet/StarBullet.h"
 #include "Script/Enemy/Brain.h"
 #include "Script/GameManager.h"
 #include "Script/Player/House.h"
 #include "Script/Player/Player.h"
 #include "Script/Player/WeaponSwitcher.h"
+#include "Script/Prop/PuffShroom.h"
+#include "Script/Prop/Tallnut.h"
 #include "Script/Spawn.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
@@ -47,11 +51,24 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-// Card keys, pressed one frame apart: frost storm, tall-nut column, puff-shroom column, hammer
-// ring, satellites.
+// Card keys: frost storm, tall-nut column, puff-shroom column, hammer ring, then the satellite card
+// again and again until its ring is full (it adds one satellite a use until it cools down).
 constexpr engine::KeyCode kCardKeys[] = {engine::KeyCode::Alpha5, engine::KeyCode::Alpha6,
-                                         engine::KeyCode::Alpha7, engine::KeyCode::Alpha8,
-                                         engine::KeyCode::Alpha9};
+                                         engine::KeyCode::Alpha7, engine::KeyCode::Alpha8};
+constexpr size_t kSatelliteUses = 12;
+// The battle's first frame sets the starting sun; the cards are bought after it.
+constexpr size_t kFirstCardFrame = 2;
+
+// Down on even frames, up on odd ones, from kFirstCardFrame on.
+void PressCards(engine::World& world, size_t frame) {
+    if (frame < kFirstCardFrame) return;
+    const size_t press = (frame - kFirstCardFrame) / 2;
+    const bool down = (frame - kFirstCardFrame) % 2 == 0;
+    if (press < std::size(kCardKeys))
+        world.input().QueueKey(kCardKeys[press], down);
+    else if (press < std::size(kCardKeys) + kSatelliteUses)
+        world.input().QueueKey(engine::KeyCode::Alpha9, down);
+}
 
 }  // namespace
 
@@ -73,11 +90,12 @@ int main(int argc, char** argv) {
 
     std::vector<double> frameMs, allocations, created;
     size_t peakEnemies = 0, peakShots = 0, frame = 0;
+    size_t peakStormPeas = 0, peakHammers = 0, peakStars = 0, peakTallnuts = 0, peakPuffs = 0;
     using Clock = std::chrono::steady_clock;
     for (double t = 0; t < o.seconds; t += o.step, ++frame) {
         bench::KeepAlive(world);
         GameManager::Sun = 1'000'000;  // every card stays affordable
-        if (frame < std::size(kCardKeys) * 2) world.input().QueueKey(kCardKeys[frame / 2], frame % 2 == 0);
+        PressCards(world, frame);
         const uint64_t allocBefore = g_allocations.load(std::memory_order_relaxed);
         const uint64_t createdBefore = world.createdCount();
         auto start = Clock::now();
@@ -88,6 +106,11 @@ int main(int argc, char** argv) {
         created.push_back(static_cast<double>(world.createdCount() - createdBefore));
         peakEnemies = std::max(peakEnemies, world.CountOfType<Brain>());
         peakShots = std::max(peakShots, world.CountOfType<Bullet>());
+        peakStormPeas = std::max(peakStormPeas, world.CountWithTag("Penetrating-Bullet"));
+        peakHammers = std::max(peakHammers, world.CountOfType<Hammer>());
+        peakStars = std::max(peakStars, world.CountOfType<StarBullet>());
+        peakTallnuts = std::max(peakTallnuts, world.CountOfType<Tallnut>());
+        peakPuffs = std::max(peakPuffs, world.CountOfType<PuffShroom>());
     }
     size_t quiet = 0, quietAllocating = 0;
     for (size_t i = 0; i < created.size(); ++i)
@@ -100,6 +123,9 @@ int main(int argc, char** argv) {
     std::printf("frame ms: median %.3f  p99 %.3f  max %.3f\n", bench::Percentile(frameMs, 0.5),
                 bench::Percentile(frameMs, 0.99), *std::max_element(frameMs.begin(), frameMs.end()));
     std::printf("peak live projectiles %zu, peak live enemies %zu\n", peakShots, peakEnemies);
+    std::printf(
+        "peak hammers %zu, stars and satellites %zu, tall-nuts %zu, puff-shrooms %zu; storm snow peas %zu\n",
+        peakHammers, peakStars, peakTallnuts, peakPuffs, peakStormPeas);
     std::printf(
         "allocations per frame: median %.0f  p99 %.0f; objects created per frame: median %.0f  p99 %.0f\n",
         bench::Percentile(allocations, 0.5), bench::Percentile(allocations, 0.99),

@@ -5,6 +5,7 @@
 // storm card's slot free at its right end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,6 +108,7 @@ protected:
 public:
     // For the effect checks of the case table.
     size_t Count(const char* tag) const { return world.CountWithTag(tag); }
+    std::vector<SceneObject*> Tagged(const char* tag) const { return world.FindAllWithTag(tag); }
     template <class T>
     size_t CountOf() const {
         return world.FindComponents<T>().size();
@@ -164,6 +166,12 @@ std::vector<SceneCardCase> SceneCards() {
              EXPECT_TRUE(FrostStorm::FrostStormMode);
              t.Frames(20);
              EXPECT_GE(t.Count("Penetrating-Bullet"), 8u) << "no snow peas from the scene's snow points";
+             // The storm falls on the lanes: after a second its first peas are inside the field.
+             t.Frames(40);
+             size_t inField = 0;
+             for (SceneObject* pea : t.Tagged("Penetrating-Bullet"))
+                 if (std::abs(pea->transform().position().y) < 4.3f) ++inField;
+             EXPECT_GT(inField, 0u) << "the snow peas never reach the lanes";
          }},
         {"Card5", KeyCode::Alpha6, [](T& t) { EXPECT_EQ(t.CountOf<Tallnut>(), 5u); }},
         {"Card6", KeyCode::Alpha7, [](T& t) { EXPECT_EQ(t.CountOf<PuffShroom>(), 5u); }},
