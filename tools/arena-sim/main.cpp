@@ -2,6 +2,7 @@
 // optionally with scripted input, shown in a window, and with screenshots of chosen moments.
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "GameRegistry.h"
+#include "Script/GameManager.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Spawn.h"
 #include "engine/assets/AssetDatabase.h"
@@ -23,7 +25,7 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N] [--input FILE]\n"
-    "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H]\n"
+    "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H] [--sun N]\n"
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
@@ -40,6 +42,7 @@ constexpr const char* kUsage =
     "  --window           show the run in a window while it plays (as fast as it can draw)\n"
     "  --clock S          start the battle's game clock at S seconds (later waves, tougher enemies)\n"
     "  --hour H           start the day-night cycle at hour H (0..24; night is before 6 and from 18)\n"
+    "  --sun N            the battle's sun after its first frame (to try the cards)\n"
     "  --help             this text\n";
 
 template <class T>
@@ -61,6 +64,7 @@ struct Options {
     bool window = false;
     double clock = -1;
     double hour = -1;
+    int64_t sun = -1;
 };
 
 // Returns an error message, or empty when the arguments are good.
@@ -95,6 +99,8 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
             ok = ParseNumber(value, o.clock) && o.clock >= 0;
         } else if (arg == "--hour") {
             ok = ParseNumber(value, o.hour) && o.hour >= 0 && o.hour <= 24;
+        } else if (arg == "--sun") {
+            ok = ParseNumber(value, o.sun) && o.sun >= 0 && o.sun <= UINT32_MAX;
         } else if (arg == "--shot-at") {
             ok = ParseNumber(value, at) && at >= 0;
             o.shotsAt.push_back(at);
@@ -146,12 +152,19 @@ int Run(const Options& o) {
         }
     };
     bool hourSet = o.hour < 0;
+    bool sunSet = o.sun < 0;
+    int framesRun = 0;
     engine::HeadlessSummary summary = runner.Run([&](engine::World&) {
         // The cycle sets its own clock when it starts: move it once that has happened.
         if (!hourSet && DayNightCycle::Instance) {
             DayNightCycle& cycle = *DayNightCycle::Instance;
             cycle.timeOfDay = static_cast<float>(o.hour / 24.0) * cycle.DayLength;
             hourSet = true;
+        }
+        // The battle's first frame sets its starting sun; the asked-for sun replaces it after.
+        if (!sunSet && framesRun++ == 1) {
+            GameManager::Sun = static_cast<uint32_t>(o.sun);
+            sunSet = true;
         }
         takeDueShots();
         if (o.window) window->PumpEvents();
