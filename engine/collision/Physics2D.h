@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/collision/ColliderGeometry.h"
 #include "engine/collision/LayerMatrix.h"
 #include "engine/collision/RaycastHit2D.h"
@@ -54,8 +52,6 @@ public:
     // ---- layers ------------------------------------------------------------------------------
     void IgnoreLayerCollision(int a, int b, bool ignore = true) { layers_.Ignore(a, b, ignore); }
     bool GetIgnoreLayerCollision(int a, int b) const { return layers_.IsIgnored(a, b); }
-    // See LayerMatrix::Load; throws LoadError naming the faulty entry.
-    void LoadLayerMatrix(const nlohmann::json& config) { layers_.Load(config); }
     int LayerNameToIndex(std::string_view name) const { return layers_.NameToIndex(name); }
     LayerMatrix& layers() { return layers_; }
     const LayerMatrix& layers() const { return layers_; }

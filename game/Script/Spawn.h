@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Script/GameManager.h"
-#include "engine/assets/AssetFieldTraits.h"
+#include "engine/assets/Template.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/time/Routine.h"

@@ -16,7 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptParseError.h"
 #include "engine/input/ScriptedInput.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 #include "engine/sdl/SdlHost.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Script/ReStart.h"
 #include "Script/UI/DamageTextManager.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 
