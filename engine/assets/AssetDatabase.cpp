@@ -40,7 +40,21 @@ std::string Str(std::string_view s) {
     return std::string(s);
 }
 
+// The database a world's scenes and game code load from.
+struct AttachedAssets final : WorldSystem {
+    AssetDatabase* db = nullptr;
+};
+
 }  // namespace
+
+AssetDatabase* World::assets() const {
+    const AttachedAssets* attached = FindSystem<AttachedAssets>();
+    return attached ? attached->db : nullptr;
+}
+
+void World::SetAssets(AssetDatabase* db) {
+    System<AttachedAssets>().db = db;
+}
 
 struct AssetDatabase::Impl {
     explicit Impl(AssetDatabase& owner) : db(owner) {}

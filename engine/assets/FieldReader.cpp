@@ -7,13 +7,13 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/JsonFile.h"
-#include "engine/assets/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/HexColor.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/PersistentCall.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 

@@ -12,6 +12,7 @@
 #include "engine/collision/RaycastHit2D.h"
 #include "engine/collision/UniformGrid.h"
 #include "engine/core/Math.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ class World;
 // Queries see colliders where the last pass (or SyncTransforms) found them, so every query of a
 // frame agrees with its contacts; colliders registered since are seen where they are now, and colliders that
 // left are never returned.
-class Physics2D {
+class Physics2D : public WorldSystem {
 public:
     static constexpr int kAllLayers = ~0;
 
@@ -92,6 +93,8 @@ public:
     void Unregister(Collider2D& collider);
 
 private:
+    void OnCollisionPass(World&) override { Step(); }
+
     static constexpr uint32_t kSlotBits = 22;
     static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
     static constexpr uint32_t kGenerationMask = (1u << (32 - kSlotBits)) - 1;

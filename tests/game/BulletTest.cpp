@@ -23,12 +23,12 @@
 #include "Script/UI/DamageTextManager.h"
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Template.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/core/Random.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 

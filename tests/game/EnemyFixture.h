@@ -24,7 +24,6 @@
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
 #include "Title/Script/UI/Setting.h"
-#include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
@@ -32,6 +31,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
 namespace enemyfixture {

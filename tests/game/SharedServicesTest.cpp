@@ -10,9 +10,9 @@
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/GameManager.h"
 #include "Title/Script/UI/Setting.h"
-#include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 

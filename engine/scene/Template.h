@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Math.h"
 #include "engine/scene/FieldTraits.h"
 
 namespace engine {
