@@ -206,7 +206,7 @@ public:
                                  }});
         return *this;
     }
-    operator FieldType() const { return type_; }  // NOLINT: the built type is the point
+    operator FieldType() const { return type_; }  // what a Type() keeps
 
 private:
     FieldType type_;
