@@ -26,10 +26,10 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/assets/Template.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/collision/Physics2D.h"
 #include "engine/collision/UniformGrid.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 

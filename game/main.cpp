@@ -4,7 +4,7 @@
 #include "GameRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlHost.h"
 

@@ -1,7 +1,5 @@
 #include "engine/assets/AssetDatabase.h"
 
-#include "engine/collision/Physics2D.h"
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -9,12 +7,14 @@
 #include "engine/assets/CompiledTemplate.h"
 #include "engine/assets/EngineComponents.h"
 #include "engine/assets/JsonFile.h"
+#include "engine/assets/LayerMatrixFile.h"
 #include "engine/assets/MaterialFile.h"
 #include "engine/assets/MediaHeaders.h"
 #include "engine/assets/ObjectTreeCompiler.h"
 #include "engine/assets/SpriteSheet.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/collision/Physics2D.h"
 #include "engine/scene/World.h"
 
 // Set by the build for the engine library; other builds fall back to the executable's folder.
@@ -41,7 +41,21 @@ std::string Str(std::string_view s) {
     return std::string(s);
 }
 
+// The database a world's scenes and game code load from.
+struct AttachedAssets final : WorldSystem {
+    AssetDatabase* db = nullptr;
+};
+
 }  // namespace
+
+AssetDatabase* World::assets() const {
+    const AttachedAssets* attached = FindSystem<AttachedAssets>();
+    return attached ? attached->db : nullptr;
+}
+
+void World::SetAssets(AssetDatabase* db) {
+    System<AttachedAssets>().db = db;
+}
 
 struct AssetDatabase::Impl {
     explicit Impl(AssetDatabase& owner) : db(owner) {}
@@ -328,7 +342,7 @@ void AssetDatabase::AttachTo(World& world) {
     const std::string shown = "Physics/Layers.json";
     if (auto file = Resolve(shown); !file.empty()) {
         try {
-            world.physics().LoadLayerMatrix(ReadJsonFile(file, shown));
+            world.physics().layers() = ReadLayerMatrix(ReadJsonFile(file, shown));
         } catch (const std::exception& e) {
             throw LoadError(shown + ": " + e.what());
         }

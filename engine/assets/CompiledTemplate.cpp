@@ -1,6 +1,6 @@
 #include "engine/assets/CompiledTemplate.h"
 
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/assets/ObjectTree.h"
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 

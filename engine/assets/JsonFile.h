@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 
 namespace engine {
 

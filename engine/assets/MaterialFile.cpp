@@ -1,8 +1,8 @@
 #include "engine/assets/MaterialFile.h"
 
+#include "engine/assets/FieldReader.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/ValueContext.h"
-#include "engine/scene/FieldTraits.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ Material ReadMaterial(const nlohmann::json& doc, std::string name, const std::st
         } else if (key == "color") {
             ValueContext ctx;
             try {
-                FieldTraits<Color>::Apply(m.color, value, ctx);
+                ReadValue(m.color, value, ctx);
             } catch (const LoadError& e) {
                 throw LoadErrorAt(shown, "color", e.what());
             }

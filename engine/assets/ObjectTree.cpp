@@ -2,8 +2,9 @@
 
 #include <functional>
 
+#include "engine/assets/FieldReader.h"
 #include "engine/assets/JsonFile.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/assets/LoadContext.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -99,7 +100,7 @@ std::vector<SceneObject*> ObjectTree::Build(World& world, Transform* parent, Ass
                 if (!c.enabled) component.SetEnabled(false);
                 for (const CompiledField& f : c.fields) {
                     ctx.SetCurrent(&c, &f);
-                    f.info->apply(component, f.value, ctx);
+                    ReadField(*f.info, component, f.value, ctx);
                 }
             }
         }

@@ -27,10 +27,10 @@
 // (BoxCollider2D).size") and the reason.
 #include "engine/assets/ObjectTreeCompiler.h"
 
+#include "engine/assets/FieldReader.h"
 #include "engine/assets/JsonFile.h"
 #include "engine/assets/ValueContext.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/FieldTraits.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
@@ -195,7 +195,7 @@ Vec3 ObjectTreeCompiler::ReadVec3(const nlohmann::json& v, const std::string& pl
     Vec3 out;
     ValueContext ctx;
     try {
-        FieldTraits<Vec3>::Apply(out, v, ctx);
+        ReadValue(out, v, ctx);
     } catch (const LoadError& e) {
         Fail(place, e.what());
     }

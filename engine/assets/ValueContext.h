@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/scene/LoadContext.h"
+#include "engine/assets/LoadContext.h"
 
 namespace engine {
 
-// For reading plain values (vectors, colours) with the field traits outside a build.
+// For reading plain values (vectors, colours) with ReadValue outside a build.
 class ValueContext final : public LoadContext {
 public:
     AssetDatabase* assets() override { return nullptr; }

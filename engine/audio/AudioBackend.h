@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
 struct AudioClip;
 
 // Plays sounds. The SDL backend mixes them; the headless one records what was asked.
-class AudioBackend {
+class AudioBackend : public WorldSystem {
 public:
     virtual ~AudioBackend() = default;
     virtual void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) = 0;

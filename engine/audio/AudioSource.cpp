@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/scene/SceneObject.h"

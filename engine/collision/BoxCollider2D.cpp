@@ -4,6 +4,11 @@
 
 namespace engine {
 
+namespace {
+// Known by name from the start, so a template can name the box before any exists.
+[[maybe_unused]] const TypeInfo& kRegistered = BoxCollider2D::StaticType();
+}  // namespace
+
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
     t.Field("size", &BoxCollider2D::size);
 }

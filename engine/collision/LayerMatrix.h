@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 // Which layers may touch which, and the names of the 32 layers. Every pair collides until told
@@ -28,11 +26,6 @@ public:
     // Empty when the layer has no name (or is out of range).
     const std::string& IndexToName(int layer) const;
     void SetName(int layer, std::string name);
-
-    // Replaces the names and the matrix from {"layers": {"Bullet": 8, ...},
-    // "ignore": [["Bullet", "Bullet"], ...]}; a pair may also name layers by index. Throws
-    // LoadError naming the faulty entry and leaves the matrix unchanged on any fault.
-    void Load(const nlohmann::json& config);
 
 private:
     static void CheckLayer(int layer);

@@ -56,9 +56,10 @@ struct FlagScope {
 
 }  // namespace
 
-Physics2D::Physics2D(World&) {
-    // Registered up front so templates can name them before any collider exists.
-    BoxCollider2D::StaticType();
+Physics2D::Physics2D(World&) {}
+
+Physics2D& World::physics() {
+    return System<Physics2D>();
 }
 
 Physics2D::~Physics2D() {

@@ -7,14 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/collision/ColliderGeometry.h"
 #include "engine/collision/LayerMatrix.h"
 #include "engine/collision/RaycastHit2D.h"
 #include "engine/collision/UniformGrid.h"
 #include "engine/core/Math.h"
 #include "engine/core/SlotPool.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
@@ -37,7 +36,7 @@ class World;
 // Queries see colliders where the last pass (or SyncTransforms) found them, so every query of a
 // frame agrees with its contacts; colliders registered since are seen where they are now, and colliders that
 // left are never returned.
-class Physics2D {
+class Physics2D : public WorldSystem {
 public:
     static constexpr int kAllLayers = ~0;
 
@@ -55,8 +54,6 @@ public:
     // ---- layers ------------------------------------------------------------------------------
     void IgnoreLayerCollision(int a, int b, bool ignore = true) { layers_.Ignore(a, b, ignore); }
     bool GetIgnoreLayerCollision(int a, int b) const { return layers_.IsIgnored(a, b); }
-    // See LayerMatrix::Load; throws LoadError naming the faulty entry.
-    void LoadLayerMatrix(const nlohmann::json& config) { layers_.Load(config); }
     int LayerNameToIndex(std::string_view name) const { return layers_.NameToIndex(name); }
     LayerMatrix& layers() { return layers_; }
     const LayerMatrix& layers() const { return layers_; }
@@ -97,6 +94,8 @@ public:
     void Unregister(Collider2D& collider);
 
 private:
+    void OnCollisionPass(World&) override { Step(); }
+
     static constexpr uint32_t kSlotBits = 22;
     static constexpr uint32_t kSlotMask = (1u << kSlotBits) - 1;
 

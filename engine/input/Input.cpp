@@ -92,7 +92,16 @@ Input::Input() {
     AddDevice(DeviceList::FakeMouse());
 }
 
+Input::Input(const World& world) : Input() {
+    frame_ = world.clock().frameCount;
+    time_ = world.clock().unscaledTime;
+}
+
 Input::~Input() = default;
+
+Input& World::input() {
+    return System<Input>();
+}
 
 // ---- feeding ----------------------------------------------------------------------------------------
 
@@ -143,6 +152,10 @@ bool Input::QueueGamepadButton(int pad, int button, bool down) {
 void Input::BeginFrame() {
     World* w = World::CurrentOrNull();
     BeginFrame(w ? w->clock().unscaledDeltaTime : 0.f);
+}
+
+void Input::OnFrameStart(World& world) {
+    BeginFrame(world.clock().unscaledDeltaTime);
 }
 
 void Input::BeginFrame(float unscaledDt) {

@@ -15,6 +15,7 @@
 #include "engine/input/InputDevice.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
@@ -47,7 +48,7 @@ class ScriptedInput;
 //
 // Game code usually goes through the free functions in engine::input below, which read the
 // current world's Input.
-class Input {
+class Input : public WorldSystem {
 public:
     static constexpr float kDeadZone = 0.19f;
     static constexpr float kKeySensitivity = 3.f;
@@ -55,6 +56,9 @@ public:
     static constexpr float kMouseAxisScale = 0.1f;
 
     Input();  // with the headless keyboard and mouse devices
+    // A world's input, made on its first use: it counts the frames and time the world has run,
+    // as if it had been there from the start.
+    explicit Input(const World& world);
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
     ~Input();
@@ -138,6 +142,8 @@ public:
     ScriptedInput* script() const { return script_.get(); }
 
 private:
+    void OnFrameStart(World& world) override;
+
     struct KeyEvent {
         KeyCode key;
         bool down;

@@ -7,6 +7,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/PlatformKind.h"
 #include "engine/platform/ScreenModel.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ namespace engine {
 // screen, the frame rate it asks for and whether it asked to quit. The SDL backend fills in
 // the real values (data folder from SDL_GetPrefPath, window and display modes); headless runs
 // keep the defaults. Game code reads it through Application and Screen.
-class Platform {
+class Platform : public WorldSystem {
 public:
     Platform() = default;
 

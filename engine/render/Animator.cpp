@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"

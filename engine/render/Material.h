@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/scene/FieldTraits.h"
 
 namespace engine {
 
@@ -14,5 +15,8 @@ struct Material {
     MaterialKind kind = MaterialKind::Plain;
     Color color{1, 1, 1, 1};
 };
+
+// Designer fields of type const Material* take its key.
+ENGINE_ASSET_FIELD(Material)
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 

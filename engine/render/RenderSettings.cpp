@@ -1,6 +1,5 @@
 #include "engine/render/RenderSettings.h"
 
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/scene/World.h"
 
 namespace engine {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/scene/FieldTraits.h"
 
 namespace engine {
 
@@ -16,5 +17,8 @@ struct Sprite {
 
     Vec2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
 };
+
+// Designer fields of type const Sprite* take its key.
+ENGINE_ASSET_FIELD(Sprite)
 
 }  // namespace engine

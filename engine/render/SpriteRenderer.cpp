@@ -1,7 +1,5 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/assets/AssetFieldTraits.h"
-
 namespace engine {
 
 namespace {

@@ -1,106 +1,227 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Math.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/FieldType.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 
-// How a template value is written into a field of type F. Specialised per field type; a value
-// of the wrong shape throws LoadError with the reason (the loader adds file and place).
+class SceneObject;
+
+// The FieldType of a designer field of C++ type F: FieldTraits<F>::Type(). Specialised per
+// field type; a type without one cannot be a designer field.
 template <class F, class Enable = void>
 struct FieldTraits;
 
 namespace detail {
-[[noreturn]] void BadField(const char* expected, const nlohmann::json& got);
-float ReadFloat(const nlohmann::json& v);
+
+template <class F>
+void SetInteger(void* field, int64_t value) {
+    *static_cast<F*>(field) = static_cast<F>(value);
+}
+
+template <class F>
+void SetFloat(void* field, float value) {
+    *static_cast<F*>(field) = static_cast<F>(value);
+}
+
+template <class E>
+struct VectorOps {
+    static_assert(!std::is_same_v<E, bool>, "a list of booleans cannot be a designer field");
+    static void Resize(void* list, size_t count) {
+        auto& v = *static_cast<std::vector<E>*>(list);
+        v.clear();
+        v.resize(count);
+    }
+    static void* At(void* list, size_t index) { return &(*static_cast<std::vector<E>*>(list))[index]; }
+};
+
+template <class T>
+void SetReference(void* field, SceneObject* object, Component* component) {
+    if constexpr (std::is_same_v<T, SceneObject>)
+        *static_cast<Handle<T>*>(field) = Handle<T>(object);
+    else
+        *static_cast<Handle<T>*>(field) = Handle<T>(static_cast<T*>(component));
+}
+
+template <class T>
+void SetAsset(void* field, const void* asset) {
+    *static_cast<const T**>(field) = static_cast<const T*>(asset);
+}
+
 }  // namespace detail
 
 template <>
 struct FieldTraits<bool> {
-    static void Apply(bool& f, const nlohmann::json& v, LoadContext&) {
-        if (!v.is_boolean()) detail::BadField("a boolean", v);
-        f = v.get<bool>();
+    static const FieldType& Type() {
+        static const FieldType type(FieldKind::Bool);
+        return type;
     }
 };
 
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> {
-    static void Apply(F& f, const nlohmann::json& v, LoadContext&) {
-        if (!v.is_number_integer()) detail::BadField("an integer", v);
-        if constexpr (std::is_unsigned_v<F>) {
-            if (v.is_number_unsigned() || v.get<int64_t>() >= 0) {
-                f = static_cast<F>(v.get<uint64_t>());
-                return;
-            }
-            detail::BadField("a non-negative integer", v);
-        } else {
-            f = static_cast<F>(v.get<int64_t>());
-        }
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t(FieldKind::Integer);
+            t.setInteger = &detail::SetInteger<F>;
+            t.isUnsigned = std::is_unsigned_v<F>;
+            return t;
+        }();
+        return type;
     }
 };
 
+// Plain enums take their number; ENGINE_NAMED_ENUM_FIELD gives an enum names as well.
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
-    static void Apply(F& f, const nlohmann::json& v, LoadContext&) {
-        if (!v.is_number_integer()) detail::BadField("an integer enum value", v);
-        f = static_cast<F>(v.get<int64_t>());
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t(FieldKind::Enum);
+            t.setInteger = &detail::SetInteger<F>;
+            return t;
+        }();
+        return type;
     }
 };
 
 template <class F>
 struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-    static void Apply(F& f, const nlohmann::json& v, LoadContext&) {
-        f = static_cast<F>(detail::ReadFloat(v));
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t(FieldKind::Float);
+            t.setFloat = &detail::SetFloat<F>;
+            return t;
+        }();
+        return type;
     }
 };
 
 template <>
 struct FieldTraits<std::string> {
-    static void Apply(std::string& f, const nlohmann::json& v, LoadContext&) {
-        if (!v.is_string()) detail::BadField("a string", v);
-        f = v.get<std::string>();
+    static const FieldType& Type() {
+        static const FieldType type(FieldKind::String);
+        return type;
     }
 };
 
 template <>
 struct FieldTraits<Vec2> {
-    static void Apply(Vec2& f, const nlohmann::json& v, LoadContext&) {
-        if (!v.is_array() || v.size() != 2) detail::BadField("[x, y]", v);
-        f = {detail::ReadFloat(v[0]), detail::ReadFloat(v[1])};
+    static const FieldType& Type() {
+        static const FieldType type(FieldKind::Vec2);
+        return type;
     }
 };
 
 template <>
 struct FieldTraits<Vec3> {
-    static void Apply(Vec3& f, const nlohmann::json& v, LoadContext&) {
-        if (!v.is_array() || v.size() < 2 || v.size() > 3) detail::BadField("[x, y, z]", v);
-        f = {detail::ReadFloat(v[0]), detail::ReadFloat(v[1]), v.size() == 3 ? detail::ReadFloat(v[2]) : 0.f};
+    static const FieldType& Type() {
+        static const FieldType type(FieldKind::Vec3);
+        return type;
     }
 };
 
-// Colours are [r, g, b, a] in 0..1 or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldTraits<Color> {
-    static void Apply(Color& f, const nlohmann::json& v, LoadContext& ctx);
+    static const FieldType& Type() {
+        static const FieldType type(FieldKind::Color);
+        return type;
+    }
 };
 
 template <class E>
 struct FieldTraits<std::vector<E>> {
-    static void Apply(std::vector<E>& f, const nlohmann::json& v, LoadContext& ctx) {
-        if (!v.is_array()) detail::BadField("an array", v);
-        f.clear();
-        f.resize(v.size());
-        for (size_t i = 0; i < v.size(); ++i) FieldTraits<E>::Apply(f[i], v[i], ctx);
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t(FieldKind::List);
+            t.element = &FieldTraits<E>::Type();
+            t.resize = &detail::VectorOps<E>::Resize;
+            t.at = &detail::VectorOps<E>::At;
+            return t;
+        }();
+        return type;
     }
 };
 
-bool ParseHexColor(std::string_view text, Color& out);
+// Designer fields that point at other objects of the same template or scene. A Handle<T> to a
+// component takes the first T on the object the path names.
+template <class T>
+struct FieldTraits<Handle<T>> {
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t(FieldKind::Reference);
+            if constexpr (!std::is_same_v<T, SceneObject>) t.target = &T::StaticType;
+            t.setReference = &detail::SetReference<T>;
+            return t;
+        }();
+        return type;
+    }
+};
+
+// An asset field holds `const T*`; the loader finds the asset by key.
+template <class T>
+struct AssetFieldTraits {
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t(FieldKind::Asset);
+            t.assetType = &typeid(const T*);
+            t.setAsset = &detail::SetAsset<T>;
+            return t;
+        }();
+        return type;
+    }
+};
+
+// An enum that templates may spell by name ("MiddleCenter") or by number; a name that is not
+// listed is reported with the names that would have worked.
+template <class E>
+FieldType NamedEnumField(std::initializer_list<std::pair<const char*, E>> names) {
+    FieldType t(FieldKind::Enum);
+    t.setInteger = &detail::SetInteger<E>;
+    for (const auto& [name, value] : names) t.enumNames.push_back({name, static_cast<int64_t>(value)});
+    return t;
+}
+
+// A struct field whose members are designer fields of their own, written in a file as an object
+// with any of them: RecordField<ColorBlock>("a colour block object ...", "colour block")
+//     .Member("normalColor", &ColorBlock::normalColor)...
+template <class R>
+class RecordField {
+public:
+    RecordField(std::string shape, std::string memberNoun) : type_{FieldKind::Record} {
+        type_.shape = std::move(shape);
+        type_.memberNoun = std::move(memberNoun);
+    }
+    template <class F>
+    RecordField& Member(std::string name, F R::*member) {
+        type_.members.push_back({std::move(name), &FieldTraits<F>::Type(), [member](void* record) -> void* {
+                                     return &(static_cast<R*>(record)->*member);
+                                 }});
+        return *this;
+    }
+    operator FieldType() const { return type_; }  // what a Type() keeps
+
+private:
+    FieldType type_;
+};
 
 }  // namespace engine
+
+// Makes `const T*` a designer field that takes an asset key. Used beside each asset type.
+#define ENGINE_ASSET_FIELD(T) \
+    template <>               \
+    struct FieldTraits<const T*> : AssetFieldTraits<T> {};
+
+// Declares the designer field of an enum spelled by name; define Type() with NamedEnumField.
+#define ENGINE_NAMED_ENUM_FIELD(E)      \
+    template <>                         \
+    struct FieldTraits<E> {             \
+        static const FieldType& Type(); \
+    };

@@ -8,17 +8,17 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 class Component;
-class LoadContext;
+struct FieldType;
 
-// One designer field of a component type: how a template value is written into it.
+// One designer field of a component type: its name in files, what it holds, and where it lives
+// in a component of the type.
 struct FieldInfo {
     std::string name;
-    std::function<void(Component&, const nlohmann::json&, LoadContext&)> apply;
+    const FieldType* type;
+    std::function<void*(Component&)> address;
 };
 
 // An operation that can be called by name after a delay.

@@ -32,10 +32,8 @@ public:
 
     template <class F>
     TypeBuilder& Field(std::string name, F T::*member) {
-        info_.fields_.push_back(
-            {std::move(name), [member](Component& c, const nlohmann::json& v, LoadContext& ctx) {
-                 FieldTraits<F>::Apply(static_cast<T&>(c).*member, v, ctx);
-             }});
+        info_.fields_.push_back({std::move(name), &FieldTraits<F>::Type(),
+                                 [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); }});
         return *this;
     }
     TypeBuilder& Method(std::string name, void (T::*fn)()) {

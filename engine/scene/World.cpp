@@ -4,13 +4,7 @@
 #include <stdexcept>
 #include <typeindex>
 
-#include "engine/assets/Template.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/collision/Physics2D.h"
-#include "engine/input/Input.h"
-#include "engine/platform/Platform.h"
-#include "engine/render/RenderBackend.h"
-#include "engine/tween/TweenManager.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 
@@ -20,13 +14,12 @@ uint32_t g_lastWorldSerial = 0;
 const std::vector<SceneObject*> kNoObjects;
 }  // namespace
 
-World::World()
-    : physics_(std::make_unique<Physics2D>(*this)),
-      tweens_(std::make_unique<TweenManager>(*this)),
-      input_(std::make_unique<Input>()),
-      platform_(std::make_unique<Platform>()),
-      audio_(std::make_unique<HeadlessAudio>()),
-      serial_(++g_lastWorldSerial) {
+size_t detail::NewSystemSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+World::World() : serial_(++g_lastWorldSerial) {
     previous_ = g_current;
     g_current = this;
 }
@@ -36,6 +29,11 @@ World::~World() {
     for (const std::unique_ptr<SceneObject>& g : objects_)
         if (!g->transform().parent()) DestroyNow(*g);
     if (g_current == this) g_current = previous_;
+    while (!systems_.empty()) {
+        std::unique_ptr<WorldSystem> last = std::move(systems_.back().system);
+        systemSlots_[systems_.back().slot] = nullptr;
+        systems_.pop_back();
+    }
 }
 
 World& World::Current() {
@@ -409,23 +407,37 @@ void World::Step(float unscaledDt, double realNow) {
     g_current = this;
     inFrame_ = true;
     clock_.Advance(unscaledDt, realNow < 0 ? clock_.realtimeSinceStartup + unscaledDt : realNow);
-    input_->BeginFrame();
+    RunSystems(&WorldSystem::OnFrameStart);
     // Objects made last frame start before their first collision pass, so a contact always
     // sees an activated object; those made by contact callbacks start right after it.
     RunActivations();
-    physics_->Step();
+    RunSystems(&WorldSystem::OnCollisionPass);
     RunActivations();
     RunTicks();
     routines_.Run(clock_);
-    tweens_->Update(clock_.deltaTime);
-    if (renderer_) renderer_->Render(*this);
+    RunSystems(&WorldSystem::OnAfterRoutines);
+    RunSystems(&WorldSystem::OnDraw);
     EndOfFrame();
     inFrame_ = false;
     g_current = saved;
 }
 
-void World::SetAudio(std::unique_ptr<AudioBackend> audio) {
-    audio_ = std::move(audio);
+// ---- systems ------------------------------------------------------------------------------------
+
+void World::PutSystem(size_t slot, std::unique_ptr<WorldSystem> system) {
+    if (systemSlots_.size() <= slot) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = system.get();
+    for (SystemEntry& e : systems_)
+        if (e.slot == slot) {
+            std::swap(e.system, system);  // the one it replaces goes when this returns
+            return;
+        }
+    systems_.push_back({slot, std::move(system)});
+}
+
+void World::RunSystems(void (WorldSystem::*phase)(World&)) {
+    // By index: a phase may make systems.
+    for (size_t i = 0; i < systems_.size(); ++i) (systems_[i].system.get()->*phase)(*this);
 }
 
 // ---- class-wide shortcuts -------------------------------------------------------------------------

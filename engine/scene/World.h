@@ -6,14 +6,16 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/SlotPool.h"
+#include "engine/scene/Clock.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/RoutineScheduler.h"
-#include "engine/time/Time.h"
+#include "engine/scene/WorldSystem.h"
 
 namespace engine {
 
@@ -34,8 +36,9 @@ struct SceneInfo {
 // Builds a scene's objects into the world; supplied by the asset database.
 using SceneBuilder = std::function<bool(class World&, const std::string& name)>;
 
-// The engine's root: owns the scene objects, the frame clock and every engine subsystem, and runs the
-// frame loop. One world is current at a time; class-wide facades (Time, Input, ...) use it.
+// The engine's root: owns the scene objects, the frame clock, the routines and the systems that the
+// modules above the scene add, and runs the frame loop. One world is current at a time; class-wide
+// facades (Time, Input, ...) use it.
 class World {
 public:
     World();
@@ -114,16 +117,30 @@ public:
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     RoutineScheduler& routines() { return routines_; }
-    Physics2D& physics() { return *physics_; }
-    TweenManager& tweens() { return *tweens_; }
-    Input& input() { return *input_; }
-    Platform& platform() { return *platform_; }
-    AudioBackend& audio() { return *audio_; }
+
+    // ---- systems -------------------------------------------------------------------------------
+    // The system of type T, made on first use (from the world, or by default).
+    template <class T>
+    T& System();
+    template <class T>
+    T* FindSystem() const;
+    // Puts `system` in the place of the T there was, if any.
+    template <class T>
+    T& SetSystem(std::unique_ptr<T> system);
+
+    // The systems of the modules above the scene, declared here so that callers write
+    // world.physics(). Each is defined by the module that owns it (engine/collision,
+    // engine/tween, ...), which makes it on first use: the scene neither includes nor links them.
+    Physics2D& physics();
+    TweenManager& tweens();
+    Input& input();
+    Platform& platform();
+    AudioBackend& audio();  // records what is played (HeadlessAudio) until a backend is set
     void SetAudio(std::unique_ptr<AudioBackend> audio);
-    AssetDatabase* assets() const { return assets_; }
-    void SetAssets(AssetDatabase* db) { assets_ = db; }
-    void SetRenderer(RenderBackend* renderer) { renderer_ = renderer; }
-    RenderBackend* renderer() const { return renderer_; }
+    AssetDatabase* assets() const;
+    void SetAssets(AssetDatabase* db);
+    void SetRenderer(RenderBackend* renderer);  // not owned; null draws nothing
+    RenderBackend* renderer() const;
 
     // ---- used by SceneObject and the loaders ----------------------------------------------------
     void OnComponentAdded(Component& c);
@@ -152,6 +169,11 @@ private:
     static void RemoveFromBucket(BucketIndex& index, const std::string& key, uint32_t slot, bool isTag);
     void UnloadScene();
     static void RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField);
+    WorldSystem* FindSystem(size_t slot) const {
+        return slot < systemSlots_.size() ? systemSlots_[slot] : nullptr;
+    }
+    void PutSystem(size_t slot, std::unique_ptr<WorldSystem> system);
+    void RunSystems(void (WorldSystem::*phase)(World&));
 
     SlotPool<std::unique_ptr<SceneObject>> objects_;  // a freed slot is recycled at the end of its frame
 
@@ -176,17 +198,38 @@ private:
 
     Clock clock_;
     RoutineScheduler routines_;
-    std::unique_ptr<Physics2D> physics_;
-    std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<Input> input_;
-    std::unique_ptr<Platform> platform_;
-    std::unique_ptr<AudioBackend> audio_;
-    AssetDatabase* assets_ = nullptr;
-    RenderBackend* renderer_ = nullptr;
+    struct SystemEntry {
+        size_t slot;
+        std::unique_ptr<WorldSystem> system;
+    };
+    std::vector<SystemEntry> systems_;       // in the order they were made
+    std::vector<WorldSystem*> systemSlots_;  // by detail::SystemSlot<T>(), null where none
     World* previous_ = nullptr;
     uint32_t serial_;  // tells this world's object ids from those of earlier worlds
     bool inFrame_ = false;
 };
+
+template <class T>
+T* World::FindSystem() const {
+    return static_cast<T*>(FindSystem(detail::SystemSlot<T>()));
+}
+
+template <class T>
+T& World::SetSystem(std::unique_ptr<T> system) {
+    static_assert(std::is_base_of_v<WorldSystem, T>);
+    T& made = *system;
+    PutSystem(detail::SystemSlot<T>(), std::move(system));
+    return made;
+}
+
+template <class T>
+T& World::System() {
+    if (T* found = FindSystem<T>()) return *found;
+    if constexpr (std::is_constructible_v<T, World&>)
+        return SetSystem(std::make_unique<T>(*this));
+    else
+        return SetSystem(std::make_unique<T>());
+}
 
 // Class-wide shortcuts on the current world, as game code calls them.
 SceneObject* Instantiate(const Template* t, std::optional<Vec3> position = {}, std::optional<Vec3> euler = {},

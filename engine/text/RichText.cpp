@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "engine/scene/FieldTraits.h"
+#include "engine/core/HexColor.h"
 
 namespace engine {
 

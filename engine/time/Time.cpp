@@ -4,15 +4,6 @@
 
 namespace engine {
 
-void Clock::Advance(float unscaledDt, double realNow) {
-    unscaledDeltaTime = unscaledDt;
-    deltaTime = unscaledDt * timeScale;
-    time += deltaTime;
-    unscaledTime += unscaledDt;
-    realtimeSinceStartup = realNow;
-    ++frameCount;
-}
-
 float Time::deltaTime() {
     return World::Current().clock().deltaTime;
 }

@@ -43,6 +43,14 @@ TweenManager::TweenManager(World& world) : world_(world) {}
 
 TweenManager::~TweenManager() = default;
 
+TweenManager& World::tweens() {
+    return System<TweenManager>();
+}
+
+void TweenManager::OnAfterRoutines(World& world) {
+    Update(world.clock().deltaTime);
+}
+
 // ---- creation -------------------------------------------------------------------------------------
 
 Tween TweenManager::Create(Kind kind, ObjectId owner, void* target, Value to, float duration) {

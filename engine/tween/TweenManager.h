@@ -7,6 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/SlotPool.h"
 #include "engine/scene/ObjectId.h"
+#include "engine/scene/WorldSystem.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
@@ -21,7 +22,7 @@ class World;
 // frame is reused only after that frame's update, so tweens started from OnComplete are safe.
 //
 // Game code normally goes through the shortcuts (TweenMove, TweenColor, ...) and Tweens::To.
-class TweenManager {
+class TweenManager : public WorldSystem {
 public:
     // Up to four channels: a float uses x, a Vec3 x..z, a Color x..w as r, g, b, a.
     struct Value {
@@ -60,6 +61,8 @@ public:
     size_t poolSize() const { return slots_.slotCount(); }
 
 private:
+    void OnAfterRoutines(World& world) override;
+
     friend class Tween;
 
     enum class Kind : uint8_t {

@@ -14,12 +14,12 @@ namespace {
 uint64_t g_nextCanvasOrder = 1;
 }
 
-void FieldTraits<Canvas::RenderMode>::Apply(Canvas::RenderMode& f, const nlohmann::json& v, LoadContext&) {
+const FieldType& FieldTraits<Canvas::RenderMode>::Type() {
     using M = Canvas::RenderMode;
-    detail::ApplyEnumField<M>(f, v,
-                              {{"ScreenSpaceOverlay", M::ScreenSpaceOverlay},
-                               {"ScreenSpaceCamera", M::ScreenSpaceCamera},
-                               {"WorldSpace", M::WorldSpace}});
+    static const FieldType type = NamedEnumField<M>({{"ScreenSpaceOverlay", M::ScreenSpaceOverlay},
+                                                     {"ScreenSpaceCamera", M::ScreenSpaceCamera},
+                                                     {"WorldSpace", M::WorldSpace}});
+    return type;
 }
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {

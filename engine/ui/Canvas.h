@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/UiEnumField.h"
+#include "engine/scene/FieldTraits.h"
 
 namespace engine {
 
@@ -51,6 +51,6 @@ private:
     bool retained_ = false;
 };
 
-ENGINE_UI_ENUM_FIELD(Canvas::RenderMode)
+ENGINE_NAMED_ENUM_FIELD(Canvas::RenderMode)
 
 }  // namespace engine

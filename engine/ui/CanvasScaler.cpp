@@ -5,20 +5,19 @@
 
 namespace engine {
 
-void FieldTraits<CanvasScaler::ScaleMode>::Apply(CanvasScaler::ScaleMode& f, const nlohmann::json& v,
-                                                 LoadContext&) {
+const FieldType& FieldTraits<CanvasScaler::ScaleMode>::Type() {
     using M = CanvasScaler::ScaleMode;
-    detail::ApplyEnumField<M>(f, v,
-                              {{"ConstantPixelSize", M::ConstantPixelSize},
-                               {"ScaleWithScreenSize", M::ScaleWithScreenSize},
-                               {"ConstantPhysicalSize", M::ConstantPhysicalSize}});
+    static const FieldType type = NamedEnumField<M>({{"ConstantPixelSize", M::ConstantPixelSize},
+                                                     {"ScaleWithScreenSize", M::ScaleWithScreenSize},
+                                                     {"ConstantPhysicalSize", M::ConstantPhysicalSize}});
+    return type;
 }
 
-void FieldTraits<CanvasScaler::ScreenMatchMode>::Apply(CanvasScaler::ScreenMatchMode& f,
-                                                       const nlohmann::json& v, LoadContext&) {
+const FieldType& FieldTraits<CanvasScaler::ScreenMatchMode>::Type() {
     using M = CanvasScaler::ScreenMatchMode;
-    detail::ApplyEnumField<M>(
-        f, v, {{"MatchWidthOrHeight", M::MatchWidthOrHeight}, {"Expand", M::Expand}, {"Shrink", M::Shrink}});
+    static const FieldType type = NamedEnumField<M>(
+        {{"MatchWidthOrHeight", M::MatchWidthOrHeight}, {"Expand", M::Expand}, {"Shrink", M::Shrink}});
+    return type;
 }
 
 void CanvasScaler::Describe(TypeBuilder<CanvasScaler>& t) {

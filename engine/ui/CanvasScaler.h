@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/ui/UiEnumField.h"
+#include "engine/scene/FieldTraits.h"
 
 namespace engine {
 
@@ -29,7 +29,7 @@ public:
     float ScaleFor(Vec2 screen) const;
 };
 
-ENGINE_UI_ENUM_FIELD(CanvasScaler::ScaleMode)
-ENGINE_UI_ENUM_FIELD(CanvasScaler::ScreenMatchMode)
+ENGINE_NAMED_ENUM_FIELD(CanvasScaler::ScaleMode)
+ENGINE_NAMED_ENUM_FIELD(CanvasScaler::ScreenMatchMode)
 
 }  // namespace engine

@@ -19,7 +19,7 @@ struct ColorBlock {
 // In a file: an object with any of the members above; missing ones keep their defaults.
 template <>
 struct FieldTraits<ColorBlock> {
-    static void Apply(ColorBlock& f, const nlohmann::json& v, LoadContext& ctx);
+    static const FieldType& Type();
 };
 
 }  // namespace engine

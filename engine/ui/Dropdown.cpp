@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/AssetFieldTraits.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

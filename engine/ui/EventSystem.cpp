@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"

@@ -1,22 +1,23 @@
 #include "engine/ui/Image.h"
 
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenQuad.h"
 #include "engine/ui/UiDrawContext.h"
 
 namespace engine {
 
-void FieldTraits<Image::ImageType>::Apply(Image::ImageType& f, const nlohmann::json& v, LoadContext&) {
+const FieldType& FieldTraits<Image::ImageType>::Type() {
     using T = Image::ImageType;
-    detail::ApplyEnumField<T>(
-        f, v, {{"Simple", T::Simple}, {"Sliced", T::Sliced}, {"Tiled", T::Tiled}, {"Filled", T::Filled}});
+    static const FieldType type = NamedEnumField<T>(
+        {{"Simple", T::Simple}, {"Sliced", T::Sliced}, {"Tiled", T::Tiled}, {"Filled", T::Filled}});
+    return type;
 }
 
-void FieldTraits<Image::FillMethod>::Apply(Image::FillMethod& f, const nlohmann::json& v, LoadContext&) {
+const FieldType& FieldTraits<Image::FillMethod>::Type() {
     using M = Image::FillMethod;
-    detail::ApplyEnumField<M>(
-        f, v, {{"Horizontal", M::Horizontal}, {"Vertical", M::Vertical}, {"Radial360", M::Radial360}});
+    static const FieldType type = NamedEnumField<M>(
+        {{"Horizontal", M::Horizontal}, {"Vertical", M::Vertical}, {"Radial360", M::Radial360}});
+    return type;
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/render/Sprite.h"
+#include "engine/scene/FieldTraits.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiEnumField.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ public:
     void Draw(UiDrawContext& ctx) override;
 };
 
-ENGINE_UI_ENUM_FIELD(Image::ImageType)
-ENGINE_UI_ENUM_FIELD(Image::FillMethod)
+ENGINE_NAMED_ENUM_FIELD(Image::ImageType)
+ENGINE_NAMED_ENUM_FIELD(Image::FillMethod)
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/input/Input.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/World.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
@@ -27,14 +26,13 @@ int Codepoints(std::string_view s) {
 }
 }  // namespace
 
-void FieldTraits<InputField::ContentType>::Apply(InputField::ContentType& f, const nlohmann::json& v,
-                                                 LoadContext&) {
+const FieldType& FieldTraits<InputField::ContentType>::Type() {
     using C = InputField::ContentType;
-    detail::ApplyEnumField<C>(f, v,
-                              {{"Standard", C::Standard},
-                               {"IntegerNumber", C::IntegerNumber},
-                               {"DecimalNumber", C::DecimalNumber},
-                               {"Password", C::Password}});
+    static const FieldType type = NamedEnumField<C>({{"Standard", C::Standard},
+                                                     {"IntegerNumber", C::IntegerNumber},
+                                                     {"DecimalNumber", C::DecimalNumber},
+                                                     {"Password", C::Password}});
+    return type;
 }
 
 void InputField::Describe(TypeBuilder<InputField>& t) {

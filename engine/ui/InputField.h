@@ -119,6 +119,6 @@ private:
     double repeatAt_ = 0;
 };
 
-ENGINE_UI_ENUM_FIELD(InputField::ContentType)
+ENGINE_NAMED_ENUM_FIELD(InputField::ContentType)
 
 }  // namespace engine

@@ -24,7 +24,7 @@ struct Navigation {
 // In a file: {"mode": "Explicit", "selectOnUp": {"path": "..."}, ...}; members are optional.
 template <>
 struct FieldTraits<Navigation> {
-    static void Apply(Navigation& f, const nlohmann::json& v, LoadContext& ctx);
+    static const FieldType& Type();
 };
 
 }  // namespace engine

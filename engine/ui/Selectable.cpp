@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -11,60 +10,43 @@
 
 namespace engine {
 
-void FieldTraits<Selectable::Transition>::Apply(Selectable::Transition& f, const nlohmann::json& v,
-                                                LoadContext&) {
+const FieldType& FieldTraits<Selectable::Transition>::Type() {
     using T = Selectable::Transition;
-    detail::ApplyEnumField<T>(f, v, {{"None", T::None}, {"ColorTint", T::ColorTint}});
+    static const FieldType type = NamedEnumField<T>({{"None", T::None}, {"ColorTint", T::ColorTint}});
+    return type;
 }
 
-void FieldTraits<Navigation::Mode>::Apply(Navigation::Mode& f, const nlohmann::json& v, LoadContext&) {
+const FieldType& FieldTraits<Navigation::Mode>::Type() {
     using M = Navigation::Mode;
-    detail::ApplyEnumField<M>(f, v,
-                              {{"None", M::None},
-                               {"Horizontal", M::Horizontal},
-                               {"Vertical", M::Vertical},
-                               {"Automatic", M::Automatic},
-                               {"Explicit", M::Explicit}});
+    static const FieldType type = NamedEnumField<M>({{"None", M::None},
+                                                     {"Horizontal", M::Horizontal},
+                                                     {"Vertical", M::Vertical},
+                                                     {"Automatic", M::Automatic},
+                                                     {"Explicit", M::Explicit}});
+    return type;
 }
 
-void FieldTraits<Navigation>::Apply(Navigation& f, const nlohmann::json& v, LoadContext& ctx) {
-    if (!v.is_object()) detail::BadField("a navigation object {\"mode\": ...}", v);
-    for (const auto& [key, value] : v.items()) {
-        if (key == "mode")
-            FieldTraits<Navigation::Mode>::Apply(f.mode, value, ctx);
-        else if (key == "selectOnUp")
-            FieldTraits<Handle<Selectable>>::Apply(f.selectOnUp, value, ctx);
-        else if (key == "selectOnDown")
-            FieldTraits<Handle<Selectable>>::Apply(f.selectOnDown, value, ctx);
-        else if (key == "selectOnLeft")
-            FieldTraits<Handle<Selectable>>::Apply(f.selectOnLeft, value, ctx);
-        else if (key == "selectOnRight")
-            FieldTraits<Handle<Selectable>>::Apply(f.selectOnRight, value, ctx);
-        else
-            throw LoadError("unknown navigation member \"" + key + "\"");
-    }
+const FieldType& FieldTraits<Navigation>::Type() {
+    static const FieldType type = RecordField<Navigation>("a navigation object {\"mode\": ...}", "navigation")
+                                      .Member("mode", &Navigation::mode)
+                                      .Member("selectOnUp", &Navigation::selectOnUp)
+                                      .Member("selectOnDown", &Navigation::selectOnDown)
+                                      .Member("selectOnLeft", &Navigation::selectOnLeft)
+                                      .Member("selectOnRight", &Navigation::selectOnRight);
+    return type;
 }
 
-void FieldTraits<ColorBlock>::Apply(ColorBlock& f, const nlohmann::json& v, LoadContext& ctx) {
-    if (!v.is_object()) detail::BadField("a colour block object {\"normalColor\": ...}", v);
-    for (const auto& [key, value] : v.items()) {
-        if (key == "normalColor")
-            FieldTraits<Color>::Apply(f.normalColor, value, ctx);
-        else if (key == "highlightedColor")
-            FieldTraits<Color>::Apply(f.highlightedColor, value, ctx);
-        else if (key == "pressedColor")
-            FieldTraits<Color>::Apply(f.pressedColor, value, ctx);
-        else if (key == "selectedColor")
-            FieldTraits<Color>::Apply(f.selectedColor, value, ctx);
-        else if (key == "disabledColor")
-            FieldTraits<Color>::Apply(f.disabledColor, value, ctx);
-        else if (key == "colorMultiplier")
-            FieldTraits<float>::Apply(f.colorMultiplier, value, ctx);
-        else if (key == "fadeDuration")
-            FieldTraits<float>::Apply(f.fadeDuration, value, ctx);
-        else
-            throw LoadError("unknown colour block member \"" + key + "\"");
-    }
+const FieldType& FieldTraits<ColorBlock>::Type() {
+    static const FieldType type =
+        RecordField<ColorBlock>("a colour block object {\"normalColor\": ...}", "colour block")
+            .Member("normalColor", &ColorBlock::normalColor)
+            .Member("highlightedColor", &ColorBlock::highlightedColor)
+            .Member("pressedColor", &ColorBlock::pressedColor)
+            .Member("selectedColor", &ColorBlock::selectedColor)
+            .Member("disabledColor", &ColorBlock::disabledColor)
+            .Member("colorMultiplier", &ColorBlock::colorMultiplier)
+            .Member("fadeDuration", &ColorBlock::fadeDuration);
+    return type;
 }
 
 void Selectable::Describe(TypeBuilder<Selectable>& t) {

@@ -2,11 +2,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/FieldTraits.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/ColorBlock.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Navigation.h"
-#include "engine/ui/UiEnumField.h"
 
 namespace engine {
 
@@ -88,7 +88,7 @@ private:
     SelectionState lastState_ = SelectionState::Normal;
 };
 
-ENGINE_UI_ENUM_FIELD(Selectable::Transition)
-ENGINE_UI_ENUM_FIELD(Navigation::Mode)
+ENGINE_NAMED_ENUM_FIELD(Selectable::Transition)
+ENGINE_NAMED_ENUM_FIELD(Navigation::Mode)
 
 }  // namespace engine

@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
-void FieldTraits<Slider::Direction>::Apply(Slider::Direction& f, const nlohmann::json& v, LoadContext&) {
+const FieldType& FieldTraits<Slider::Direction>::Type() {
     using D = Slider::Direction;
-    detail::ApplyEnumField<D>(f, v,
-                              {{"LeftToRight", D::LeftToRight},
-                               {"RightToLeft", D::RightToLeft},
-                               {"BottomToTop", D::BottomToTop},
-                               {"TopToBottom", D::TopToBottom}});
+    static const FieldType type = NamedEnumField<D>({{"LeftToRight", D::LeftToRight},
+                                                     {"RightToLeft", D::RightToLeft},
+                                                     {"BottomToTop", D::BottomToTop},
+                                                     {"TopToBottom", D::TopToBottom}});
+    return type;
 }
 
 void Slider::Describe(TypeBuilder<Slider>& t) {

@@ -76,6 +76,6 @@ private:
     Vec2 offset_;
 };
 
-ENGINE_UI_ENUM_FIELD(Slider::Direction)
+ENGINE_NAMED_ENUM_FIELD(Slider::Direction)
 
 }  // namespace engine

@@ -12,33 +12,33 @@
 
 namespace engine {
 
-void FieldTraits<Text::FontStyle>::Apply(Text::FontStyle& f, const nlohmann::json& v, LoadContext&) {
+const FieldType& FieldTraits<Text::FontStyle>::Type() {
     using S = Text::FontStyle;
-    detail::ApplyEnumField<S>(f, v,
-                              {{"Normal", S::Normal},
-                               {"Bold", S::Bold},
-                               {"Italic", S::Italic},
-                               {"BoldAndItalic", S::BoldAndItalic}});
+    static const FieldType type = NamedEnumField<S>({{"Normal", S::Normal},
+                                                     {"Bold", S::Bold},
+                                                     {"Italic", S::Italic},
+                                                     {"BoldAndItalic", S::BoldAndItalic}});
+    return type;
 }
 
-void FieldTraits<Text::TextAnchor>::Apply(Text::TextAnchor& f, const nlohmann::json& v, LoadContext&) {
+const FieldType& FieldTraits<Text::TextAnchor>::Type() {
     using A = Text::TextAnchor;
-    detail::ApplyEnumField<A>(f, v,
-                              {{"UpperLeft", A::UpperLeft},
-                               {"UpperCenter", A::UpperCenter},
-                               {"UpperRight", A::UpperRight},
-                               {"MiddleLeft", A::MiddleLeft},
-                               {"MiddleCenter", A::MiddleCenter},
-                               {"MiddleRight", A::MiddleRight},
-                               {"LowerLeft", A::LowerLeft},
-                               {"LowerCenter", A::LowerCenter},
-                               {"LowerRight", A::LowerRight}});
+    static const FieldType type = NamedEnumField<A>({{"UpperLeft", A::UpperLeft},
+                                                     {"UpperCenter", A::UpperCenter},
+                                                     {"UpperRight", A::UpperRight},
+                                                     {"MiddleLeft", A::MiddleLeft},
+                                                     {"MiddleCenter", A::MiddleCenter},
+                                                     {"MiddleRight", A::MiddleRight},
+                                                     {"LowerLeft", A::LowerLeft},
+                                                     {"LowerCenter", A::LowerCenter},
+                                                     {"LowerRight", A::LowerRight}});
+    return type;
 }
 
-void FieldTraits<Text::HorizontalWrapMode>::Apply(Text::HorizontalWrapMode& f, const nlohmann::json& v,
-                                                  LoadContext&) {
+const FieldType& FieldTraits<Text::HorizontalWrapMode>::Type() {
     using W = Text::HorizontalWrapMode;
-    detail::ApplyEnumField<W>(f, v, {{"Wrap", W::Wrap}, {"Overflow", W::Overflow}});
+    static const FieldType type = NamedEnumField<W>({{"Wrap", W::Wrap}, {"Overflow", W::Overflow}});
+    return type;
 }
 
 void Text::Describe(TypeBuilder<Text>& t) {

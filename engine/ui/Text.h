@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/scene/FieldTraits.h"
 #include "engine/text/TextStyle.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiEnumField.h"
 
 namespace engine {
 
@@ -50,8 +50,8 @@ public:
     void Draw(UiDrawContext& ctx) override;
 };
 
-ENGINE_UI_ENUM_FIELD(Text::FontStyle)
-ENGINE_UI_ENUM_FIELD(Text::TextAnchor)
-ENGINE_UI_ENUM_FIELD(Text::HorizontalWrapMode)
+ENGINE_NAMED_ENUM_FIELD(Text::FontStyle)
+ENGINE_NAMED_ENUM_FIELD(Text::TextAnchor)
+ENGINE_NAMED_ENUM_FIELD(Text::HorizontalWrapMode)
 
 }  // namespace engine

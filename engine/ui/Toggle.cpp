@@ -1,14 +1,13 @@
 #include "engine/ui/Toggle.h"
 
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
-void FieldTraits<Toggle::ToggleTransition>::Apply(Toggle::ToggleTransition& f, const nlohmann::json& v,
-                                                  LoadContext&) {
+const FieldType& FieldTraits<Toggle::ToggleTransition>::Type() {
     using T = Toggle::ToggleTransition;
-    detail::ApplyEnumField<T>(f, v, {{"None", T::None}, {"Fade", T::Fade}});
+    static const FieldType type = NamedEnumField<T>({{"None", T::None}, {"Fade", T::Fade}});
+    return type;
 }
 
 void Toggle::Describe(TypeBuilder<Toggle>& t) {

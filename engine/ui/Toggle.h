@@ -37,6 +37,6 @@ private:
     bool isOn_ = false;
 };
 
-ENGINE_UI_ENUM_FIELD(Toggle::ToggleTransition)
+ENGINE_NAMED_ENUM_FIELD(Toggle::ToggleTransition)
 
 }  // namespace engine

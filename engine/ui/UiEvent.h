@@ -4,7 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/ui/PersistentCall.h"
+#include "engine/scene/FieldTraits.h"
+#include "engine/scene/PersistentCall.h"
 
 namespace engine {
 
@@ -53,10 +54,23 @@ private:
 // In a file an event is its list of designer calls (or null for none).
 template <class... Args>
 struct FieldTraits<UiEvent<Args...>> {
-    static void Apply(UiEvent<Args...>& f, const nlohmann::json& v, LoadContext& ctx) {
-        f.persistentCalls().clear();
-        if (v.is_null()) return;
-        FieldTraits<std::vector<PersistentCall>>::Apply(f.persistentCalls(), v, ctx);
+    static void Resize(void* event, size_t count) {
+        detail::VectorOps<PersistentCall>::Resize(&static_cast<UiEvent<Args...>*>(event)->persistentCalls(),
+                                                  count);
+    }
+    static void* At(void* event, size_t index) {
+        return &static_cast<UiEvent<Args...>*>(event)->persistentCalls()[index];
+    }
+    static const FieldType& Type() {
+        static const FieldType type = [] {
+            FieldType t(FieldKind::List);
+            t.element = &FieldTraits<PersistentCall>::Type();
+            t.resize = &Resize;
+            t.at = &At;
+            t.nullIsEmpty = true;
+            return t;
+        }();
+        return type;
     }
 };
 

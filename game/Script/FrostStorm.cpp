@@ -2,10 +2,8 @@
 
 #include "Script/GameManager.h"
 #include "SoundIds.h"
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/assets/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Template.h"
 
 namespace engine {
 class Canvas;

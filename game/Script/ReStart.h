@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

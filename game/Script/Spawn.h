@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Script/GameManager.h"
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Routine.h"
+#include "engine/scene/Template.h"
 
 // The wave director: the game clock, the difficulty table, waves on a shrinking interval, the
 // spawning operations and the debug keys.

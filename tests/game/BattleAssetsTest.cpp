@@ -24,7 +24,7 @@
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
 #include "engine/assets/JsonFile.h"
-#include "engine/assets/Template.h"
+#include "engine/assets/LayerMatrixFile.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
@@ -38,6 +38,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -377,7 +378,7 @@ const PairCase kPairs[] = {
 
 TEST_F(BattleAssetsTest, TheLayerMatrixKeepsOnlyThePairsTheGameReactsTo) {
     engine::LayerMatrix matrix;
-    matrix.Load(ReadLayersFile());
+    matrix = engine::ReadLayerMatrix(ReadLayersFile());
     for (const PairCase& c : kPairs) {
         const int a = matrix.NameToIndex(c.a), b = matrix.NameToIndex(c.b);
         ASSERT_GE(a, 0) << c.a;
@@ -394,7 +395,7 @@ TEST_F(BattleAssetsTest, TheLayerMatrixKeepsOnlyThePairsTheGameReactsTo) {
 }
 
 TEST_F(BattleAssetsTest, AnEnemyWalkingIntoTheHouseLayerDiesButPassesThroughAnEffect) {
-    world.physics().LoadLayerMatrix(ReadLayersFile());
+    world.physics().layers() = engine::ReadLayerMatrix(ReadLayersFile());
     struct Case {
         const char* layer;
         bool enemyDies;

@@ -11,10 +11,10 @@
 #include "Script/GameManager.h"
 #include "SoundIds.h"
 #include "Title/Script/UI/Setting.h"
-#include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/ClassState.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 

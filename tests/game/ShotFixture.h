@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "EnemyFixture.h"
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/scene/World.h"
 

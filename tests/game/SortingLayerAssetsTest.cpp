@@ -7,7 +7,7 @@
 #include <string>
 
 #include "BattleSceneFixture.h"
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"

@@ -12,13 +12,13 @@
 #include "Script/Player/Player.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Spawn.h"
-#include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
 using engine::Random;

@@ -19,7 +19,6 @@
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Prop/Vase.h"
 #include "Script/Spawn.h"
-#include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
@@ -27,6 +26,7 @@
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 

@@ -19,7 +19,7 @@
 #include "Script/Player/Move.h"
 #include "Script/Player/Player.h"
 #include "SoundIds.h"
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"

@@ -25,7 +25,6 @@
 #include "Script/UI/DamageTextManager.h"
 #include "SoundIds.h"
 #include "Title/Script/UI/Setting.h"
-#include "engine/assets/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
@@ -34,6 +33,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
 namespace enemyfixture {

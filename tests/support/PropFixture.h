@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "EnemyFixture.h"
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"

@@ -19,7 +19,7 @@
 #include "engine/input/ScriptParseError.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/platform/WindowModule.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "Script/GameManager.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 
 class Brain;
 

@@ -7,9 +7,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Routine.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 

@@ -15,7 +15,7 @@
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
 #include "SoundIds.h"
-#include "engine/assets/CompiledTemplate.h"
+#include "engine/assets/TemplateFields.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
@@ -62,22 +62,7 @@ bool HasAncestorTagged(const SceneObject& object, std::string_view tag) {
 // The bonus rule changes the cob-cannon template itself, so every later cob cannon counts its
 // hits while the one just made keeps the template's earlier value.
 void SetTemplateCountsHits(const engine::Template* cobCannon) {
-    const auto* compiled = dynamic_cast<const engine::CompiledTemplate*>(cobCannon);
-    if (!compiled) return;
-    auto& tree = const_cast<engine::CompiledTemplate*>(compiled)->tree;
-    if (tree.objects.empty()) return;
-    for (engine::CompiledComponent& c : tree.objects.front().components) {
-        if (!c.type || !c.type->IsA(CobCannonBullet::StaticType())) continue;
-        const engine::FieldInfo* info = c.type->FindField("isLowerorder");
-        if (!info) return;
-        auto it = std::find_if(c.fields.begin(), c.fields.end(),
-                               [](const engine::CompiledField& f) { return f.name == "isLowerorder"; });
-        if (it != c.fields.end())
-            it->value = true;
-        else
-            c.fields.push_back({info, true, "isLowerorder"});
-        return;
-    }
+    if (cobCannon) engine::SetTemplateField(*cobCannon, CobCannonBullet::StaticType(), "isLowerorder", true);
 }
 
 bool PriceAffordable(int64_t price) {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 

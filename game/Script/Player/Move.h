@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 
 class VirtualJoystick;
 

@@ -15,7 +15,7 @@
 #include "SoundIds.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/ClassState.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tweens.h"
 

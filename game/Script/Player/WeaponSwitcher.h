@@ -5,7 +5,6 @@
 
 #include "Script/GameManager.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/UiEvent.h"
 

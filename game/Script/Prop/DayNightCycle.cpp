@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/core/ClassState.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"

@@ -2,7 +2,6 @@
 
 #include "Script/GameManager.h"
 #include "SoundIds.h"
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/collision/Collider2D.h"
 #include "engine/core/Random.h"
 #include "engine/scene/World.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 

@@ -3,9 +3,8 @@
 #include <vector>
 
 #include "Script/Prop/Plant.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Routine.h"
+#include "engine/scene/Routine.h"
 
 // A puff-shroom: a turret plant that answers every hit, and in continuous attack every interval,
 // with a volley of five penetrating puffs a second later.

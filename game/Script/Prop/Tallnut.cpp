@@ -2,7 +2,6 @@
 
 #include "Script/Bullet/Bullet.h"
 #include "Script/Spawn.h"
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/scene/World.h"
 
 namespace {

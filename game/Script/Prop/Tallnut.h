@@ -1,10 +1,9 @@
 #pragma once
 
 #include "Script/Prop/Plant.h"
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/ReferenceTraits.h"
-#include "engine/time/Routine.h"
+#include "engine/scene/Routine.h"
 #include "engine/ui/Slider.h"
 
 // A tall-nut: a wall of health that enemies must chew through, with a bar above it. A star

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/time/Routine.h"
+#include "engine/scene/Routine.h"
 
 class Brain;
 

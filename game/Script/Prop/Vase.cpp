@@ -5,7 +5,6 @@
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
 #include "SoundIds.h"
-#include "engine/assets/AssetFieldTraits.h"
 #include "engine/collision/Collider2D.h"
 #include "engine/core/Random.h"
 #include "engine/render/ParticleSystem.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"

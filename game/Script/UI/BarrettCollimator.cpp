@@ -5,7 +5,6 @@
 #include "engine/core/ClassState.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/time/Time.h"
 
 engine::Vec3 BarrettCollimator::tp{};

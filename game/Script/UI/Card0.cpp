@@ -4,7 +4,6 @@
 #include "Script/Player/Move.h"
 #include "Script/UI/CardPattern.h"
 #include "engine/core/ClassState.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 

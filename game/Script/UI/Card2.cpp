@@ -3,8 +3,6 @@
 #include "Script/GameManager.h"
 #include "Script/Player/Move.h"
 #include "Script/UI/CardPattern.h"
-#include "engine/assets/AssetFieldTraits.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"

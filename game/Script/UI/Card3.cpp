@@ -5,7 +5,6 @@
 #include "Script/GameManager.h"
 #include "Script/Player/Fire.h"
 #include "Script/UI/CardPattern.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 

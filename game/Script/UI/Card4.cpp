@@ -3,7 +3,6 @@
 #include "Script/FrostStorm.h"
 #include "Script/GameManager.h"
 #include "Script/UI/CardPattern.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "engine/assets/Template.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace engine {
 class Text;

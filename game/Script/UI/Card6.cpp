@@ -10,7 +10,6 @@
 #include "Script/UI/CardPattern.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace engine {
 class Text;

@@ -8,7 +8,6 @@
 #include "SoundIds.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"

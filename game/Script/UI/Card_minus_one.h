@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
-#include "engine/time/Routine.h"
+#include "engine/scene/Routine.h"
 #include "engine/ui/Text.h"
 
 namespace engine {

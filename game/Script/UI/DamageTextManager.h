@@ -6,8 +6,8 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/time/Routine.h"
 
 // Short-lived floating numbers and messages: damage, healing, bonuses and kill reports.
 class DamageTextManager : public engine::Component {

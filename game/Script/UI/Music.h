@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/Slider.h"
 
 // The music volume. Completed with the HUD; the game manager finds it in the scene at creation,

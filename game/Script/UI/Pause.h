@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Text.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Image.h"
 

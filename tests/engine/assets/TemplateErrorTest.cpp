@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "TemplateProbes.h"
 

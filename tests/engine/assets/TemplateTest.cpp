@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Template.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "TemplateProbes.h"
 

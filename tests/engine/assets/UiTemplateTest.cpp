@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Template.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

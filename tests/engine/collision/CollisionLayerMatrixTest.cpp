@@ -4,8 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "engine/assets/LayerMatrixFile.h"
 #include "engine/collision/LayerMatrix.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -36,7 +37,7 @@ TEST(CollisionLayerMatrix, IgnoreIsSymmetricAndReversible) {
 TEST(CollisionLayerMatrix, LoadsNamesAndIgnoredPairs) {
     LayerMatrix m;
     m.Ignore(1, 2);  // replaced by what the file says
-    m.Load(json::parse(R"({
+    m = ReadLayerMatrix(json::parse(R"({
         "layers": {"Bullet": 8, "Enemy": 9, "Ally": 10},
         "ignore": [["Bullet", "Bullet"], ["Enemy", "Enemy"], ["Bullet", "Ally"], [10, 10]]
     })"));
@@ -67,7 +68,7 @@ TEST_P(CollisionLayerMatrixBadInput, IsRejectedWithTheReasonAndLeavesTheMatrixAl
     LayerMatrix m;
     m.Ignore(3, 4);
     try {
-        m.Load(json::parse(GetParam().text));
+        m = ReadLayerMatrix(json::parse(GetParam().text));
         FAIL() << "expected a LoadError";
     } catch (const LoadError& e) {
         EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/FieldReader.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/collision/Physics2D.h"
 #include "engine/scene/World.h"
@@ -270,13 +271,13 @@ TEST_F(CollisionTest, DesignerFieldsAreKnownByNameAndCheckTheirValues) {
     BoxCollider2D& box = ColliderOf(Box("a", {0, 0}));
     EXPECT_EQ(box.size, (Vec2{1, 1}));
     NoContext ctx;
-    type->FindField("size")->apply(box, nlohmann::json::parse("[2, 3]"), ctx);
-    type->FindField("offset")->apply(box, nlohmann::json::parse("[1, -1]"), ctx);
-    type->FindField("isTrigger")->apply(box, nlohmann::json::parse("false"), ctx);
+    ReadField(*type->FindField("size"), box, nlohmann::json::parse("[2, 3]"), ctx);
+    ReadField(*type->FindField("offset"), box, nlohmann::json::parse("[1, -1]"), ctx);
+    ReadField(*type->FindField("isTrigger"), box, nlohmann::json::parse("false"), ctx);
     EXPECT_EQ(box.size, (Vec2{2, 3}));
     EXPECT_EQ(box.offset, (Vec2{1, -1}));
     EXPECT_FALSE(box.isTrigger);
-    EXPECT_THROW(type->FindField("size")->apply(box, nlohmann::json::parse("\"big\""), ctx), LoadError);
+    EXPECT_THROW(ReadField(*type->FindField("size"), box, nlohmann::json::parse("\"big\""), ctx), LoadError);
     EXPECT_EQ(box.bounds(), (Rect{0, -2.5f, 2, 3})) << "offset and size where the object is now";
 }
 

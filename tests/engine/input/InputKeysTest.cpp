@@ -148,4 +148,15 @@ TEST(InputKeys, WorldStepBeginsTheFrameAndFacadeReadsCurrentWorld) {
     EXPECT_EQ(world.input().frame(), 2u);
 }
 
+TEST(InputKeys, AnInputMadeAfterFramesRanCountsThemAsIfItHadBeenThere) {
+    World world;
+    for (int i = 0; i < 3; ++i) world.Step(0.25f);
+    Input& in = world.input();
+    EXPECT_EQ(in.frame(), 3u);
+    EXPECT_DOUBLE_EQ(in.time(), 0.75);
+    world.Step(0.25f);
+    EXPECT_EQ(in.frame(), 4u);
+    EXPECT_DOUBLE_EQ(in.time(), 1.0);
+}
+
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/SortingLayers.h"
-#include "engine/scene/LoadContext.h"
+#include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 
 using namespace engine;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,6 +210,57 @@ TEST_F(LifecycleTest, ObjectsStartBeforeTheirFirstContact) {
     EXPECT_EQ(g_log[0], "start b");
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "contact a"), g_log.end());
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "contact b"), g_log.end());
+}
+
+// A system that writes its phases, and its end, into the log.
+template <int N>
+struct PhaseProbe : WorldSystem {
+    ~PhaseProbe() override { g_log.push_back(Name() + " gone"); }
+    void OnFrameStart(World&) override { g_log.push_back(Name() + " frame start"); }
+    void OnCollisionPass(World&) override { g_log.push_back(Name() + " collision pass"); }
+    void OnAfterRoutines(World&) override { g_log.push_back(Name() + " after routines"); }
+    void OnDraw(World&) override { g_log.push_back(Name() + " draw"); }
+    std::string Name() const { return "system " + std::to_string(N); }
+};
+
+TEST_F(LifecycleTest, SystemsAreMadeOnFirstUseAndRunAtTheirPhasesOfTheFrame) {
+    EXPECT_EQ(world.FindSystem<PhaseProbe<1>>(), nullptr);
+    PhaseProbe<2>& second = world.System<PhaseProbe<2>>();
+    world.System<PhaseProbe<1>>();
+    EXPECT_EQ(&world.System<PhaseProbe<2>>(), &second) << "one system of a type per world";
+    EXPECT_EQ(world.FindSystem<PhaseProbe<2>>(), &second);
+    world.CreateObject("a").AddComponent<Probe>();
+    g_log.clear();
+    world.Step(0.1f);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"system 2 frame start", "system 1 frame start", "start 0",
+                                               "system 2 collision pass", "system 1 collision pass", "update",
+                                               "system 2 after routines", "system 1 after routines",
+                                               "system 2 draw", "system 1 draw"}));
+}
+
+TEST_F(LifecycleTest, ASystemPutInThePlaceOfAnotherTakesItsTurn) {
+    world.System<PhaseProbe<1>>();
+    world.System<PhaseProbe<2>>();
+    PhaseProbe<1>& fresh = world.SetSystem(std::make_unique<PhaseProbe<1>>());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"system 1 gone"}));
+    EXPECT_EQ(&world.System<PhaseProbe<1>>(), &fresh);
+    g_log.clear();
+    world.Step(0.1f);
+    ASSERT_GE(g_log.size(), 2u);
+    EXPECT_EQ(g_log[0], "system 1 frame start");
+    EXPECT_EQ(g_log[1], "system 2 frame start");
+}
+
+TEST(WorldSystems, OutliveTheObjectsAndGoLastMadeFirst) {
+    g_log.clear();
+    {
+        World world;
+        world.System<PhaseProbe<1>>();
+        world.System<PhaseProbe<2>>();
+        world.CreateObject("a").AddComponent<Probe>();
+        g_log.clear();
+    }
+    EXPECT_EQ(g_log, (std::vector<std::string>{"disable", "destroy", "system 2 gone", "system 1 gone"}));
 }
 
 }  // namespace

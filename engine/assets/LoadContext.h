@@ -1,20 +1,14 @@
 #pragma once
 
 #include <functional>
-#include <stdexcept>
-#include <string>
 #include <string_view>
+
+#include "engine/scene/LoadError.h"
 
 namespace engine {
 
 class AssetDatabase;
 class SceneObject;
-
-// A template or scene file that cannot be built; the message names the file, the place and the reason.
-class LoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // What a field needs while a template or scene is being built.
 class LoadContext {

@@ -1,4 +1,4 @@
-#include "engine/time/RoutineScheduler.h"
+#include "engine/scene/RoutineScheduler.h"
 
 #include <algorithm>
 

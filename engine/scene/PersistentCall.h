@@ -9,8 +9,8 @@ namespace engine {
 
 class SceneObject;
 
-// A designer-set listener of a widget event: a named operation (TypeBuilder::Method) of a
-// component on another object of the same scene or template. In a file:
+// A designer-set call of a named operation (TypeBuilder::Method) of a component on another
+// object of the same scene or template, as widget events carry them. In a file:
 //   {"target": {"path": "Canvas/PauseMenu"}, "component": "Pause", "method": "OnPause"}
 // Without "component" the first component of the target that has the method is called.
 struct PersistentCall {
@@ -29,7 +29,10 @@ void CheckPersistentCall(const PersistentCall& call, const std::string& path);
 
 template <>
 struct FieldTraits<PersistentCall> {
-    static void Apply(PersistentCall& f, const nlohmann::json& v, LoadContext& ctx);
+    static const FieldType& Type() {
+        static const FieldType type(FieldKind::Call);
+        return type;
+    }
 };
 
 }  // namespace engine

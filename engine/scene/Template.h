@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Math.h"
+#include "engine/scene/FieldTraits.h"
 
 namespace engine {
 
@@ -21,5 +21,8 @@ public:
 protected:
     std::string key_;
 };
+
+// Designer fields of type const Template* take its key.
+ENGINE_ASSET_FIELD(Template)
 
 }  // namespace engine

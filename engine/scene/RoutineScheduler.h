@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Clock.h"
 #include "engine/scene/ObjectId.h"
-#include "engine/time/Routine.h"
-#include "engine/time/Time.h"
+#include "engine/scene/Routine.h"
 
 namespace engine {
 

@@ -1,7 +1,8 @@
-#include "engine/ui/PersistentCall.h"
+#include "engine/scene/PersistentCall.h"
 
-#include "engine/scene/ReferenceTraits.h"
+#include "engine/scene/LoadError.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/TypeRegistry.h"
 
 namespace engine {
 
@@ -34,25 +35,6 @@ void detail::CheckPersistentCall(const PersistentCall& call, const std::string& 
     std::string on = call.component.empty() ? "any component" : call.component;
     throw LoadError("event listener: no method \"" + call.method + "\" on " + on +
                     " of the object at path \"" + path + "\"");
-}
-
-void FieldTraits<PersistentCall>::Apply(PersistentCall& f, const nlohmann::json& v, LoadContext& ctx) {
-    if (!v.is_object() || !v.contains("target") || !v.contains("method") || !v["method"].is_string())
-        detail::BadField("an event listener {\"target\": {\"path\": ...}, \"method\": \"Name\"}", v);
-    f = PersistentCall{};
-    f.method = v["method"].get<std::string>();
-    if (f.method.empty()) detail::BadField("a non-empty listener method name", v["method"]);
-    if (v.contains("component")) {
-        if (!v["component"].is_string()) detail::BadField("a component type name", v["component"]);
-        f.component = v["component"].get<std::string>();
-    }
-    std::string path;
-    if (!detail::ReadReferencePath(v["target"], path))
-        detail::BadField("a listener target object", v["target"]);
-    ctx.Defer([&f, &ctx, path = std::move(path)] {
-        f.target = Handle<SceneObject>(&detail::ResolveReference(ctx, path));
-        detail::CheckPersistentCall(f, path);
-    });
 }
 
 }  // namespace engine
