@@ -27,7 +27,7 @@
 #include <box2d/box2d.h>
 
 #include "engine/collision/BoxCollider2D.h"
-#include "engine/collision/Physics2D.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/collision/UniformGrid.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -204,7 +204,7 @@ FrameStats RunEngine(int warmup, int frames, int passRepeats) {
     scene.projectile = &projectile;
     scene.enemy = &enemy;
     scene.ally = &ally;
-    Physics2D& physics = world.physics();
+    CollisionSystem& physics = world.physics();
     physics.SetGrid(kGridBounds, g_cellSize);
     physics.IgnoreLayerCollision(kProjectileLayer, kProjectileLayer);
     physics.IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);

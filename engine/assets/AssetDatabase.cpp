@@ -13,8 +13,8 @@
 #include "engine/assets/ObjectTreeCompiler.h"
 #include "engine/assets/SpriteSheet.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/render/SortingLayers.h"
-#include "engine/collision/Physics2D.h"
 #include "engine/scene/World.h"
 
 // Set by the build for the engine library; other builds fall back to the executable's folder.

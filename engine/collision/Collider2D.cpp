@@ -1,6 +1,6 @@
 #include "engine/collision/Collider2D.h"
 
-#include "engine/collision/Physics2D.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 

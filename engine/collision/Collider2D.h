@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class Physics2D;
+class CollisionSystem;
 
 // A trigger shape on a scene object. It takes part in its world's collision pass and queries
 // while it is enabled on an active object: it registers on OnEnabled and leaves on OnDisabled or
@@ -33,8 +33,8 @@ public:
     bool registered() const { return physics_ != nullptr; }
 
 private:
-    friend class Physics2D;
-    Physics2D* physics_ = nullptr;
+    friend class CollisionSystem;
+    CollisionSystem* physics_ = nullptr;
     uint32_t proxyId_ = 0;
 };
 

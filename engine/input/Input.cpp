@@ -275,16 +275,16 @@ const ButtonState& Input::Key(KeyCode key) const {
     return i > 0 && i < kKeyCodeCount ? keys_[static_cast<size_t>(i)] : kNoButton;
 }
 
-const Touch& Input::GetTouch(int index) const {
+const Touch& Input::TouchAt(int index) const {
     if (index < 0 || index >= touchCount())
-        throw std::out_of_range("GetTouch(" + std::to_string(index) + "): there are " +
+        throw std::out_of_range("TouchAt(" + std::to_string(index) + "): there are " +
                                 std::to_string(touchCount()) + " touches this frame");
     return touches_[static_cast<size_t>(index)];
 }
 
 float Input::KeyTarget(KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2) const {
-    float pos = GetKey(pos1) || GetKey(pos2) ? 1.f : 0.f;
-    float neg = GetKey(neg1) || GetKey(neg2) ? 1.f : 0.f;
+    float pos = KeyHeld(pos1) || KeyHeld(pos2) ? 1.f : 0.f;
+    float neg = KeyHeld(neg1) || KeyHeld(neg2) ? 1.f : 0.f;
     return pos - neg;
 }
 
@@ -307,7 +307,7 @@ bool Input::IsAxisName(std::string_view name) {
     return FindAxis(name).has_value();
 }
 
-float Input::GetAxisRaw(std::string_view name) const {
+float Input::AxisRawValue(std::string_view name) const {
     auto axis = FindAxis(name);
     if (!axis) return 0.f;
     switch (*axis) {
@@ -339,12 +339,12 @@ float Input::GetAxisRaw(std::string_view name) const {
     return 0.f;
 }
 
-float Input::GetAxis(std::string_view name) const {
+float Input::AxisValue(std::string_view name) const {
     auto axis = FindAxis(name);
     if (!axis) return 0.f;
     if (*axis == Axis::Horizontal) return Larger(smoothedHorizontal_, PadValue(GamepadAxis::LeftX));
     if (*axis == Axis::Vertical) return Larger(smoothedVertical_, PadValue(GamepadAxis::LeftY));
-    return GetAxisRaw(name);  // analog and mouse axes are not smoothed
+    return AxisRawValue(name);  // analog and mouse axes are not smoothed
 }
 
 // ---- gamepads and devices -----------------------------------------------------------------------------

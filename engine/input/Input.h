@@ -25,14 +25,14 @@ class ScriptedInput;
 //
 // Feeding: the backend (or a script, or a test) queues events at any time, from the thread that
 // runs the frame loop; they are applied in order at BeginFrame, which World::Step calls first
-// thing each frame. So GetKeyDown and friends answer "did this happen since the last frame
+// thing each frame. So KeyPressed and friends answer "did this happen since the last frame
 // began", and a press and release queued within one frame still read as pressed-this-frame and
 // released-this-frame.
 //
 // Coordinates: mouse and touch positions are screen pixels with the origin at the bottom left
 // and y growing upwards (the SDL backend flips SDL's top-left y: y = screenHeight - sdlY).
 //
-// Named axes (GetAxis smooths key input, GetAxisRaw does not):
+// Named axes (AxisValue smooths key input, AxisRawValue does not):
 //   "Horizontal"            A/D, Left/Right arrows, left stick X
 //   "Vertical"              S/W, Down/Up arrows, left stick Y (up positive)
 //   "Left Trigger", "Right Trigger"                     0..1
@@ -85,13 +85,13 @@ public:
     bool QueueGamepadButton(int pad, int button, bool down);        // false unless 0..19
 
     // ---- keys and mouse -------------------------------------------------------------------------
-    bool GetKey(KeyCode key) const { return Key(key).held; }
-    bool GetKeyDown(KeyCode key) const { return Key(key).pressed; }
-    bool GetKeyUp(KeyCode key) const { return Key(key).released; }
+    bool KeyHeld(KeyCode key) const { return Key(key).held; }
+    bool KeyPressed(KeyCode key) const { return Key(key).pressed; }
+    bool KeyReleased(KeyCode key) const { return Key(key).released; }
     // 0 left, 1 right, 2 middle; other numbers read as not pressed.
-    bool GetMouseButton(int button) const { return GetKey(MouseKey(button)); }
-    bool GetMouseButtonDown(int button) const { return GetKeyDown(MouseKey(button)); }
-    bool GetMouseButtonUp(int button) const { return GetKeyUp(MouseKey(button)); }
+    bool MouseHeld(int button) const { return KeyHeld(MouseKey(button)); }
+    bool MousePressed(int button) const { return KeyPressed(MouseKey(button)); }
+    bool MouseReleased(int button) const { return KeyReleased(MouseKey(button)); }
     Vec3 mousePosition() const { return {mouse_.x, mouse_.y, 0.f}; }
     Vec2 mouseDelta() const { return mouseDelta_; }
     Vec2 mouseScrollDelta() const { return scroll_; }
@@ -99,19 +99,19 @@ public:
     bool anyKey() const { return anyKey_; }
     bool anyKeyDown() const { return anyKeyDown_; }
     // Text typed this frame (UTF-8); Backspace adds '\b', Return and KeypadEnter add '\n'.
-    const std::string& inputString() const { return text_; }
+    const std::string& typedText() const { return text_; }
 
     // ---- touches ------------------------------------------------------------------------------
     // Touches in the order they began. One that ended or was canceled is reported for the frame
     // it ended in and gone the frame after; one that did not move reads Stationary.
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // Throws std::out_of_range naming the index and the count.
-    const Touch& GetTouch(int index) const;
+    const Touch& TouchAt(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
 
     // ---- axes ---------------------------------------------------------------------------------
-    float GetAxis(std::string_view name) const;
-    float GetAxisRaw(std::string_view name) const;
+    float AxisValue(std::string_view name) const;
+    float AxisRawValue(std::string_view name) const;
     static bool IsAxisName(std::string_view name);
 
     // ---- gamepads -----------------------------------------------------------------------------
@@ -214,24 +214,24 @@ private:
     double time_ = 0.0;
 };
 
-// Class-wide input as game code calls it: engine::input::GetKeyDown(KeyCode::Space),
-// engine::input::GetAxis("Horizontal"), ... Each reads World::Current().input().
+// Class-wide input as game code calls it: engine::input::KeyPressed(KeyCode::Space),
+// engine::input::AxisValue("Horizontal"), ... Each reads World::Current().input().
 namespace input {
-bool GetKey(KeyCode key);
-bool GetKeyDown(KeyCode key);
-bool GetKeyUp(KeyCode key);
-bool GetMouseButton(int button);
-bool GetMouseButtonDown(int button);
-bool GetMouseButtonUp(int button);
+bool KeyHeld(KeyCode key);
+bool KeyPressed(KeyCode key);
+bool KeyReleased(KeyCode key);
+bool MouseHeld(int button);
+bool MousePressed(int button);
+bool MouseReleased(int button);
 Vec3 mousePosition();
 Vec2 mouseScrollDelta();
 bool anyKey();
 bool anyKeyDown();
-const std::string& inputString();
+const std::string& typedText();
 int touchCount();
-Touch GetTouch(int index);
-float GetAxis(std::string_view name);
-float GetAxisRaw(std::string_view name);
+Touch TouchAt(int index);
+float AxisValue(std::string_view name);
+float AxisRawValue(std::string_view name);
 Gamepad* currentGamepad();
 const std::vector<InputDeviceInfo>& devices();
 int OnDeviceChange(DeviceListener listener);

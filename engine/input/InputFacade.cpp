@@ -9,23 +9,23 @@ Input& Current() {
 }
 }  // namespace
 
-bool GetKey(KeyCode key) {
-    return Current().GetKey(key);
+bool KeyHeld(KeyCode key) {
+    return Current().KeyHeld(key);
 }
-bool GetKeyDown(KeyCode key) {
-    return Current().GetKeyDown(key);
+bool KeyPressed(KeyCode key) {
+    return Current().KeyPressed(key);
 }
-bool GetKeyUp(KeyCode key) {
-    return Current().GetKeyUp(key);
+bool KeyReleased(KeyCode key) {
+    return Current().KeyReleased(key);
 }
-bool GetMouseButton(int button) {
-    return Current().GetMouseButton(button);
+bool MouseHeld(int button) {
+    return Current().MouseHeld(button);
 }
-bool GetMouseButtonDown(int button) {
-    return Current().GetMouseButtonDown(button);
+bool MousePressed(int button) {
+    return Current().MousePressed(button);
 }
-bool GetMouseButtonUp(int button) {
-    return Current().GetMouseButtonUp(button);
+bool MouseReleased(int button) {
+    return Current().MouseReleased(button);
 }
 Vec3 mousePosition() {
     return Current().mousePosition();
@@ -39,20 +39,20 @@ bool anyKey() {
 bool anyKeyDown() {
     return Current().anyKeyDown();
 }
-const std::string& inputString() {
-    return Current().inputString();
+const std::string& typedText() {
+    return Current().typedText();
 }
 int touchCount() {
     return Current().touchCount();
 }
-Touch GetTouch(int index) {
-    return Current().GetTouch(index);
+Touch TouchAt(int index) {
+    return Current().TouchAt(index);
 }
-float GetAxis(std::string_view name) {
-    return Current().GetAxis(name);
+float AxisValue(std::string_view name) {
+    return Current().AxisValue(name);
 }
-float GetAxisRaw(std::string_view name) {
-    return Current().GetAxisRaw(name);
+float AxisRawValue(std::string_view name) {
+    return Current().AxisRawValue(name);
 }
 Gamepad* currentGamepad() {
     return Current().currentGamepad();

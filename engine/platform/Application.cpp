@@ -17,8 +17,8 @@ PlatformKind Application::platform() {
 bool Application::isMobilePlatform() {
     return Current().isMobile();
 }
-const std::string& Application::persistentDataPath() {
-    return Current().persistentDataPath();
+const std::string& Application::dataFolderPath() {
+    return Current().dataFolderPath();
 }
 int Application::targetFrameRate() {
     return Current().targetFrameRate();

@@ -10,12 +10,12 @@
 namespace engine {
 
 // Class-wide access to the current world's Platform, as game code calls it:
-// Application::platform(), Application::persistentDataPath(), Application::Quit(), ...
+// Application::platform(), Application::dataFolderPath(), Application::Quit(), ...
 class Application {
 public:
     static PlatformKind platform();
     static bool isMobilePlatform();
-    static const std::string& persistentDataPath();
+    static const std::string& dataFolderPath();
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
     static void Quit();

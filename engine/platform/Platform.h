@@ -24,7 +24,7 @@ public:
     bool isMobile() const { return IsMobilePlatform(platform_); }
 
     // Empty until the backend (or a test) sets it; reading and writing files fail clearly while it is.
-    const std::string& persistentDataPath() const { return data_.path(); }
+    const std::string& dataFolderPath() const { return data_.path(); }
     void SetPersistentDataPath(std::string path) { data_.SetPath(std::move(path)); }
     DataFolder& dataFolder() { return data_; }
     bool FileExists(std::string_view name) const { return data_.FileExists(name); }

@@ -12,7 +12,7 @@ struct Clock {
     float unscaledDeltaTime = 0.f;
     double time = 0.0;
     double unscaledTime = 0.0;
-    double realtimeSinceStartup = 0.0;
+    double realTime = 0.0;
     uint64_t frameCount = 0;
 
     void Advance(float unscaledDt, double realNow) {
@@ -20,7 +20,7 @@ struct Clock {
         deltaTime = unscaledDt * timeScale;
         time += deltaTime;
         unscaledTime += unscaledDt;
-        realtimeSinceStartup = realNow;
+        realTime = realNow;
         ++frameCount;
     }
 };

@@ -406,7 +406,7 @@ void World::Step(float unscaledDt, double realNow) {
     World* saved = g_current;
     g_current = this;
     inFrame_ = true;
-    clock_.Advance(unscaledDt, realNow < 0 ? clock_.realtimeSinceStartup + unscaledDt : realNow);
+    clock_.Advance(unscaledDt, realNow < 0 ? clock_.realTime + unscaledDt : realNow);
     RunSystems(&WorldSystem::OnFrameStart);
     // Objects made last frame start before their first collision pass, so a contact always
     // sees an activated object; those made by contact callbacks start right after it.

@@ -22,7 +22,7 @@ namespace engine {
 class AssetDatabase;
 class AudioBackend;
 class Input;
-class Physics2D;
+class CollisionSystem;
 class Platform;
 class RenderBackend;
 class Template;
@@ -131,7 +131,7 @@ public:
     // The systems of the modules above the scene, declared here so that callers write
     // world.physics(). Each is defined by the module that owns it (engine/collision,
     // engine/tween, ...), which makes it on first use: the scene neither includes nor links them.
-    Physics2D& physics();
+    CollisionSystem& physics();
     TweenManager& tweens();
     Input& input();
     Platform& platform();

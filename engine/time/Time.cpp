@@ -19,8 +19,8 @@ double Time::timeAsDouble() {
 float Time::unscaledTime() {
     return static_cast<float>(World::Current().clock().unscaledTime);
 }
-float Time::realtimeSinceStartup() {
-    return static_cast<float>(World::Current().clock().realtimeSinceStartup);
+float Time::realTime() {
+    return static_cast<float>(World::Current().clock().realTime);
 }
 float Time::timeScale() {
     return World::Current().clock().timeScale;

@@ -10,7 +10,7 @@ public:
     static float time();
     static double timeAsDouble();
     static float unscaledTime();
-    static float realtimeSinceStartup();
+    static float realTime();
     static float timeScale();
     static void SetTimeScale(float scale);
     static int frameCount();

@@ -7,8 +7,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
-#include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiDispatch.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -63,10 +63,9 @@ void EventSystem::SetSelectedObject(SceneObject* selected) {
     if (selecting_ || selected == selected_.get()) return;
     selecting_ = true;
     BaseEventData data(this);
-    ExecuteEvents::Execute<IDeselectHandler>(selected_.get(),
-                                             [&](IDeselectHandler& h) { h.OnDeselect(data); });
+    UiDispatch::Execute<IDeselectHandler>(selected_.get(), [&](IDeselectHandler& h) { h.OnDeselect(data); });
     selected_ = Handle<SceneObject>(selected);
-    ExecuteEvents::Execute<ISelectHandler>(selected, [&](ISelectHandler& h) { h.OnSelect(data); });
+    UiDispatch::Execute<ISelectHandler>(selected, [&](ISelectHandler& h) { h.OnSelect(data); });
     selecting_ = false;
 }
 
@@ -114,24 +113,24 @@ bool EventSystem::SendUpdateSelected() {
     SceneObject* selected = selected_.get();
     if (!selected) return false;
     BaseEventData data(this);
-    ExecuteEvents::Execute<IUpdateSelectedHandler>(
-        selected, [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
+    UiDispatch::Execute<IUpdateSelectedHandler>(selected,
+                                                [&](IUpdateSelectedHandler& h) { h.OnUpdateSelected(data); });
     return data.used();
 }
 
 bool EventSystem::SendMove() {
     const Input& in = sceneObject().world().input();
     Vec2 move;
-    if (in.GetKey(KeyCode::RightArrow)) move.x += 1;
-    if (in.GetKey(KeyCode::LeftArrow)) move.x -= 1;
-    if (in.GetKey(KeyCode::UpArrow)) move.y += 1;
-    if (in.GetKey(KeyCode::DownArrow)) move.y -= 1;
+    if (in.KeyHeld(KeyCode::RightArrow)) move.x += 1;
+    if (in.KeyHeld(KeyCode::LeftArrow)) move.x -= 1;
+    if (in.KeyHeld(KeyCode::UpArrow)) move.y += 1;
+    if (in.KeyHeld(KeyCode::DownArrow)) move.y -= 1;
     if (move.x == 0 && move.y == 0) {
         consecutiveMoves_ = 0;
         return false;
     }
-    bool pressedNow = in.GetKeyDown(KeyCode::RightArrow) || in.GetKeyDown(KeyCode::LeftArrow) ||
-                      in.GetKeyDown(KeyCode::UpArrow) || in.GetKeyDown(KeyCode::DownArrow);
+    bool pressedNow = in.KeyPressed(KeyCode::RightArrow) || in.KeyPressed(KeyCode::LeftArrow) ||
+                      in.KeyPressed(KeyCode::UpArrow) || in.KeyPressed(KeyCode::DownArrow);
     double now = sceneObject().world().clock().unscaledTime;
     bool similar = Vec2::Dot(move, lastMove_) > 0;
     bool allow = pressedNow;
@@ -151,7 +150,7 @@ bool EventSystem::SendMove() {
     ++consecutiveMoves_;
     lastMoveTime_ = now;
     lastMove_ = move;
-    ExecuteEvents::Execute<IMoveHandler>(selected_.get(), [&](IMoveHandler& h) { h.OnMove(axis); });
+    UiDispatch::Execute<IMoveHandler>(selected_.get(), [&](IMoveHandler& h) { h.OnMove(axis); });
     return axis.used();
 }
 
@@ -160,11 +159,11 @@ void EventSystem::SendSubmitAndCancel() {
     if (!selected) return;
     const Input& in = sceneObject().world().input();
     BaseEventData data(this);
-    if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter) ||
-        in.GetKeyDown(KeyCode::Space) || in.GetKeyDown(KeyCode::JoystickButton0))
-        ExecuteEvents::Execute<ISubmitHandler>(selected, [&](ISubmitHandler& h) { h.OnSubmit(data); });
-    if (in.GetKeyDown(KeyCode::Escape) || in.GetKeyDown(KeyCode::JoystickButton1))
-        ExecuteEvents::Execute<ICancelHandler>(selected_.get(), [&](ICancelHandler& h) { h.OnCancel(data); });
+    if (in.KeyPressed(KeyCode::Return) || in.KeyPressed(KeyCode::KeypadEnter) ||
+        in.KeyPressed(KeyCode::Space) || in.KeyPressed(KeyCode::JoystickButton0))
+        UiDispatch::Execute<ISubmitHandler>(selected, [&](ISubmitHandler& h) { h.OnSubmit(data); });
+    if (in.KeyPressed(KeyCode::Escape) || in.KeyPressed(KeyCode::JoystickButton1))
+        UiDispatch::Execute<ICancelHandler>(selected_.get(), [&](ICancelHandler& h) { h.OnCancel(data); });
 }
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "engine/ui/BaseEventData.h"
-#include "engine/ui/PointerInputModule.h"
+#include "engine/ui/PointerInput.h"
 #include "engine/ui/RaycastResult.h"
 
 namespace engine {
@@ -42,7 +42,7 @@ public:
     std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
     // Whether the pointer (the mouse by default) was over an element at the last update.
-    bool IsPointerOverObject(int pointerId = PointerInputModule::kMouseLeftId) const;
+    bool IsPointerOverObject(int pointerId = PointerInput::kMouseLeftId) const;
     // The tracked state of a pointer, or null (a touch is forgotten the frame after it ends).
     const PointerEventData* pointerData(int pointerId) const { return pointers_.Find(pointerId); }
 
@@ -61,7 +61,7 @@ private:
     Handle<SceneObject> selected_;
     bool selecting_ = false;
     bool retained_ = false;
-    PointerInputModule pointers_;
+    PointerInput pointers_;
     Vec2 lastMove_;
     int consecutiveMoves_ = 0;
     double lastMoveTime_ = 0;

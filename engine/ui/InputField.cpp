@@ -208,12 +208,12 @@ void InputField::OnEndDrag(const PointerEventData&) {
 
 bool InputField::RepeatingKeyDown(KeyCode key) {
     const Input& in = sceneObject().world().input();
-    if (in.GetKeyDown(key)) {
+    if (in.KeyPressed(key)) {
         repeatKey_ = key;
         repeatAt_ = Now() + kRepeatDelay;
         return true;
     }
-    if (repeatKey_ == key && in.GetKey(key) && Now() >= repeatAt_) {
+    if (repeatKey_ == key && in.KeyHeld(key) && Now() >= repeatAt_) {
         repeatAt_ = std::max(repeatAt_ + kRepeatInterval, Now() - kRepeatInterval);
         return true;
     }
@@ -222,19 +222,19 @@ bool InputField::RepeatingKeyDown(KeyCode key) {
 
 bool InputField::ProcessKeys() {
     const Input& in = sceneObject().world().input();
-    if (repeatKey_ != KeyCode::None && !in.GetKey(repeatKey_)) repeatKey_ = KeyCode::None;
-    bool shift = in.GetKey(KeyCode::LeftShift) || in.GetKey(KeyCode::RightShift);
-    bool ctrl = in.GetKey(KeyCode::LeftControl) || in.GetKey(KeyCode::RightControl);
+    if (repeatKey_ != KeyCode::None && !in.KeyHeld(repeatKey_)) repeatKey_ = KeyCode::None;
+    bool shift = in.KeyHeld(KeyCode::LeftShift) || in.KeyHeld(KeyCode::RightShift);
+    bool ctrl = in.KeyHeld(KeyCode::LeftControl) || in.KeyHeld(KeyCode::RightControl);
     bool changed = false;
 
-    if (ctrl && in.GetKeyDown(KeyCode::A)) buffer_.SelectAll();
-    if (ctrl && in.GetKeyDown(KeyCode::C) && contentType != ContentType::Password && buffer_.hasSelection())
+    if (ctrl && in.KeyPressed(KeyCode::A)) buffer_.SelectAll();
+    if (ctrl && in.KeyPressed(KeyCode::C) && contentType != ContentType::Password && buffer_.hasSelection())
         UiClipboard::Set(buffer_.selectedText());
-    if (ctrl && in.GetKeyDown(KeyCode::X) && buffer_.hasSelection() && contentType != ContentType::Password) {
+    if (ctrl && in.KeyPressed(KeyCode::X) && buffer_.hasSelection() && contentType != ContentType::Password) {
         UiClipboard::Set(buffer_.selectedText());
         if (!readOnly) changed |= buffer_.DeleteSelection();
     }
-    if (ctrl && in.GetKeyDown(KeyCode::V) && !readOnly) {
+    if (ctrl && in.KeyPressed(KeyCode::V) && !readOnly) {
         std::string pasted = UiClipboard::Get();
         // One line: a pasted line break ends the paste.
         pasted = pasted.substr(0, pasted.find_first_of("\r\n"));
@@ -244,12 +244,12 @@ bool InputField::ProcessKeys() {
     if (RepeatingKeyDown(KeyCode::Delete) && !readOnly) changed |= buffer_.Delete();
     if (RepeatingKeyDown(KeyCode::LeftArrow)) buffer_.MoveLeft(shift);
     if (RepeatingKeyDown(KeyCode::RightArrow)) buffer_.MoveRight(shift);
-    if (in.GetKeyDown(KeyCode::Home) || in.GetKeyDown(KeyCode::UpArrow)) buffer_.MoveCaretTo(0, shift);
-    if (in.GetKeyDown(KeyCode::End) || in.GetKeyDown(KeyCode::DownArrow))
+    if (in.KeyPressed(KeyCode::Home) || in.KeyPressed(KeyCode::UpArrow)) buffer_.MoveCaretTo(0, shift);
+    if (in.KeyPressed(KeyCode::End) || in.KeyPressed(KeyCode::DownArrow))
         buffer_.MoveCaretTo(buffer_.length(), shift);
 
     // Committed text; the control characters Backspace and Return add are handled as keys.
-    const std::string& typed = in.inputString();
+    const std::string& typed = in.typedText();
     if (!typed.empty()) {
         composition_.clear();
         if (!readOnly && !ctrl && buffer_.Insert(typed, validation(), characterLimit) > 0) changed = true;
@@ -267,10 +267,10 @@ void InputField::OnUpdateSelected(const BaseEventData& eventData) {
     UpdateLabel();
 
     const Input& in = sceneObject().world().input();
-    if (in.GetKeyDown(KeyCode::Escape)) {
+    if (in.KeyPressed(KeyCode::Escape)) {
         wasCanceled_ = true;
         DeactivateInputField();
-    } else if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter)) {
+    } else if (in.KeyPressed(KeyCode::Return) || in.KeyPressed(KeyCode::KeypadEnter)) {
         DeactivateInputField();
     }
 }

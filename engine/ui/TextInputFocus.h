@@ -12,7 +12,7 @@ class InputField;
 // What the platform's text input needs from the toolkit. Text input is wanted only while a text
 // field has focus: the SDL backend starts SDL text input when wantsTextInput() turns true, stops
 // it when it turns false, places the IME candidate window at caretRect(), and passes composition
-// text (SDL_TEXTEDITING) to SetComposition. Committed text arrives through Input::inputString().
+// text (SDL_TEXTEDITING) to SetComposition. Committed text arrives through Input::typedText().
 class TextInputFocus {
 public:
     static bool wantsTextInput();

@@ -72,7 +72,7 @@ void ReStart::OnActivate() {
 }
 
 void ReStart::OnTick() {
-    if (engine::input::GetKeyDown(engine::KeyCode::JoystickButton0) && GamepadScript::IsControllerConnected &&
+    if (engine::input::KeyPressed(engine::KeyCode::JoystickButton0) && GamepadScript::IsControllerConnected &&
         GameManager::gameState == GameManager::GameStateType::Dead)
         Restart();
 }

@@ -206,7 +206,7 @@ void Spawn::DebugKeys() {
     using engine::KeyCode;
     namespace input = engine::input;
 
-    if (input::GetKeyDown(KeyCode::RightAlt)) {
+    if (input::KeyPressed(KeyCode::RightAlt)) {
         // Named draws: the order of the arguments below must not decide the order of the draws.
         int num = Random::RangeInt(1, 6);
         int row = Random::RangeInt(0, 6);
@@ -220,21 +220,21 @@ void Spawn::DebugKeys() {
         bool isZombie = Random::value() <= 0.25f;
         SpawnBrian(num, static_cast<float>(row), 0.f, hp, size, speed, static_cast<float>(spawnInterval),
                    damage, armorhp, true, isSuper, true, isZombie, false, false, ArmorType::None);
-    } else if (input::GetKeyDown(KeyCode::Delete)) {
+    } else if (input::KeyPressed(KeyCode::Delete)) {
         SpawnProp(Random::RangeInt(1, 5), PropType::Fertilizer);
         SpawnProp(Random::RangeInt(1, 5), PropType::Taco);
         SpawnProp(Random::RangeInt(1, 5), PropType::Vase);
-    } else if (input::GetKeyDown(KeyCode::Z) && engine::Time::timeScale() != 0.f) {
+    } else if (input::KeyPressed(KeyCode::Z) && engine::Time::timeScale() != 0.f) {
         SpawnProp(1, PropType::Vase);
         for (SceneObject* supply : sceneObject().world().FindAllWithTag("Supply"))
             if (Vase* vase = supply->GetComponent<Vase>()) vase->ChangeAppearance(true);
-    } else if (input::GetKeyDown(KeyCode::RightShift)) {
+    } else if (input::KeyPressed(KeyCode::RightShift)) {
         SpawnEnemy(5, false, false, false, ArmorType::None);
-    } else if (input::GetKeyDown(KeyCode::PageUp)) {
+    } else if (input::KeyPressed(KeyCode::PageUp)) {
         Player::CurExp = (Player::CurMaxExp / 100u) * 7u;
-    } else if (input::GetKeyDown(KeyCode::PageDown)) {
+    } else if (input::KeyPressed(KeyCode::PageDown)) {
         Player::CurExp = Player::CurMaxExp - 1u;
-    } else if (input::GetKeyDown(KeyCode::End)) {
+    } else if (input::KeyPressed(KeyCode::End)) {
         Player::CurExp = Player::CurExp == 0u ? 100u : Player::CurExp * 10000u;
     }
 }

@@ -40,9 +40,9 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace fs = std::filesystem;
 using engine::KeyCode;
@@ -660,10 +660,10 @@ class FirePointerTest : public FireTest, public ::testing::WithParamInterface<Ov
 
 TEST_P(FirePointerTest, MouseFiringIsSwallowedOnlyByBlockingInterface) {
     const OverlayCase& c = GetParam();
-    if (c.overlay != Overlay::NoEventSystem) engine::DefaultControls::CreateEventSystem(world);
-    engine::Canvas& canvas = engine::DefaultControls::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
+    if (c.overlay != Overlay::NoEventSystem) engine::WidgetFactory::CreateEventSystem(world);
+    engine::Canvas& canvas = engine::WidgetFactory::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
     auto image = [&](engine::Transform& parent, const char* name, const char* tag) {
-        engine::Image& i = engine::DefaultControls::CreateImage(parent, name, {0, 0}, {300, 300});
+        engine::Image& i = engine::WidgetFactory::CreateImage(parent, name, {0, 0}, {300, 300});
         i.sceneObject().SetTag(tag);
         return &i;
     };
@@ -712,9 +712,9 @@ INSTANTIATE_TEST_SUITE_P(Overlays, FirePointerTest,
                                            OverlayCase{Overlay::NoEventSystem, true}));
 
 TEST_F(FireTest, ATouchOnBlockingInterfaceDoesNotFire) {
-    engine::DefaultControls::CreateEventSystem(world);
-    engine::Canvas& canvas = engine::DefaultControls::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
-    engine::DefaultControls::CreateImage(canvas.transform(), "Panel", {0, 0}, {300, 300});
+    engine::WidgetFactory::CreateEventSystem(world);
+    engine::Canvas& canvas = engine::WidgetFactory::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
+    engine::WidgetFactory::CreateImage(canvas.transform(), "Panel", {0, 0}, {300, 300});
     Shooter({0, 0, 0});
     Frame();
     world.input().QueueTouch(5, engine::TouchPhase::Began, {960, 540});

@@ -23,11 +23,11 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetFactory.h"
 
 using engine::KeyCode;
 using engine::SceneObject;
@@ -61,8 +61,8 @@ protected:
     void MakeServices() {
         card = &world.CreateObject("Card0").AddComponent<Card0>();
         pause = &world.CreateObject("Pause").AddComponent<Pause>();
-        canvas = &engine::DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
-        volume = &engine::DefaultControls::CreateSlider(canvas->transform(), "Volume", {}, {200, 20});
+        canvas = &engine::WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+        volume = &engine::WidgetFactory::CreateSlider(canvas->transform(), "Volume", {}, {200, 20});
         music = &world.CreateObject("Music").AddComponent<Music>();
         music->VolumeSlider = volume;
 
@@ -463,9 +463,9 @@ TEST_F(MoveTest, SpeedKeyWhilePausedTradesHealthForSunAndResumes) {
     Player::CurHp = 300.f;
     Player::MaxHp = 400.f;
     GameManager::Sun = 7;
-    engine::Text& hp = engine::DefaultControls::CreateText(canvas->transform(), "Hp", "", {}, {200, 30});
-    engine::Text& max = engine::DefaultControls::CreateText(canvas->transform(), "Max", "", {}, {200, 30});
-    engine::Text& left = engine::DefaultControls::CreateText(canvas->transform(), "Left", "", {}, {200, 30});
+    engine::Text& hp = engine::WidgetFactory::CreateText(canvas->transform(), "Hp", "", {}, {200, 30});
+    engine::Text& max = engine::WidgetFactory::CreateText(canvas->transform(), "Max", "", {}, {200, 30});
+    engine::Text& left = engine::WidgetFactory::CreateText(canvas->transform(), "Left", "", {}, {200, 30});
     pause->HpText = &hp;
     pause->MaxHpText = &max;
     pause->HPTOSUNText = &left;
@@ -580,10 +580,10 @@ protected:
     void SetUp() override {
         MoveTest::SetUp();
         world.platform().SetPlatform(engine::PlatformKind::Android);
-        ui = &engine::DefaultControls::CreateCanvas(world, "Controls", {1280, 720}, 0.f);
+        ui = &engine::WidgetFactory::CreateCanvas(world, "Controls", {1280, 720}, 0.f);
         engine::Image& disc =
-            engine::DefaultControls::CreateImage(ui->transform(), "JoystickController", {}, {200, 200});
-        engine::Image& knob = engine::DefaultControls::CreateImage(disc.transform(), "Handle", {}, {60, 60});
+            engine::WidgetFactory::CreateImage(ui->transform(), "JoystickController", {}, {200, 200});
+        engine::Image& knob = engine::WidgetFactory::CreateImage(disc.transform(), "Handle", {}, {60, 60});
         stick = &disc.sceneObject().AddComponent<VirtualJoystick>();
         stick->joystickBackground = &disc;
         stick->joystickHandle = &knob;

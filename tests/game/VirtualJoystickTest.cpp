@@ -8,11 +8,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetFactory.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -45,8 +45,8 @@ protected:
     }
 
     World world;
-    engine::EventSystem& events = engine::DefaultControls::CreateEventSystem(world);
-    engine::Canvas& canvas = engine::DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+    engine::EventSystem& events = engine::WidgetFactory::CreateEventSystem(world);
+    engine::Canvas& canvas = engine::WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
 };
 
 // ---- joystick -----------------------------------------------------------------------------------
@@ -54,8 +54,8 @@ protected:
 class JoystickFixture : public UiFixture {
 protected:
     explicit JoystickFixture(Vec2 discSize = {200, 200}) {
-        disc = &engine::DefaultControls::CreateImage(canvas.transform(), "JoystickController", {}, discSize);
-        knob = &engine::DefaultControls::CreateImage(disc->transform(), "Handle", {}, {60, 60});
+        disc = &engine::WidgetFactory::CreateImage(canvas.transform(), "JoystickController", {}, discSize);
+        knob = &engine::WidgetFactory::CreateImage(disc->transform(), "Handle", {}, {60, 60});
         knob->transform().SetLocalScale(kHandleScale);
         knob->transform().SetLocalEulerAngles(kHandleRotation);
         stick = &disc->sceneObject().AddComponent<VirtualJoystick>();
@@ -187,8 +187,8 @@ TEST_F(FlatJoystickTest, ADiscWithoutAreaIgnoresTheFinger) {
 class DraggableTest : public UiFixture {
 protected:
     DraggableTest() {
-        parent = &engine::DefaultControls::CreateImage(canvas.transform(), "Parent", {}, {400, 300});
-        panel = &engine::DefaultControls::CreateImage(parent->transform(), "Panel", {}, {100, 50});
+        parent = &engine::WidgetFactory::CreateImage(canvas.transform(), "Parent", {}, {400, 300});
+        panel = &engine::WidgetFactory::CreateImage(parent->transform(), "Panel", {}, {100, 50});
         drag = &panel->sceneObject().AddComponent<Draggable>();
         Frame();
     }

@@ -22,9 +22,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetFactory.h"
 
 using engine::GamepadButton;
 using engine::SceneObject;
@@ -56,15 +56,15 @@ protected:
         for (auto& c : clips) gm.Sounds.push_back(&c);
         world.RunCreation(g);
 
-        engine::DefaultControls::CreateEventSystem(world);
-        engine::Canvas& canvas = engine::DefaultControls::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
+        engine::WidgetFactory::CreateEventSystem(world);
+        engine::Canvas& canvas = engine::WidgetFactory::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
         engine::RectTransform& bar =
-            engine::DefaultControls::CreateRect(canvas.transform(), "ProgressBar", {0, 0}, {1920, 1080});
-        engine::RectTransform& menu = engine::DefaultControls::CreateRect(
+            engine::WidgetFactory::CreateRect(canvas.transform(), "ProgressBar", {0, 0}, {1920, 1080});
+        engine::RectTransform& menu = engine::WidgetFactory::CreateRect(
             bar.transform(), "AlternativeProjectiles", {0, 0}, {1920, 1080});
         for (size_t i = 0; i < kButtonNames.size(); ++i)
-            buttons[i] = &engine::DefaultControls::CreateButton(menu.transform(), kButtonNames[i], "",
-                                                                kButtonOffsets[i], {150, 150});
+            buttons[i] = &engine::WidgetFactory::CreateButton(menu.transform(), kButtonNames[i], "",
+                                                              kButtonOffsets[i], {150, 150});
         hudMenu = &menu.sceneObject();
         hudMenu->SetActive(false);
 

@@ -19,7 +19,6 @@
 #include "Script/Player/Move.h"
 #include "Script/Player/Player.h"
 #include "SoundIds.h"
-#include "engine/scene/Template.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/collision/BoxCollider2D.h"
@@ -28,11 +27,12 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetFactory.h"
 
 namespace cardfixture {
 
@@ -79,7 +79,7 @@ public:
         camera = &cam.AddComponent<engine::Camera>();
         auto& gm = world.CreateObject("GameManager").AddComponent<GameManager>();
         for (auto& c : clips) gm.Sounds.push_back(&c);
-        canvas = &engine::DefaultControls::CreateCanvas(world, "Canvas", {960, 540}, 0.f);
+        canvas = &engine::WidgetFactory::CreateCanvas(world, "Canvas", {960, 540}, 0.f);
         Step();  // the manager's activation sets the starting sun
         Move::Speedboost = 1.f;
     }
@@ -89,14 +89,13 @@ public:
     // Standalone cards get the label through their PriceText; the base card finds it by name.
     template <class T>
     T& MakeCard(const std::string& name) {
-        engine::Image& face =
-            engine::DefaultControls::CreateImage(canvas->transform(), name, {0, 0}, {31, 42});
+        engine::Image& face = engine::WidgetFactory::CreateImage(canvas->transform(), name, {0, 0}, {31, 42});
         engine::Transform& t = face.transform();
-        engine::DefaultControls::CreateImage(t, "Dark", {0, 0}, {31, 42});
-        engine::Image& fill = engine::DefaultControls::CreateImage(t, "Progress", {0, 0}, {31, 42});
+        engine::WidgetFactory::CreateImage(t, "Dark", {0, 0}, {31, 42});
+        engine::Image& fill = engine::WidgetFactory::CreateImage(t, "Progress", {0, 0}, {31, 42});
         fill.type = engine::Image::ImageType::Filled;
         fill.fillMethod = engine::Image::FillMethod::Vertical;
-        engine::Text& label = engine::DefaultControls::CreateText(t, name + "Text", "", {0, -15}, {31, 11});
+        engine::Text& label = engine::WidgetFactory::CreateText(t, name + "Text", "", {0, -15}, {31, 11});
         T& card = face.sceneObject().AddComponent<T>();
         if constexpr (requires { card.PriceText; }) card.PriceText = &label;
         return card;

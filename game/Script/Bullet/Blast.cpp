@@ -3,7 +3,7 @@
 #include "Script/Bullet/Bullet.h"
 #include "Script/Enemy/Brain.h"
 #include "engine/collision/Collider2D.h"
-#include "engine/collision/Physics2D.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Shortcuts.h"

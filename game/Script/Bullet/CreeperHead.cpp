@@ -5,7 +5,7 @@
 #include "Script/GameManager.h"
 #include "SoundIds.h"
 #include "engine/collision/Collider2D.h"
-#include "engine/collision/Physics2D.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"

@@ -9,7 +9,7 @@
 #include "SoundIds.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/collision/Collider2D.h"
-#include "engine/collision/Physics2D.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
@@ -153,7 +153,7 @@ void Armor::OnContact(engine::Collider2D& other) {
     if (!o.CompareTag("Bullet") && !o.CompareTag("Penetrating-Bullet")) return;
     // A zero axis (armour not turned out of the plane) casts no ray and so hits nothing.
     engine::Vec2 origin = transform().position();
-    engine::RaycastHit2D hit = sceneObject().world().physics().Raycast(
+    engine::RayHit hit = sceneObject().world().physics().Raycast(
         origin, ForwardInPlane(transform().eulerAngles()), kContactRayLength);
     if (hit.collider == &other && currentHealth <= 0.f) DestroyArmor();
 }

@@ -38,12 +38,12 @@ namespace {
 struct Pointer {
     bool held = false;
     Vec3 position;
-    int id = engine::PointerInputModule::kMouseLeftId;
+    int id = engine::PointerInput::kMouseLeftId;
 };
 
 Pointer CurrentPointer() {
     Pointer p;
-    p.held = engine::input::GetMouseButton(0);
+    p.held = engine::input::MouseHeld(0);
     p.position = engine::input::mousePosition();
     if (p.held) return p;
     for (const engine::Touch& t : engine::World::Current().input().touches()) {
@@ -94,20 +94,20 @@ void Fire::OnTick() {
     UpdateMuzzles();
     UpdateAimPoint();
 
-    const float rightTrigger = engine::input::GetAxis("Right Trigger");
-    const float leftTrigger = engine::input::GetAxis("Left Trigger");
+    const float rightTrigger = engine::input::AxisValue("Right Trigger");
+    const float leftTrigger = engine::input::AxisValue("Left Trigger");
     const float now = engine::Time::time();
     const bool running = engine::Time::timeScale() != 0.f;
 
     if (VolleyTriggered() || rightTrigger > 0.f) {
         if (now >= nextFireTime && running && !FireVolley()) return;
     }
-    if ((engine::input::GetKey(engine::KeyCode::K) || leftTrigger > 0.f) && now >= nextFireTime && running)
+    if ((engine::input::KeyHeld(engine::KeyCode::K) || leftTrigger > 0.f) && now >= nextFireTime && running)
         TryFireStar();
 
-    if (engine::input::GetKeyDown(engine::KeyCode::Keypad0))
+    if (engine::input::KeyPressed(engine::KeyCode::Keypad0))
         KeypadPuffShrooms();
-    else if (engine::input::GetKeyDown(engine::KeyCode::F12) && GameManager::DebugMode)
+    else if (engine::input::KeyPressed(engine::KeyCode::F12) && GameManager::DebugMode)
         DebugHammerRing();
 }
 
@@ -141,7 +141,7 @@ void Fire::UpdateAimPoint() {
 
 bool Fire::VolleyTriggered() const {
     if (CurrentPointer().held && !IsPointerOverUI()) return true;
-    return engine::input::GetKey(engine::KeyCode::J);
+    return engine::input::KeyHeld(engine::KeyCode::J);
 }
 
 bool Fire::FireVolley() {

@@ -117,7 +117,7 @@ void Move::ClampToField() {
 
 void Move::SprintKey() {
     const bool pressed =
-        engine::input::GetKeyDown(KeyCode::LeftShift) || engine::input::GetKeyDown(KeyCode::JoystickButton3);
+        engine::input::KeyPressed(KeyCode::LeftShift) || engine::input::KeyPressed(KeyCode::JoystickButton3);
     if (GameManager::Sun >= 100 && !Accelerating && pressed && engine::Time::timeScale() != 0.f) {
         GameManager* manager = Manager();
         if (Card0* card = manager ? manager->card0Script.get() : nullptr) card->sprint();
@@ -131,8 +131,8 @@ void Move::VolumeWhilePaused() {
     engine::Slider* slider = music ? music->VolumeSlider.get() : nullptr;
     if (!slider) return;
 
-    const float right = engine::input::GetAxis("Right Trigger");
-    const float left = engine::input::GetAxis("Left Trigger");
+    const float right = engine::input::AxisValue("Right Trigger");
+    const float left = engine::input::AxisValue("Left Trigger");
     const float volume = slider->value();
     // Going down the steps get finer near silence; going up they grow towards full volume.
     if (left > 0.f && volume > 0.f) {
@@ -155,8 +155,8 @@ void Move::SprintTimer() {
 }
 
 void Move::SpeedKey() {
-    if (!engine::input::GetKeyDown(KeyCode::LeftControl) &&
-        !engine::input::GetKeyDown(KeyCode::JoystickButton2))
+    if (!engine::input::KeyPressed(KeyCode::LeftControl) &&
+        !engine::input::KeyPressed(KeyCode::JoystickButton2))
         return;
     GameManager* manager = Manager();
     Pause* pause = manager ? manager->pauseScript.get() : nullptr;
@@ -189,8 +189,8 @@ void Move::Walk() {
         newX = p.x + x * speedx * SpeedBonus * accelerationMultiplier * boost * dt;
         newY = p.y + y * speedy * SpeedBonus * accelerationMultiplier * boost * dt;
     } else {
-        x = engine::input::GetAxisRaw("Horizontal");
-        y = engine::input::GetAxisRaw("Vertical");
+        x = engine::input::AxisRawValue("Horizontal");
+        y = engine::input::AxisRawValue("Vertical");
         newX = p.x + x * speedx * accelerationMultiplier * boost * dt;
         newY = p.y + y * speedy * accelerationMultiplier * boost * dt;
     }

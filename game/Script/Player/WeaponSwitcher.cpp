@@ -121,20 +121,20 @@ void WeaponSwitcher::OnDestroyed() {
 
 void WeaponSwitcher::OnTick() {
     SceneObject* menu = AlternativeProjectiles.get();
-    if (engine::input::GetMouseButtonDown(0) && shouldCloseMenu && menu) {
+    if (engine::input::MousePressed(0) && shouldCloseMenu && menu) {
         menu->SetActive(false);
         shouldCloseMenu = false;
     }
-    if (engine::input::GetMouseButtonDown(1) && menu) ToggleAlternativeBullets();
+    if (engine::input::MousePressed(1) && menu) ToggleAlternativeBullets();
     if (!GamepadScript::IsControllerConnected || !menu) return;
 
-    const bool padButton = engine::input::GetKeyDown(engine::KeyCode::JoystickButton1);
+    const bool padButton = engine::input::KeyPressed(engine::KeyCode::JoystickButton1);
     if (!menu->activeSelf()) {
         if (padButton) menu->SetActive(true);
         return;
     }
-    const float v = engine::input::GetAxisRaw("DpadVertical");
-    const float h = engine::input::GetAxisRaw("DpadHorizontal");
+    const float v = engine::input::AxisRawValue("DpadVertical");
+    const float h = engine::input::AxisRawValue("DpadHorizontal");
     if (v > 0.f)
         Choose(Choice::Basic);
     else if (h > 0.f)

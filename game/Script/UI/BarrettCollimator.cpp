@@ -40,8 +40,8 @@ void BarrettCollimator::OnTick() {
 // held inside the camera's screen. The input reports the stick's up as positive, so pushing up
 // moves the crosshair up.
 engine::Vec3 BarrettCollimator::StickAim(engine::Vec3 from) const {
-    const float h = engine::input::GetAxisRaw("RightStickHorizontal");
-    const float v = engine::input::GetAxisRaw("RightStickVertical");
+    const float h = engine::input::AxisRawValue("RightStickHorizontal");
+    const float v = engine::input::AxisRawValue("RightStickVertical");
     const float step = moveSpeed * engine::Time::deltaTime() * Sensitivity;
     const engine::Vec3 candidate{from.x + h * step, from.y + v * step, from.z};
 

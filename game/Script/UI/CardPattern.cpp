@@ -15,7 +15,7 @@
 namespace cardpattern {
 
 bool KeyUsed(engine::KeyCode key) {
-    return engine::input::GetKeyDown(key) && !GameManager::DebugMode && engine::Time::timeScale() != 0.f;
+    return engine::input::KeyPressed(key) && !GameManager::DebugMode && engine::Time::timeScale() != 0.f;
 }
 
 bool GameOver() {

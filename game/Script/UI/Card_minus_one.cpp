@@ -38,7 +38,7 @@ void Card_minus_one::OnActivate() {
 }
 
 void Card_minus_one::OnTick() {
-    if (engine::input::GetKeyDown(engine::KeyCode::BackQuote) && !GameManager::DebugMode &&
+    if (engine::input::KeyPressed(engine::KeyCode::BackQuote) && !GameManager::DebugMode &&
         engine::Time::timeScale() != 0.f)
         InRain();
 

@@ -1,6 +1,6 @@
 #include "Script/UI/Draggable.h"
 
-#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/RectScreenMath.h"
 
 // Nothing for the designer: the rectangles and the range are worked out at creation.
 void Draggable::Describe(engine::TypeBuilder<Draggable>& /*t*/) {}
@@ -23,7 +23,7 @@ void Draggable::OnPointerDown(const engine::PointerEventData& eventData) {
     isDragging = true;
     engine::RectTransform* own = rectTransform.get();
     engine::Vec2 local;
-    if (!own || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+    if (!own || !engine::RectScreenMath::ScreenPointToLocalPointInRectangle(
                     parentRectTransform.get(), eventData.position, eventData.pressEventCamera, local))
         return;
     offset = own->anchoredPosition - local;
@@ -33,7 +33,7 @@ void Draggable::OnDrag(const engine::PointerEventData& eventData) {
     if (!isDragging) return;
     engine::RectTransform* own = rectTransform.get();
     engine::Vec2 local;
-    if (!own || !engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+    if (!own || !engine::RectScreenMath::ScreenPointToLocalPointInRectangle(
                     parentRectTransform.get(), eventData.position, eventData.pressEventCamera, local))
         return;
     own->anchoredPosition = ClampPosition(local + offset);

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectScreenMath.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 
 void VirtualJoystick::Describe(engine::TypeBuilder<VirtualJoystick>& t) {
     t.Field("joystickBackground", &VirtualJoystick::joystickBackground);
@@ -25,8 +25,8 @@ void VirtualJoystick::OnDrag(const engine::PointerEventData& eventData) {
     engine::RectTransform& area = background->rectTransform();
 
     engine::Vec2 local;
-    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(&area, eventData.position,
-                                                                          eventData.pressEventCamera, local))
+    if (!engine::RectScreenMath::ScreenPointToLocalPointInRectangle(&area, eventData.position,
+                                                                    eventData.pressEventCamera, local))
         return;
 
     // A disc without area has no range to measure the finger against.

@@ -13,13 +13,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -97,7 +97,7 @@ TEST_F(UiTemplateTest, MenuFromAFileIsLaidOutDrawnAndWired) {
     const Template* t = db.LoadTemplate("Menu");
     ASSERT_NE(t, nullptr);
     SceneObject* menu = world.Instantiate(*t);
-    DefaultControls::CreateEventSystem(world);
+    WidgetFactory::CreateEventSystem(world);
     Frame();
 
     auto* canvas = menu->GetComponent<Canvas>();

@@ -10,7 +10,7 @@
 
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/collision/ColliderGeometry.h"
-#include "engine/collision/Physics2D.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -166,7 +166,7 @@ class CollisionBroadPhase : public ::testing::TestWithParam<GridCase> {};
 // however the grid is laid: boxes larger than two cells, boxes outside it, a crowd far away.
 TEST_P(CollisionBroadPhase, MatchesEveryPairWalkForAScatteredCrowd) {
     World world;
-    Physics2D& physics = world.physics();
+    CollisionSystem& physics = world.physics();
     physics.SetGrid(GetParam().bounds, GetParam().cellSize);
     physics.IgnoreLayerCollision(1, 1);
     physics.IgnoreLayerCollision(0, 2);

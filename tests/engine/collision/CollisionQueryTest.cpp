@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/collision/BoxCollider2D.h"
-#include "engine/collision/Physics2D.h"
-#include "engine/collision/Physics2DQuery.h"
+#include "engine/collision/CollisionQuery.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -43,7 +43,7 @@ TEST_F(CollisionQueryTest, OverlapBoxPicksLowestZAndHonoursTheLayerMask) {
     Box("middle", {-0.3f, 0, 0}, {1, 1}, 3);
     Box("away", {4, 0, -10});
     world.Step(0.01f);
-    Physics2D& p = world.physics();
+    CollisionSystem& p = world.physics();
     EXPECT_EQ(NameOf(p.OverlapBox({0, 0}, {0.5f, 0.5f}, 0)), "front");
     EXPECT_EQ(NameOf(p.OverlapBox({0, 0}, {0.5f, 0.5f}, 0, 1 << 3)), "middle");
     EXPECT_EQ(NameOf(p.OverlapBox({0, 0}, {0.5f, 0.5f}, 0, 1 << 4)), "nothing");
@@ -132,7 +132,7 @@ TEST_P(CollisionRayTest, FirstHitAlongTheRay) {
     world.Step(0.01f);
     const RayCase& c = GetParam();
     world.physics().queriesStartInColliders = c.startInColliders;
-    RaycastHit2D hit = world.physics().Raycast(c.origin, c.direction, c.distance, c.mask);
+    RayHit hit = world.physics().Raycast(c.origin, c.direction, c.distance, c.mask);
     ASSERT_EQ(NameOf(hit.collider), c.hit);
     if (!hit) return;
     EXPECT_NEAR(hit.distance, c.hitDistance, 1e-4f);
@@ -179,15 +179,15 @@ TEST_F(CollisionQueryTest, FacadeUsesTheCurrentWorld) {
     Box("a", {0, 0}, {1, 1}, 8);
     world.physics().layers().SetName(8, "Bullet");
     world.Step(0.01f);
-    EXPECT_EQ(Physics2DQuery::NameToLayer("Bullet"), 8);
-    EXPECT_EQ(Physics2D::NameToLayer("Bullet"), 8);
-    EXPECT_EQ(Physics2DQuery::NameToLayer("Nope"), -1);
-    EXPECT_EQ(NameOf(Physics2DQuery::OverlapBox({0, 0}, {0.1f, 0.1f}, 0)), "a");
-    EXPECT_EQ(Physics2DQuery::OverlapBoxAll({0, 0}, {0.1f, 0.1f}, 0, 1 << 8).size(), 1u);
-    EXPECT_EQ(NameOf(Physics2DQuery::Raycast({-3, 0}, {1, 0}).collider), "a");
-    Physics2DQuery::IgnoreLayerCollision(8, 9);
+    EXPECT_EQ(CollisionQuery::NameToLayer("Bullet"), 8);
+    EXPECT_EQ(CollisionSystem::NameToLayer("Bullet"), 8);
+    EXPECT_EQ(CollisionQuery::NameToLayer("Nope"), -1);
+    EXPECT_EQ(NameOf(CollisionQuery::OverlapBox({0, 0}, {0.1f, 0.1f}, 0)), "a");
+    EXPECT_EQ(CollisionQuery::OverlapBoxAll({0, 0}, {0.1f, 0.1f}, 0, 1 << 8).size(), 1u);
+    EXPECT_EQ(NameOf(CollisionQuery::Raycast({-3, 0}, {1, 0}).collider), "a");
+    CollisionQuery::IgnoreLayerCollision(8, 9);
     EXPECT_TRUE(world.physics().GetIgnoreLayerCollision(9, 8));
-    EXPECT_TRUE(Physics2DQuery::GetIgnoreLayerCollision(8, 9));
+    EXPECT_TRUE(CollisionQuery::GetIgnoreLayerCollision(8, 9));
 }
 
 }  // namespace

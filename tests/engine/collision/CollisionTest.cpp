@@ -10,7 +10,7 @@
 
 #include "engine/assets/FieldReader.h"
 #include "engine/collision/BoxCollider2D.h"
-#include "engine/collision/Physics2D.h"
+#include "engine/collision/CollisionSystem.h"
 #include "engine/scene/World.h"
 
 using namespace engine;
@@ -171,7 +171,7 @@ TEST_P(CollisionLeaveTest, LeftColliderStopsReportingAndIsSkippedByQueries) {
     std::vector<Collider2D*> found = world.physics().OverlapBoxAll({3, 0}, {0.1f, 0.1f}, 0);
     for (Collider2D* c : found) EXPECT_NE(c->sceneObject().name(), "b");
     EXPECT_EQ(found.size(), 2u);
-    RaycastHit2D hit = world.physics().Raycast({3, 5}, {0, -1});
+    RayHit hit = world.physics().Raycast({3, 5}, {0, -1});
     ASSERT_TRUE(hit);
     EXPECT_NE(hit.collider->sceneObject().name(), "b");
     EXPECT_FLOAT_EQ(hit.distance, 4.5f);
@@ -211,7 +211,7 @@ TEST_F(CollisionTest, ColliderReenabledBeforeThePassStillReportsANewBegin) {
 }
 
 TEST_F(CollisionTest, LayerMatrixKeepsIgnoredPairsOutOfThePass) {
-    Physics2D& physics = world.physics();
+    CollisionSystem& physics = world.physics();
     physics.IgnoreLayerCollision(8, 9);
     physics.IgnoreLayerCollision(8, 8);
     Box("bullet1", {0, 0}, {1, 1}, 8);

@@ -41,7 +41,7 @@ TEST_P(AxisSmoothing, FollowsSensitivityGravityAndSnap) {
     for (size_t i = 0; i < c.steps.size(); ++i) {
         const SmoothStep& s = c.steps[i];
         Frame(in, held, s.keys, s.dt);
-        EXPECT_NEAR(in.GetAxis(c.axis), s.expected, 1e-5f) << "step " << i;
+        EXPECT_NEAR(in.AxisValue(c.axis), s.expected, 1e-5f) << "step " << i;
     }
 }
 
@@ -83,8 +83,8 @@ TEST_P(AxisRawKeys, AreMinusOneZeroOrOneAtOnce) {
     Input in;
     std::set<KeyCode> held;
     Frame(in, held, GetParam().keys, 0.01f);
-    EXPECT_EQ(in.GetAxisRaw("Horizontal"), GetParam().horizontal);
-    EXPECT_EQ(in.GetAxisRaw("Vertical"), GetParam().vertical);
+    EXPECT_EQ(in.AxisRawValue("Horizontal"), GetParam().horizontal);
+    EXPECT_EQ(in.AxisRawValue("Vertical"), GetParam().vertical);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AxisRawKeys,
@@ -112,8 +112,8 @@ TEST_P(AxisDeadZone, PadValuesBelowPoint19ReadZeroAndPassUnchangedAbove) {
     in.AddFakeGamepad();
     in.QueueGamepadAxis(0, c.padAxis, c.in);
     in.BeginFrame(0.016f);
-    EXPECT_FLOAT_EQ(in.GetAxisRaw(c.axis), c.out);
-    EXPECT_FLOAT_EQ(in.GetAxis(c.axis), c.out) << "pad axes are not smoothed";
+    EXPECT_FLOAT_EQ(in.AxisRawValue(c.axis), c.out);
+    EXPECT_FLOAT_EQ(in.AxisValue(c.axis), c.out) << "pad axes are not smoothed";
 }
 
 using A = GamepadAxis;
@@ -143,10 +143,10 @@ TEST(InputAxes, StickAndKeysGiveTheLargerMagnitude) {
     std::set<KeyCode> held;
     in.QueueGamepadAxis(0, GamepadAxis::LeftX, -0.5f);
     Frame(in, held, {KeyCode::D}, 0.1f);
-    EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), -0.5f) << "keys at 0.3 lose to the stick";
-    EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), 1.f) << "raw keys at 1 beat the stick";
+    EXPECT_FLOAT_EQ(in.AxisValue("Horizontal"), -0.5f) << "keys at 0.3 lose to the stick";
+    EXPECT_FLOAT_EQ(in.AxisRawValue("Horizontal"), 1.f) << "raw keys at 1 beat the stick";
     Frame(in, held, {KeyCode::D}, 0.2f);
-    EXPECT_FLOAT_EQ(in.GetAxis("Horizontal"), 0.9f);
+    EXPECT_FLOAT_EQ(in.AxisValue("Horizontal"), 0.9f);
 }
 
 TEST(InputAxes, SeveralPadsGiveTheLargerMagnitudeAndUnpluggedOnesStopCounting) {
@@ -156,10 +156,10 @@ TEST(InputAxes, SeveralPadsGiveTheLargerMagnitudeAndUnpluggedOnesStopCounting) {
     in.QueueGamepadAxis(0, GamepadAxis::LeftY, 0.4f);
     in.QueueGamepadAxis(1, GamepadAxis::LeftY, -0.8f);
     in.BeginFrame(0.016f);
-    EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), -0.8f);
+    EXPECT_FLOAT_EQ(in.AxisValue("Vertical"), -0.8f);
     in.RemoveDevice(second.deviceId());
     in.BeginFrame(0.016f);
-    EXPECT_FLOAT_EQ(in.GetAxis("Vertical"), 0.4f);
+    EXPECT_FLOAT_EQ(in.AxisValue("Vertical"), 0.4f);
 }
 
 struct DpadCase {
@@ -174,8 +174,8 @@ TEST_P(DpadAxes, ComeFromTheDpadButtons) {
     in.AddFakeGamepad();
     for (GamepadButton b : GetParam().buttons) in.QueueGamepadButton(0, ButtonIndex(b), true);
     in.BeginFrame(0.016f);
-    EXPECT_EQ(in.GetAxis("DpadHorizontal"), GetParam().horizontal);
-    EXPECT_EQ(in.GetAxisRaw("DpadVertical"), GetParam().vertical);
+    EXPECT_EQ(in.AxisValue("DpadHorizontal"), GetParam().horizontal);
+    EXPECT_EQ(in.AxisRawValue("DpadVertical"), GetParam().vertical);
 }
 
 using B = GamepadButton;
@@ -192,10 +192,10 @@ TEST(InputAxes, UnknownAxisNamesReadZeroWithoutThrowing) {
     std::set<KeyCode> held;
     in.QueueGamepadAxis(0, GamepadAxis::LeftX, 1.f);
     Frame(in, held, {KeyCode::D, KeyCode::W}, 1.f);
-    ASSERT_EQ(in.GetAxis("Horizontal"), 1.f);
+    ASSERT_EQ(in.AxisValue("Horizontal"), 1.f);
     for (const char* name : {"Jump", "horizontal", "Horizontal ", "", "Mouse Z"}) {
-        EXPECT_EQ(in.GetAxis(name), 0.f) << name;
-        EXPECT_EQ(in.GetAxisRaw(name), 0.f) << name;
+        EXPECT_EQ(in.AxisValue(name), 0.f) << name;
+        EXPECT_EQ(in.AxisRawValue(name), 0.f) << name;
         EXPECT_FALSE(Input::IsAxisName(name)) << name;
     }
     EXPECT_TRUE(Input::IsAxisName("Mouse ScrollWheel"));

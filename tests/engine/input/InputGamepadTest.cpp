@@ -26,22 +26,22 @@ TEST_P(PadButtonKeys, DriveJoystickButtonKeyCodes) {
     Gamepad& pad = in.AddFakeGamepad();
     ASSERT_TRUE(in.QueueGamepadButton(pad.index(), ButtonIndex(c.button), true));
     in.BeginFrame(0.016f);
-    EXPECT_TRUE(in.GetKeyDown(c.key));
-    EXPECT_TRUE(in.GetKey(c.key));
+    EXPECT_TRUE(in.KeyPressed(c.key));
+    EXPECT_TRUE(in.KeyHeld(c.key));
     EXPECT_TRUE(pad.buttonDown(c.button));
     EXPECT_TRUE(in.anyKeyDown());
     for (KeyCode other : AllKeyCodes()) {
         if (other != c.key) {
-            EXPECT_FALSE(in.GetKey(other)) << KeyName(other);
+            EXPECT_FALSE(in.KeyHeld(other)) << KeyName(other);
         }
     }
     in.BeginFrame(0.016f);
-    EXPECT_FALSE(in.GetKeyDown(c.key));
-    EXPECT_TRUE(in.GetKey(c.key));
+    EXPECT_FALSE(in.KeyPressed(c.key));
+    EXPECT_TRUE(in.KeyHeld(c.key));
     in.QueueGamepadButton(pad.index(), ButtonIndex(c.button), false);
     in.BeginFrame(0.016f);
-    EXPECT_TRUE(in.GetKeyUp(c.key));
-    EXPECT_FALSE(in.GetKey(c.key));
+    EXPECT_TRUE(in.KeyReleased(c.key));
+    EXPECT_FALSE(in.KeyHeld(c.key));
     EXPECT_TRUE(pad.buttonUp(c.button));
 }
 
@@ -64,20 +64,20 @@ TEST(InputGamepad, TapWithinAFrameAndTwoPadsOnOneButton) {
     in.QueueGamepadButton(0, 1, true);
     in.QueueGamepadButton(0, 1, false);
     in.BeginFrame(0.016f);
-    EXPECT_TRUE(in.GetKeyDown(KeyCode::JoystickButton1));
-    EXPECT_TRUE(in.GetKeyUp(KeyCode::JoystickButton1));
-    EXPECT_FALSE(in.GetKey(KeyCode::JoystickButton1));
+    EXPECT_TRUE(in.KeyPressed(KeyCode::JoystickButton1));
+    EXPECT_TRUE(in.KeyReleased(KeyCode::JoystickButton1));
+    EXPECT_FALSE(in.KeyHeld(KeyCode::JoystickButton1));
 
     in.QueueGamepadButton(0, 2, true);
     in.QueueGamepadButton(1, 2, true);
     in.BeginFrame(0.016f);
     in.QueueGamepadButton(0, 2, false);
     in.BeginFrame(0.016f);
-    EXPECT_TRUE(in.GetKey(KeyCode::JoystickButton2)) << "the other pad still holds it";
-    EXPECT_FALSE(in.GetKeyUp(KeyCode::JoystickButton2));
+    EXPECT_TRUE(in.KeyHeld(KeyCode::JoystickButton2)) << "the other pad still holds it";
+    EXPECT_FALSE(in.KeyReleased(KeyCode::JoystickButton2));
     in.QueueGamepadButton(1, 2, false);
     in.BeginFrame(0.016f);
-    EXPECT_TRUE(in.GetKeyUp(KeyCode::JoystickButton2));
+    EXPECT_TRUE(in.KeyReleased(KeyCode::JoystickButton2));
 }
 
 TEST(InputGamepad, EventsForAbsentPadsAndBadButtonsAreDropped) {
@@ -87,7 +87,7 @@ TEST(InputGamepad, EventsForAbsentPadsAndBadButtonsAreDropped) {
     EXPECT_FALSE(in.QueueGamepadButton(0, -1, true));
     EXPECT_FALSE(in.QueueGamepadAxis(0, GamepadAxis::LeftX, std::nanf("")));
     in.BeginFrame(0.016f);
-    EXPECT_FALSE(in.GetKey(KeyCode::JoystickButton3));
+    EXPECT_FALSE(in.KeyHeld(KeyCode::JoystickButton3));
     EXPECT_FALSE(in.anyKey());
     EXPECT_EQ(in.gamepad(0), nullptr);
 }
@@ -148,14 +148,14 @@ TEST(InputGamepad, UnpluggingDropsStateAndReplugTakesTheOldSlot) {
     in.QueueGamepadButton(1, 7, true);
     in.QueueGamepadAxis(1, GamepadAxis::LeftX, 0.9f);
     in.BeginFrame(0.016f);
-    ASSERT_TRUE(in.GetKey(KeyCode::JoystickButton7));
+    ASSERT_TRUE(in.KeyHeld(KeyCode::JoystickButton7));
     ASSERT_TRUE(in.RemoveDevice(id));
     EXPECT_FALSE(pad.connected());
     EXPECT_FALSE(pad.button(7));
     EXPECT_EQ(pad.axis(GamepadAxis::LeftX), 0.f);
     in.BeginFrame(0.016f);
-    EXPECT_FALSE(in.GetKey(KeyCode::JoystickButton7));
-    EXPECT_EQ(in.GetAxis("Horizontal"), 0.f);
+    EXPECT_FALSE(in.KeyHeld(KeyCode::JoystickButton7));
+    EXPECT_EQ(in.AxisValue("Horizontal"), 0.f);
 
     in.RemoveDevice(first.deviceId());
     EXPECT_EQ(in.AddDevice(info), id) << "a returning device keeps its id";

@@ -13,7 +13,7 @@ struct KeyEdges {
 };
 
 KeyEdges Edges(const Input& in, KeyCode k) {
-    return {in.GetKey(k), in.GetKeyDown(k), in.GetKeyUp(k)};
+    return {in.KeyHeld(k), in.KeyPressed(k), in.KeyReleased(k)};
 }
 
 void PrintTo(const KeyEdges& e, std::ostream* os) {
@@ -77,23 +77,23 @@ TEST(InputKeys, RejectsKeysThatCannotBeQueued) {
     EXPECT_FALSE(in.QueueMouseButton(-1, true));
     in.BeginFrame(0.016f);
     EXPECT_FALSE(in.anyKey());
-    EXPECT_FALSE(in.GetKey(static_cast<KeyCode>(kKeyCodeCount + 3)));
-    EXPECT_FALSE(in.GetMouseButton(7));
+    EXPECT_FALSE(in.KeyHeld(static_cast<KeyCode>(kKeyCodeCount + 3)));
+    EXPECT_FALSE(in.MouseHeld(7));
 }
 
 TEST(InputKeys, MouseButtonsAreMouseKeys) {
     Input in;
     EXPECT_TRUE(in.QueueMouseButton(1, true));
     in.BeginFrame(0.016f);
-    EXPECT_TRUE(in.GetMouseButtonDown(1));
-    EXPECT_TRUE(in.GetMouseButton(1));
-    EXPECT_TRUE(in.GetKey(KeyCode::Mouse1));
-    EXPECT_FALSE(in.GetMouseButton(0));
+    EXPECT_TRUE(in.MousePressed(1));
+    EXPECT_TRUE(in.MouseHeld(1));
+    EXPECT_TRUE(in.KeyHeld(KeyCode::Mouse1));
+    EXPECT_FALSE(in.MouseHeld(0));
     EXPECT_TRUE(in.anyKey()) << "a mouse button counts as a key";
     in.QueueKey(KeyCode::Mouse1, false);
     in.BeginFrame(0.016f);
-    EXPECT_TRUE(in.GetMouseButtonUp(1));
-    EXPECT_FALSE(in.GetMouseButton(1));
+    EXPECT_TRUE(in.MouseReleased(1));
+    EXPECT_FALSE(in.MouseHeld(1));
 }
 
 TEST(InputKeys, TextOfTheFrameWithBackspaceAndReturnInOrder) {
@@ -103,10 +103,10 @@ TEST(InputKeys, TextOfTheFrameWithBackspaceAndReturnInOrder) {
     in.QueueText("\xE4\xBD\xA0");  // a CJK character in UTF-8
     in.QueueKey(KeyCode::Return, true);
     in.BeginFrame(0.016f);
-    EXPECT_EQ(in.inputString(), "a\b\xE4\xBD\xA0\n");
+    EXPECT_EQ(in.typedText(), "a\b\xE4\xBD\xA0\n");
     in.QueueKey(KeyCode::Backspace, true);  // still held: no new character
     in.BeginFrame(0.016f);
-    EXPECT_EQ(in.inputString(), "");
+    EXPECT_EQ(in.typedText(), "");
 }
 
 TEST(InputKeys, MousePositionDeltaAndScroll) {
@@ -114,7 +114,7 @@ TEST(InputKeys, MousePositionDeltaAndScroll) {
     in.QueueMouseMove({100, 50});
     in.BeginFrame(0.016f);
     EXPECT_EQ(in.mousePosition(), Vec3(100, 50, 0));
-    EXPECT_EQ(in.GetAxis("Mouse X"), 0.f) << "the first position reported is not a movement";
+    EXPECT_EQ(in.AxisValue("Mouse X"), 0.f) << "the first position reported is not a movement";
     in.QueueMouseMove({110, 45});
     in.QueueMouseMove({130, 40});
     in.QueueScroll({0, 1});
@@ -122,10 +122,10 @@ TEST(InputKeys, MousePositionDeltaAndScroll) {
     in.BeginFrame(0.016f);
     EXPECT_EQ(in.mousePosition(), Vec3(130, 40, 0));
     EXPECT_EQ(in.mouseDelta(), Vec2(30, -10));
-    EXPECT_FLOAT_EQ(in.GetAxis("Mouse X"), 3.f);
-    EXPECT_FLOAT_EQ(in.GetAxisRaw("Mouse Y"), -1.f);
+    EXPECT_FLOAT_EQ(in.AxisValue("Mouse X"), 3.f);
+    EXPECT_FLOAT_EQ(in.AxisRawValue("Mouse Y"), -1.f);
     EXPECT_EQ(in.mouseScrollDelta(), Vec2(0, 3));
-    EXPECT_FLOAT_EQ(in.GetAxis("Mouse ScrollWheel"), 0.3f);
+    EXPECT_FLOAT_EQ(in.AxisValue("Mouse ScrollWheel"), 0.3f);
     in.BeginFrame(0.016f);
     EXPECT_EQ(in.mousePosition(), Vec3(130, 40, 0)) << "the position stays";
     EXPECT_EQ(in.mouseDelta(), Vec2(0, 0));
@@ -136,15 +136,15 @@ TEST(InputKeys, WorldStepBeginsTheFrameAndFacadeReadsCurrentWorld) {
     World world;
     world.input().QueueKey(KeyCode::D, true);
     world.Step(0.1f);
-    EXPECT_TRUE(input::GetKeyDown(KeyCode::D));
+    EXPECT_TRUE(input::KeyPressed(KeyCode::D));
     EXPECT_TRUE(input::anyKeyDown());
     // Smoothing runs on the world's unscaled step, even when the game is paused.
-    EXPECT_NEAR(input::GetAxis("Horizontal"), 0.3f, 1e-6f);
+    EXPECT_NEAR(input::AxisValue("Horizontal"), 0.3f, 1e-6f);
     world.clock().timeScale = 0.f;
     world.Step(0.1f);
-    EXPECT_FALSE(input::GetKeyDown(KeyCode::D));
-    EXPECT_TRUE(input::GetKey(KeyCode::D));
-    EXPECT_NEAR(input::GetAxis("Horizontal"), 0.6f, 1e-6f);
+    EXPECT_FALSE(input::KeyPressed(KeyCode::D));
+    EXPECT_TRUE(input::KeyHeld(KeyCode::D));
+    EXPECT_NEAR(input::AxisValue("Horizontal"), 0.6f, 1e-6f);
     EXPECT_EQ(world.input().frame(), 2u);
 }
 

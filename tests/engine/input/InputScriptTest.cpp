@@ -59,12 +59,12 @@ TEST(ScriptedInput, AcceptsCommentsBlankLinesWindowsEndingsAndText) {
     Input in;
     s.Feed(in, 1, 0.0);
     in.BeginFrame(0.f);
-    EXPECT_EQ(in.inputString(), "hello  world");
-    EXPECT_FALSE(in.GetKeyDown(KeyCode::Space));
+    EXPECT_EQ(in.typedText(), "hello  world");
+    EXPECT_FALSE(in.KeyPressed(KeyCode::Space));
     s.Feed(in, 2, 0.25);
     in.BeginFrame(0.f);
-    EXPECT_TRUE(in.GetKeyDown(KeyCode::Space));
-    EXPECT_TRUE(in.GetKeyUp(KeyCode::Space));
+    EXPECT_TRUE(in.KeyPressed(KeyCode::Space));
+    EXPECT_TRUE(in.KeyReleased(KeyCode::Space));
     EXPECT_TRUE(s.finished());
 }
 
@@ -75,8 +75,8 @@ TEST(ScriptedInput, TimedActionsFireOnTheFirstFrameReachingThem) {
     int downFrame = 0, upFrame = 0;
     for (int f = 1; f <= 70; ++f) {
         in.BeginFrame(dt);
-        if (in.GetKeyDown(KeyCode::J)) downFrame = f;
-        if (in.GetKeyUp(KeyCode::J)) upFrame = f;
+        if (in.KeyPressed(KeyCode::J)) downFrame = f;
+        if (in.KeyReleased(KeyCode::J)) upFrame = f;
     }
     EXPECT_EQ(downFrame, 30);  // 30 steps of 1/60 add up to 0.5 within float rounding
     EXPECT_EQ(upFrame, 60);
@@ -89,10 +89,10 @@ TEST(ScriptedInput, HoldKeepsTheKeyDownForThatManyFrames) {
     std::string trace;
     for (int f = 1; f <= 6; ++f) {
         in.BeginFrame(0.01f);
-        trace += in.GetKeyDown(KeyCode::Space) ? 'D'
-                 : in.GetKeyUp(KeyCode::Space) ? 'U'
-                 : in.GetKey(KeyCode::Space)   ? 'h'
-                                               : '.';
+        trace += in.KeyPressed(KeyCode::Space)    ? 'D'
+                 : in.KeyReleased(KeyCode::Space) ? 'U'
+                 : in.KeyHeld(KeyCode::Space)     ? 'h'
+                                                  : '.';
     }
     EXPECT_EQ(trace, ".DhhU.");
 }
@@ -108,13 +108,13 @@ TEST(ScriptedInput, MouseScrollTouchAndBuiltActions) {
     in.SetScript(std::make_unique<ScriptedInput>(std::move(s)));
     in.BeginFrame(0.01f);
     EXPECT_EQ(in.mousePosition(), Vec3(640, 360, 0));
-    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.MousePressed(0));
     in.BeginFrame(0.01f);
     EXPECT_EQ(in.mouseScrollDelta(), Vec2(0, -1));
     ASSERT_EQ(in.touchCount(), 1);
-    EXPECT_EQ(in.GetTouch(0).fingerId, 3);
+    EXPECT_EQ(in.TouchAt(0).fingerId, 3);
     in.BeginFrame(0.01f);
-    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_TRUE(in.MouseReleased(0));
 }
 
 TEST(ScriptedInput, PadActionsConnectHeadlessPads) {
@@ -123,8 +123,8 @@ TEST(ScriptedInput, PadActionsConnectHeadlessPads) {
         ScriptedInput::Parse("f1 axis 1 LeftX 0.5\nf1 pad 0 7 down\nf2 down JoystickButton3")));
     in.BeginFrame(0.01f);
     ASSERT_EQ(in.connectedGamepads().size(), 2u);
-    EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal"), 0.5f);
-    EXPECT_TRUE(in.GetKeyDown(KeyCode::JoystickButton7));
+    EXPECT_FLOAT_EQ(in.AxisRawValue("Horizontal"), 0.5f);
+    EXPECT_TRUE(in.KeyPressed(KeyCode::JoystickButton7));
     in.BeginFrame(0.01f);
     EXPECT_TRUE(in.gamepad(0)->buttonDown(GamepadButton::Y)) << "JoystickButtonN keys go to pad 0";
     EXPECT_EQ(in.connectedGamepads().size(), 2u);
@@ -134,14 +134,14 @@ TEST(ScriptedInput, DrivesAWorldThroughItsFrames) {
     World world;
     world.input().SetScript(std::make_unique<ScriptedInput>(ScriptedInput::Parse("f2 down D\nf4 up D")));
     world.Step(0.1f);
-    EXPECT_FALSE(input::GetKey(KeyCode::D));
+    EXPECT_FALSE(input::KeyHeld(KeyCode::D));
     world.Step(0.1f);
-    EXPECT_TRUE(input::GetKeyDown(KeyCode::D));
+    EXPECT_TRUE(input::KeyPressed(KeyCode::D));
     world.Step(0.1f);
-    EXPECT_NEAR(input::GetAxis("Horizontal"), 0.6f, 1e-6f);
+    EXPECT_NEAR(input::AxisValue("Horizontal"), 0.6f, 1e-6f);
     world.Step(0.1f);
-    EXPECT_TRUE(input::GetKeyUp(KeyCode::D));
-    EXPECT_NEAR(input::GetAxis("Horizontal"), 0.3f, 1e-6f);
+    EXPECT_TRUE(input::KeyReleased(KeyCode::D));
+    EXPECT_NEAR(input::AxisValue("Horizontal"), 0.3f, 1e-6f);
 }
 
 TEST(ScriptedInput, MissingFileIsNamed) {

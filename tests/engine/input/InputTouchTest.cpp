@@ -13,30 +13,30 @@ TEST(InputTouches, LifeOfOneFinger) {
     in.QueueTouch(4, TouchPhase::Began, {10, 20});
     in.BeginFrame(0.016f);
     ASSERT_EQ(in.touchCount(), 1);
-    EXPECT_EQ(in.GetTouch(0).fingerId, 4);
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(in.GetTouch(0).position, Vec2(10, 20));
+    EXPECT_EQ(in.TouchAt(0).fingerId, 4);
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.TouchAt(0).position, Vec2(10, 20));
 
     in.BeginFrame(0.016f);
     ASSERT_EQ(in.touchCount(), 1);
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Stationary);
 
     in.QueueTouch(4, TouchPhase::Moved, {15, 20});
     in.QueueTouch(4, TouchPhase::Moved, {18, 26});
     in.BeginFrame(0.016f);
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Moved);
-    EXPECT_EQ(in.GetTouch(0).position, Vec2(18, 26));
-    EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(8, 6)) << "moves within a frame add up";
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(in.TouchAt(0).position, Vec2(18, 26));
+    EXPECT_EQ(in.TouchAt(0).deltaPosition, Vec2(8, 6)) << "moves within a frame add up";
 
     in.BeginFrame(0.016f);
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Stationary);
-    EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(0, 0));
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.TouchAt(0).deltaPosition, Vec2(0, 0));
 
     in.QueueTouch(4, TouchPhase::Ended, {20, 26});
     in.BeginFrame(0.016f);
     ASSERT_EQ(in.touchCount(), 1) << "an ended touch is seen in the frame it ended";
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
-    EXPECT_EQ(in.GetTouch(0).deltaPosition, Vec2(2, 0));
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(in.TouchAt(0).deltaPosition, Vec2(2, 0));
 
     in.BeginFrame(0.016f);
     EXPECT_EQ(in.touchCount(), 0);
@@ -48,7 +48,7 @@ TEST(InputTouches, TapWithinOneFrameIsSeenOnceAsEnded) {
     in.QueueTouch(1, TouchPhase::Ended, {5, 5});
     in.BeginFrame(0.016f);
     ASSERT_EQ(in.touchCount(), 1);
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Ended);
     in.BeginFrame(0.016f);
     EXPECT_EQ(in.touchCount(), 0);
 }
@@ -58,8 +58,8 @@ TEST(InputTouches, BeganStaysBeganWhenItMovesInTheSameFrame) {
     in.QueueTouch(1, TouchPhase::Began, {5, 5});
     in.QueueTouch(1, TouchPhase::Moved, {9, 5});
     in.BeginFrame(0.016f);
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(in.GetTouch(0).position, Vec2(9, 5));
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Began);
+    EXPECT_EQ(in.TouchAt(0).position, Vec2(9, 5));
 }
 
 TEST(InputTouches, FingersInOrderOfBeginningAndCanceledGoesAway) {
@@ -68,15 +68,15 @@ TEST(InputTouches, FingersInOrderOfBeginningAndCanceledGoesAway) {
     in.QueueTouch(2, TouchPhase::Began, {2, 2});
     in.BeginFrame(0.016f);
     ASSERT_EQ(in.touchCount(), 2);
-    EXPECT_EQ(in.GetTouch(0).fingerId, 7);
-    EXPECT_EQ(in.GetTouch(1).fingerId, 2);
+    EXPECT_EQ(in.TouchAt(0).fingerId, 7);
+    EXPECT_EQ(in.TouchAt(1).fingerId, 2);
     in.QueueTouch(7, TouchPhase::Canceled, {1, 1});
     in.BeginFrame(0.016f);
-    EXPECT_EQ(in.GetTouch(0).phase, TouchPhase::Canceled);
-    EXPECT_EQ(in.GetTouch(1).phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.TouchAt(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(in.TouchAt(1).phase, TouchPhase::Stationary);
     in.BeginFrame(0.016f);
     ASSERT_EQ(in.touchCount(), 1);
-    EXPECT_EQ(in.GetTouch(0).fingerId, 2);
+    EXPECT_EQ(in.TouchAt(0).fingerId, 2);
 }
 
 TEST(InputTouches, MovesAndEndsOfUnknownFingersAreIgnored) {
@@ -92,12 +92,12 @@ TEST(InputTouches, GetTouchOutOfRangeNamesIndexAndCount) {
     in.QueueTouch(0, TouchPhase::Began, {1, 1});
     in.BeginFrame(0.016f);
     try {
-        in.GetTouch(1);
+        in.TouchAt(1);
         FAIL() << "expected out_of_range";
     } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "GetTouch(1): there are 1 touches this frame");
+        EXPECT_STREQ(e.what(), "TouchAt(1): there are 1 touches this frame");
     }
-    EXPECT_THROW(in.GetTouch(-1), std::out_of_range);
+    EXPECT_THROW(in.TouchAt(-1), std::out_of_range);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ TEST(Platform, DefaultsOfAHeadlessRun) {
 #if defined(__linux__) && !defined(__ANDROID__)
     EXPECT_EQ(p.platform(), PlatformKind::Linux);
 #endif
-    EXPECT_EQ(p.persistentDataPath(), "");
+    EXPECT_EQ(p.dataFolderPath(), "");
     EXPECT_EQ(p.targetFrameRate(), -1);
     EXPECT_FALSE(p.quitRequested());
     EXPECT_EQ(p.screen().width(), 1280);
@@ -74,7 +74,7 @@ TEST(Platform, DataFolderThroughApplication) {
     std::string pattern = (std::filesystem::temp_directory_path() / "arena-app-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     world.platform().SetPersistentDataPath(pattern);
-    EXPECT_EQ(Application::persistentDataPath(), pattern);
+    EXPECT_EQ(Application::dataFolderPath(), pattern);
     EXPECT_TRUE(Application::WriteAllText("a.json", "{}").ok);
     EXPECT_TRUE(Application::AppendAllText("a.json", "\n").ok);
     EXPECT_TRUE(Application::FileExists("a.json"));

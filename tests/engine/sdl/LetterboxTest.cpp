@@ -70,7 +70,7 @@ TEST_F(LetterboxTest, SdlEventsReachTheInputModel) {
     SDL_PushEvent(&key);
     ASSERT_TRUE(app->RunFrame());
     EXPECT_EQ(keys, 1);
-    EXPECT_TRUE(world.input().GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(world.input().KeyPressed(KeyCode::Space));
     // The display server may take a few frames to report the move.
     for (int i = 0; i < 100 && std::fabs(world.input().mousePosition().y - 810) > 3; ++i) {
         SDL_Delay(5);
@@ -91,7 +91,7 @@ TEST_F(LetterboxTest, AConsumingHandlerHidesTheEventFromTheGame) {
     key.key.keysym.sym = SDLK_a;
     SDL_PushEvent(&key);
     ASSERT_TRUE(app->RunFrame());
-    EXPECT_FALSE(world.input().GetKeyDown(KeyCode::A));
+    EXPECT_FALSE(world.input().KeyPressed(KeyCode::A));
 }
 
 TEST_F(LetterboxTest, QuitRequestEndsTheLoop) {
@@ -128,7 +128,7 @@ TEST_F(LetterboxTest, ScreenRequestsResizeTheWindowAndAreReported) {
 
 TEST_F(LetterboxTest, PersistentDataFolderComesFromSdl) {
     OPEN_WINDOW_OR_SKIP();
-    const std::string& path = world.platform().persistentDataPath();
+    const std::string& path = world.platform().dataFolderPath();
     EXPECT_FALSE(path.empty());
     EXPECT_NE(path.find("Arena"), std::string::npos) << path;
 }

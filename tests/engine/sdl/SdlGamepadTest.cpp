@@ -237,31 +237,31 @@ TEST_F(SdlGamepadTest, ButtonsArriveAsJoystickButtonsOnTheNextFrame) {
         ASSERT_EQ(SDL_JoystickSetVirtualButton(j, c.sdl, SDL_PRESSED), 0);
         SDL_JoystickUpdate();
         Pump();
-        EXPECT_FALSE(in.GetKey(c.key)) << "input is applied when the next frame begins";
+        EXPECT_FALSE(in.KeyHeld(c.key)) << "input is applied when the next frame begins";
         world.Step(1.f / 60.f);
-        EXPECT_TRUE(in.GetKeyDown(c.key));
-        EXPECT_TRUE(in.GetKey(c.key));
+        EXPECT_TRUE(in.KeyPressed(c.key));
+        EXPECT_TRUE(in.KeyHeld(c.key));
         if (c.axis) {
-            EXPECT_EQ(in.GetAxisRaw(c.axis), c.axisValue);
+            EXPECT_EQ(in.AxisRawValue(c.axis), c.axisValue);
         }
         for (KeyCode other : {KeyCode::JoystickButton0, KeyCode::JoystickButton5, KeyCode::JoystickButton12})
             if (other != c.key) {
-                EXPECT_FALSE(in.GetKey(other)) << KeyName(other);
+                EXPECT_FALSE(in.KeyHeld(other)) << KeyName(other);
             }
 
         SDL_JoystickSetVirtualButton(j, c.sdl, SDL_RELEASED);
         SDL_JoystickUpdate();
         Frame();
         // SDL holds back the release of a guide press shorter than a quarter second.
-        for (int i = 0; i < 100 && in.GetKey(c.key); ++i) {
+        for (int i = 0; i < 100 && in.KeyHeld(c.key); ++i) {
             SDL_Delay(10);
             SDL_JoystickUpdate();
             Frame();
         }
-        EXPECT_TRUE(in.GetKeyUp(c.key));
-        EXPECT_FALSE(in.GetKey(c.key));
+        EXPECT_TRUE(in.KeyReleased(c.key));
+        EXPECT_FALSE(in.KeyHeld(c.key));
         if (c.axis) {
-            EXPECT_EQ(in.GetAxisRaw(c.axis), 0.f);
+            EXPECT_EQ(in.AxisRawValue(c.axis), 0.f);
         }
     }
 }
@@ -298,7 +298,7 @@ TEST_F(SdlGamepadTest, SticksAndTriggersArriveAsNamedAxesWithUpPositive) {
         ASSERT_EQ(SDL_JoystickSetVirtualAxis(j, c.sdl, raw), 0);
         SDL_JoystickUpdate();
         Frame();
-        EXPECT_NEAR(world.input().GetAxisRaw(c.axis), c.expected, 0.01f);
+        EXPECT_NEAR(world.input().AxisRawValue(c.axis), c.expected, 0.01f);
     }
     Gamepad* pad = world.input().connectedGamepads().at(0);
     EXPECT_NEAR(pad->leftStick().y, -0.5f, 0.01f);

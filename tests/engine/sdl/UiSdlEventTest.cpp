@@ -427,7 +427,7 @@ TEST_F(UiSdlEventTest, InputFieldTakesSdlTextOnlyWhileFocusedByAClick) {
     EXPECT_FALSE(app().textInputActive());
     // Typing with no field focused reaches nothing.
     Type("zzz");
-    EXPECT_EQ(world.input().inputString(), "zzz");
+    EXPECT_EQ(world.input().typedText(), "zzz");
     EXPECT_EQ(field.text(), "");
     // Hovering is not focusing; a click on a control that is no field turns nothing on.
     MoveTo(At(box, 0.5f));
@@ -491,7 +491,7 @@ TEST_F(UiSdlEventTest, InputFieldTakesSdlTextOnlyWhileFocusedByAClick) {
     EXPECT_FALSE(SDL_IsTextInputActive()) << "SDL text input stayed on after the edit ended";
     EXPECT_FALSE(app().textInputActive());
     Type("x");
-    EXPECT_EQ(world.input().inputString(), "x");
+    EXPECT_EQ(world.input().typedText(), "x");
     Tap(SDLK_BACKSPACE);
     EXPECT_EQ(field.text(), "abc中");
     EXPECT_EQ(ends.size(), 1u);

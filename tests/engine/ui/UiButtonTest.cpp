@@ -6,10 +6,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -32,7 +32,7 @@ class UiButtonTest : public ::testing::Test {
 protected:
     UiButtonTest() {
         world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed);
-        button = &DefaultControls::CreateButton(canvas.transform(), "Button", "OK", {0, 0}, {200, 80});
+        button = &WidgetFactory::CreateButton(canvas.transform(), "Button", "OK", {0, 0}, {200, 80});
         button->colors.highlightedColor = kHighlight;
         button->colors.selectedColor = {1, 1, 1, 1};
         button->colors.pressedColor = kPressed;
@@ -63,8 +63,8 @@ protected:
     }
 
     World world;
-    EventSystem& events = DefaultControls::CreateEventSystem(world);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+    EventSystem& events = WidgetFactory::CreateEventSystem(world);
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
     engine::Button* button = nullptr;
     Image* image = nullptr;
     int clicks = 0;
@@ -145,9 +145,8 @@ TEST_F(UiButtonTest, DisabledTintAtOnceWhenTurnedOff) {
 }
 
 TEST_F(UiButtonTest, LastPressedControlIsSelectedUntilAPressOnNothing) {
-    engine::Button& other =
-        DefaultControls::CreateButton(canvas.transform(), "Other", "", {300, 0}, {100, 80});
-    DefaultControls::CreateImage(canvas.transform(), "Decoration", {-400, 0}, {100, 100});
+    engine::Button& other = WidgetFactory::CreateButton(canvas.transform(), "Other", "", {300, 0}, {100, 80});
+    WidgetFactory::CreateImage(canvas.transform(), "Decoration", {-400, 0}, {100, 100});
     Mouse({640, 360});
     Button(true);
     EXPECT_EQ(events.currentSelectedObject(), &button->sceneObject());
@@ -190,12 +189,11 @@ TEST_F(UiButtonTest, PadButtonZeroSubmits) {
 }
 
 TEST_F(UiButtonTest, ArrowKeysMoveTheSelectionToTheNearestControl) {
-    engine::Button& right =
-        DefaultControls::CreateButton(canvas.transform(), "Right", "", {300, 0}, {100, 80});
+    engine::Button& right = WidgetFactory::CreateButton(canvas.transform(), "Right", "", {300, 0}, {100, 80});
     engine::Button& farRight =
-        DefaultControls::CreateButton(canvas.transform(), "FarRight", "", {500, 0}, {100, 80});
+        WidgetFactory::CreateButton(canvas.transform(), "FarRight", "", {500, 0}, {100, 80});
     engine::Button& below =
-        DefaultControls::CreateButton(canvas.transform(), "Below", "", {0, -200}, {100, 80});
+        WidgetFactory::CreateButton(canvas.transform(), "Below", "", {0, -200}, {100, 80});
     (void)farRight;
     events.SetSelectedObject(&button->sceneObject());
     Key(KeyCode::RightArrow);

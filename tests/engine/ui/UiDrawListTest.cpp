@@ -9,7 +9,6 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/Image.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -27,7 +27,7 @@ protected:
     UiDrawListTest() { world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed); }
 
     Image& Tagged(Canvas& c, Transform* parent, const char* name, float tag) {
-        Image& i = DefaultControls::CreateImage(parent ? *parent : c.transform(), name, {}, {100, 100});
+        Image& i = WidgetFactory::CreateImage(parent ? *parent : c.transform(), name, {}, {100, 100});
         i.color = {tag, 0, 0, 1};
         return i;
     }
@@ -43,16 +43,16 @@ protected:
     }
 
     World world;
-    Canvas& main = DefaultControls::CreateCanvas(world, "Main", {1280, 720}, 0.f, 0);
+    Canvas& main = WidgetFactory::CreateCanvas(world, "Main", {1280, 720}, 0.f, 0);
 };
 
 TEST_F(UiDrawListTest, CanvasesBySortingOrderTreesInSiblingOrder) {
     Image& back = Tagged(main, nullptr, "Back", 0.2f);
     Tagged(main, &back.transform(), "Front", 0.3f);
     Tagged(main, nullptr, "Later", 0.4f);
-    Canvas& high = DefaultControls::CreateCanvas(world, "High", {1280, 720}, 0.f, 3);
+    Canvas& high = WidgetFactory::CreateCanvas(world, "High", {1280, 720}, 0.f, 3);
     Tagged(high, nullptr, "High", 0.5f);
-    Canvas& low = DefaultControls::CreateCanvas(world, "Low", {1280, 720}, 0.f, -2);
+    Canvas& low = WidgetFactory::CreateCanvas(world, "Low", {1280, 720}, 0.f, -2);
     Tagged(low, nullptr, "Low", 0.1f);
     Image& hidden = Tagged(main, nullptr, "Hidden", 0.9f);
     hidden.sceneObject().SetActive(false);
@@ -116,8 +116,8 @@ TEST_F(UiDrawListTest, PreserveAspectAndRotation) {
 
 TEST_F(UiDrawListTest, TextScalesWithTheCanvasAndKeepsItsTags) {
     world.platform().screen().ReportWindow(2560, 1440, FullScreenMode::Windowed);  // canvas scale 2
-    Text& t = DefaultControls::CreateText(main.transform(), "Label", "血量:<color=red>12点</color>", {0, 100},
-                                          {300, 40});
+    Text& t = WidgetFactory::CreateText(main.transform(), "Label", "血量:<color=red>12点</color>", {0, 100},
+                                        {300, 40});
     t.fontSize = 20;
     t.alignment = Text::TextAnchor::MiddleRight;
     t.fontStyle = Text::FontStyle::Bold;
@@ -156,7 +156,7 @@ TEST_F(UiDrawListTest, WorldSpaceCanvasDrawsThroughTheMainCameraUnderScreenCanva
     barCanvas.transform().SetLocalScale({0.01f, 0.01f, 1});
     barCanvas.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
     barCanvas.GetComponent<RectTransform>()->sizeDelta = {100, 20};
-    RectTransform& fill = DefaultControls::CreateRect(barCanvas.transform(), "Fill", {}, {});
+    RectTransform& fill = WidgetFactory::CreateRect(barCanvas.transform(), "Fill", {}, {});
     fill.anchorMin = {0, 0};
     fill.anchorMax = {1, 1};
     fill.sceneObject().AddComponent<Image>().color = {0.7f, 0, 0, 1};
@@ -175,7 +175,7 @@ TEST_F(UiDrawListTest, WorldSpaceCanvasDrawsThroughTheMainCameraUnderScreenCanva
     EXPECT_NEAR(Build().quads()[0].rect.center().x, 640 - 72, 1e-2f);
     EXPECT_NEAR(barCanvas.transform().localScale().x, 0.01f, 1e-6f);
     // Ray casts reach it through the camera too.
-    EventSystem& events = DefaultControls::CreateEventSystem(world);
+    EventSystem& events = WidgetFactory::CreateEventSystem(world);
     auto hits = events.RaycastAll({640 - 72, 360});
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].gameObject.get(), &fill.sceneObject());

@@ -6,12 +6,12 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/DropdownItem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -24,8 +24,8 @@ class UiDropdownTest : public ::testing::Test {
 protected:
     UiDropdownTest() {
         world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed);
-        dropdown = &DefaultControls::CreateDropdown(canvas.transform(), "Armour", {"None", "Cone", "Bucket"},
-                                                    {}, {200, 30});
+        dropdown = &WidgetFactory::CreateDropdown(canvas.transform(), "Armour", {"None", "Cone", "Bucket"},
+                                                  {}, {200, 30});
         dropdown->onValueChanged.AddListener([this](int v) { changes.push_back(v); });
         world.Step(kDt);
     }
@@ -46,8 +46,8 @@ protected:
     std::string caption() const { return dropdown->captionText->text; }
 
     World world;
-    EventSystem& events = DefaultControls::CreateEventSystem(world);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+    EventSystem& events = WidgetFactory::CreateEventSystem(world);
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
     Dropdown* dropdown = nullptr;
     std::vector<int> changes;
 };

@@ -8,7 +8,6 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FixedAdvanceMeasurer.h"
 #include "engine/ui/InputField.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/TextInputFocus.h"
 #include "engine/ui/UiClipboard.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -30,7 +30,7 @@ class UiInputFieldTest : public ::testing::Test {
 protected:
     UiInputFieldTest() {
         world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed);
-        field = &DefaultControls::CreateInputField(canvas.transform(), "Field", {}, {300, 40});
+        field = &WidgetFactory::CreateInputField(canvas.transform(), "Field", {}, {300, 40});
         field->textComponent->fontSize = 20;
         field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
         field->onEndEdit.AddListener([this](const std::string& s) { ends.push_back(s); });
@@ -71,8 +71,8 @@ protected:
     std::vector<std::string> changes;
     std::vector<std::string> ends;
     World world;
-    EventSystem& events = DefaultControls::CreateEventSystem(world);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+    EventSystem& events = WidgetFactory::CreateEventSystem(world);
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
     InputField* field = nullptr;
 };
 

@@ -7,10 +7,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiScreen.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -32,7 +32,7 @@ TEST_P(UiScalerTest, LogSpaceBlendOfWidthAndHeightRatios) {
     const ScalerCase& c = GetParam();
     World world;
     SetScreen(world, c.width, c.height);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1920, 1080}, c.match);
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1920, 1080}, c.match);
     UiSystem::UpdateLayout(world);
 
     EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-4f);
@@ -83,8 +83,8 @@ TEST(UiScalerModes, ExpandShrinkAndConstantPixelSize) {
 TEST(UiScalerModes, CanvasFollowsAScreenResize) {
     World world;
     SetScreen(world, 1920, 1080);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
-    RectTransform& corner = DefaultControls::CreateRect(canvas.transform(), "Corner", {}, {100, 100});
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
+    RectTransform& corner = WidgetFactory::CreateRect(canvas.transform(), "Corner", {}, {100, 100});
     corner.anchorMin = corner.anchorMax = corner.pivot = {1, 1};
     UiSystem::UpdateLayout(world);
     EXPECT_NEAR(corner.transform().position().x, 1920, 1e-3f);
@@ -109,9 +109,9 @@ TEST_P(UiAnchorTest, RectAndPlacementInTheParent) {
     const AnchorCase& c = GetParam();
     World world;
     SetScreen(world, 1280, 720);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
-    RectTransform& parent = DefaultControls::CreateRect(canvas.transform(), "Parent", {}, {400, 200});
-    RectTransform& rt = DefaultControls::CreateRect(parent.transform(), "Child", {}, {});
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+    RectTransform& parent = WidgetFactory::CreateRect(canvas.transform(), "Parent", {}, {400, 200});
+    RectTransform& rt = WidgetFactory::CreateRect(parent.transform(), "Child", {}, {});
     rt.anchorMin = c.anchorMin;
     rt.anchorMax = c.anchorMax;
     rt.pivot = c.pivot;
@@ -177,8 +177,8 @@ class UiRectTest : public ::testing::Test {
 protected:
     UiRectTest() {
         SetScreen(world, 960, 540);  // half the reference: canvas scale 0.5
-        canvas = &DefaultControls::CreateCanvas(world, "Canvas", {1920, 1080}, 0.5f);
-        element = &DefaultControls::CreateRect(canvas->transform(), "Element", {100, 50}, {200, 100});
+        canvas = &WidgetFactory::CreateCanvas(world, "Canvas", {1920, 1080}, 0.5f);
+        element = &WidgetFactory::CreateRect(canvas->transform(), "Element", {100, 50}, {200, 100});
         UiSystem::UpdateLayout(world);
     }
     World world;

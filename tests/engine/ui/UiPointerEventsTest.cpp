@@ -7,10 +7,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -58,7 +58,7 @@ class UiPointerEventsTest : public ::testing::Test {
 protected:
     UiPointerEventsTest() {
         world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed);
-        Image& pad = DefaultControls::CreateImage(canvas.transform(), "Pad", {}, {200, 200});
+        Image& pad = WidgetFactory::CreateImage(canvas.transform(), "Pad", {}, {200, 200});
         recorder = &pad.sceneObject().AddComponent<UiRecorder>();
         world.Step(0.02f);
     }
@@ -69,8 +69,8 @@ protected:
     }
 
     World world;
-    EventSystem& events = DefaultControls::CreateEventSystem(world);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+    EventSystem& events = WidgetFactory::CreateEventSystem(world);
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
     UiRecorder* recorder = nullptr;
 };
 
@@ -130,7 +130,7 @@ TEST_F(UiPointerEventsTest, EachTouchIsItsOwnPointer) {
 }
 
 TEST_F(UiPointerEventsTest, HandlerOnAParentReceivesEventsFromItsChildren) {
-    Image& knob = DefaultControls::CreateImage(recorder->transform(), "Knob", {}, {40, 40});
+    Image& knob = WidgetFactory::CreateImage(recorder->transform(), "Knob", {}, {40, 40});
     (void)knob;
     Mouse({640, 360});
     world.input().QueueMouseButton(0, true);

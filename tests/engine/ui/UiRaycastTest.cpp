@@ -7,10 +7,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -21,7 +21,7 @@ protected:
     UiRaycastTest() { world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed); }
 
     Image& Square(Canvas& c, const char* name, Vec2 pos = {}, Vec2 size = {100, 100}) {
-        return DefaultControls::CreateImage(c.transform(), name, pos, size);
+        return WidgetFactory::CreateImage(c.transform(), name, pos, size);
     }
     std::vector<std::string> NamesAt(Vec2 p) {
         std::vector<std::string> out;
@@ -30,18 +30,18 @@ protected:
     }
 
     World world;
-    EventSystem& events = DefaultControls::CreateEventSystem(world);
-    Canvas& main = DefaultControls::CreateCanvas(world, "Main", {1280, 720}, 0.f, 0);
+    EventSystem& events = WidgetFactory::CreateEventSystem(world);
+    Canvas& main = WidgetFactory::CreateCanvas(world, "Main", {1280, 720}, 0.f, 0);
 };
 
 TEST_F(UiRaycastTest, NearestFirstAcrossSiblingsChildrenAndCanvases) {
     Square(main, "First");
     Image& second = Square(main, "Second");
-    DefaultControls::CreateImage(second.transform(), "SecondChild", {}, {50, 50});
-    Canvas& top = DefaultControls::CreateCanvas(world, "Top", {1280, 720}, 0.f, 5);
+    WidgetFactory::CreateImage(second.transform(), "SecondChild", {}, {50, 50});
+    Canvas& top = WidgetFactory::CreateCanvas(world, "Top", {1280, 720}, 0.f, 5);
     Square(top, "OnTop");
     // Created last but sorted below everything.
-    Canvas& under = DefaultControls::CreateCanvas(world, "Under", {1280, 720}, 0.f, -1);
+    Canvas& under = WidgetFactory::CreateCanvas(world, "Under", {1280, 720}, 0.f, -1);
     Square(under, "Underneath");
 
     EXPECT_EQ(NamesAt({640, 360}),
@@ -57,12 +57,12 @@ TEST_F(UiRaycastTest, SkipsNonTargetsInactiveObjectsAndDisabledGraphics) {
     Image& hidden = Square(main, "Hidden");
     hidden.sceneObject().SetActive(false);
     Image& parentOff = Square(main, "ParentOff");
-    DefaultControls::CreateImage(parentOff.transform(), "ChildOfInactive", {}, {100, 100});
+    WidgetFactory::CreateImage(parentOff.transform(), "ChildOfInactive", {}, {100, 100});
     parentOff.sceneObject().SetActive(false);
     Square(main, "Disabled").SetEnabled(false);
     EXPECT_EQ(NamesAt({640, 360}), (std::vector<std::string>{"Bottom"}));
 
-    Canvas& off = DefaultControls::CreateCanvas(world, "OffCanvas", {1280, 720}, 0.f, 9);
+    Canvas& off = WidgetFactory::CreateCanvas(world, "OffCanvas", {1280, 720}, 0.f, 9);
     Square(off, "OnInactiveCanvas");
     off.sceneObject().SetActive(false);
     EXPECT_EQ(NamesAt({640, 360}), (std::vector<std::string>{"Bottom"}));

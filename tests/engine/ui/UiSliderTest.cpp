@@ -6,11 +6,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -23,7 +23,7 @@ class UiSliderTest : public ::testing::Test {
 protected:
     UiSliderTest() {
         world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed);
-        slider = &DefaultControls::CreateSlider(canvas.transform(), "Slider", {}, {200, 20});
+        slider = &WidgetFactory::CreateSlider(canvas.transform(), "Slider", {}, {200, 20});
         slider->SetMaxValue(10);
         slider->onValueChanged.AddListener([this](float v) { changes.push_back(v); });
         world.Step(kDt);
@@ -45,8 +45,8 @@ protected:
     }
 
     World world;
-    EventSystem& events = DefaultControls::CreateEventSystem(world);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+    EventSystem& events = WidgetFactory::CreateEventSystem(world);
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
     Slider* slider = nullptr;
     std::vector<float> changes;
 };
@@ -165,7 +165,7 @@ TEST_F(UiSliderTest, NonInteractableIgnoresThePointer) {
 }
 
 TEST_F(UiSliderTest, VerticalReversedSlider) {
-    Slider& v = DefaultControls::CreateSlider(canvas.transform(), "Vertical", {300, 0}, {20, 200});
+    Slider& v = WidgetFactory::CreateSlider(canvas.transform(), "Vertical", {300, 0}, {20, 200});
     v.direction = Slider::Direction::TopToBottom;
     Frame();
     Mouse({940, 360 + 50});  // a quarter from the top

@@ -6,10 +6,10 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DefaultControls.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/WidgetFactory.h"
 
 using namespace engine;
 
@@ -21,7 +21,7 @@ class UiToggleTest : public ::testing::Test {
 protected:
     UiToggleTest() {
         world.platform().screen().ReportWindow(1280, 720, FullScreenMode::Windowed);
-        toggle = &DefaultControls::CreateToggle(canvas.transform(), "Toggle", "Effects", {}, {200, 30});
+        toggle = &WidgetFactory::CreateToggle(canvas.transform(), "Toggle", "Effects", {}, {200, 30});
         toggle->onValueChanged.AddListener([this](bool v) { changes.push_back(v); });
         world.Step(kDt);
     }
@@ -35,8 +35,8 @@ protected:
     }
 
     World world;
-    EventSystem& events = DefaultControls::CreateEventSystem(world);
-    Canvas& canvas = DefaultControls::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+    EventSystem& events = WidgetFactory::CreateEventSystem(world);
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
     Toggle* toggle = nullptr;
     std::vector<bool> changes;
 };

@@ -9,7 +9,7 @@
 
 #include "engine/collision/ColliderGeometry.h"
 #include "engine/collision/LayerMatrix.h"
-#include "engine/collision/RaycastHit2D.h"
+#include "engine/collision/RayHit.h"
 #include "engine/collision/UniformGrid.h"
 #include "engine/core/Math.h"
 #include "engine/core/SlotPool.h"
@@ -36,14 +36,14 @@ class World;
 // Queries see colliders where the last pass (or SyncTransforms) found them, so every query of a
 // frame agrees with its contacts; colliders registered since are seen where they are now, and colliders that
 // left are never returned.
-class Physics2D : public WorldSystem {
+class CollisionSystem : public WorldSystem {
 public:
     static constexpr int kAllLayers = ~0;
 
-    explicit Physics2D(World& world);  // the world that owns it; colliders find it through their object
-    Physics2D(const Physics2D&) = delete;
-    Physics2D& operator=(const Physics2D&) = delete;
-    ~Physics2D();
+    explicit CollisionSystem(World& world);  // the world that owns it; colliders find it through their object
+    CollisionSystem(const CollisionSystem&) = delete;
+    CollisionSystem& operator=(const CollisionSystem&) = delete;
+    ~CollisionSystem();
 
     // One pass after the frame's movement; begun overlaps are delivered after the pass. A call
     // from inside a contact callback does nothing.
@@ -75,8 +75,8 @@ public:
     // The first collider along the ray. A zero direction, or a negative or NaN distance, hits
     // nothing. With queriesStartInColliders a ray starting inside a collider hits it at
     // distance 0 with the normal against the ray.
-    RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity(),
-                         int layerMask = kAllLayers);
+    RayHit Raycast(Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity(),
+                   int layerMask = kAllLayers);
     bool queriesStartInColliders = true;
 
     // ---- what the last pass did (for tests and benchmarks) -----------------------------------

@@ -1,4 +1,4 @@
-#include "engine/ui/DefaultControls.h"
+#include "engine/ui/WidgetFactory.h"
 
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 RectTransform& Stretch(Transform& parent, std::string name, Vec2 offsetMin = {}, Vec2 offsetMax = {}) {
-    RectTransform& rt = DefaultControls::CreateRect(parent, std::move(name), {}, {});
+    RectTransform& rt = WidgetFactory::CreateRect(parent, std::move(name), {}, {});
     rt.anchorMin = {0, 0};
     rt.anchorMax = {1, 1};
     rt.SetOffsetMin(offsetMin);
@@ -36,8 +36,8 @@ Text& Label(Transform& parent, std::string name, std::string text, Vec2 offsetMi
 
 }  // namespace
 
-Canvas& DefaultControls::CreateCanvas(World& world, std::string name, Vec2 referenceResolution, float match,
-                                      int sortingOrder) {
+Canvas& WidgetFactory::CreateCanvas(World& world, std::string name, Vec2 referenceResolution, float match,
+                                    int sortingOrder) {
     SceneObject& g = world.CreateObject(std::move(name));
     Canvas& canvas = g.AddComponent<Canvas>();
     canvas.sortingOrder = sortingOrder;
@@ -49,11 +49,11 @@ Canvas& DefaultControls::CreateCanvas(World& world, std::string name, Vec2 refer
     return canvas;
 }
 
-EventSystem& DefaultControls::CreateEventSystem(World& world) {
+EventSystem& WidgetFactory::CreateEventSystem(World& world) {
     return world.CreateObject("EventSystem").AddComponent<EventSystem>();
 }
 
-RectTransform& DefaultControls::CreateRect(Transform& parent, std::string name, Vec2 position, Vec2 size) {
+RectTransform& WidgetFactory::CreateRect(Transform& parent, std::string name, Vec2 position, Vec2 size) {
     SceneObject& g = parent.sceneObject().world().CreateObject(std::move(name));
     g.transform().SetParent(&parent, false);
     RectTransform& rt = g.AddComponent<RectTransform>();
@@ -63,19 +63,19 @@ RectTransform& DefaultControls::CreateRect(Transform& parent, std::string name, 
     return rt;
 }
 
-Image& DefaultControls::CreateImage(Transform& parent, std::string name, Vec2 position, Vec2 size) {
+Image& WidgetFactory::CreateImage(Transform& parent, std::string name, Vec2 position, Vec2 size) {
     return CreateRect(parent, std::move(name), position, size).sceneObject().AddComponent<Image>();
 }
 
-Text& DefaultControls::CreateText(Transform& parent, std::string name, std::string text, Vec2 position,
-                                  Vec2 size) {
+Text& WidgetFactory::CreateText(Transform& parent, std::string name, std::string text, Vec2 position,
+                                Vec2 size) {
     Text& t = CreateRect(parent, std::move(name), position, size).sceneObject().AddComponent<Text>();
     t.text = std::move(text);
     return t;
 }
 
-Button& DefaultControls::CreateButton(Transform& parent, std::string name, std::string label, Vec2 position,
-                                      Vec2 size) {
+Button& WidgetFactory::CreateButton(Transform& parent, std::string name, std::string label, Vec2 position,
+                                    Vec2 size) {
     Image& background = CreateImage(parent, std::move(name), position, size);
     Button& button = background.sceneObject().AddComponent<Button>();
     Text& text = Label(background.transform(), "Text", std::move(label), {}, {});
@@ -83,8 +83,8 @@ Button& DefaultControls::CreateButton(Transform& parent, std::string name, std::
     return button;
 }
 
-Toggle& DefaultControls::CreateToggle(Transform& parent, std::string name, std::string label, Vec2 position,
-                                      Vec2 size) {
+Toggle& WidgetFactory::CreateToggle(Transform& parent, std::string name, std::string label, Vec2 position,
+                                    Vec2 size) {
     RectTransform& root = CreateRect(parent, std::move(name), position, size);
     float box = size.y;
     Image& background = CreateImage(root.transform(), "Background", {}, {box, box});
@@ -101,7 +101,7 @@ Toggle& DefaultControls::CreateToggle(Transform& parent, std::string name, std::
     return toggle;
 }
 
-Slider& DefaultControls::CreateSlider(Transform& parent, std::string name, Vec2 position, Vec2 size) {
+Slider& WidgetFactory::CreateSlider(Transform& parent, std::string name, Vec2 position, Vec2 size) {
     RectTransform& root = CreateRect(parent, std::move(name), position, size);
     Stretch(root.transform(), "Background").sceneObject().AddComponent<Image>().color = {0.8f, 0.8f, 0.8f, 1};
     RectTransform& fillArea = Stretch(root.transform(), "Fill Area");
@@ -119,8 +119,8 @@ Slider& DefaultControls::CreateSlider(Transform& parent, std::string name, Vec2 
     return slider;
 }
 
-Dropdown& DefaultControls::CreateDropdown(Transform& parent, std::string name,
-                                          std::vector<std::string> options, Vec2 position, Vec2 size) {
+Dropdown& WidgetFactory::CreateDropdown(Transform& parent, std::string name, std::vector<std::string> options,
+                                        Vec2 position, Vec2 size) {
     Image& background = CreateImage(parent, std::move(name), position, size);
     Text& caption = Label(background.transform(), "Label", "", {10, 0}, {-10, 0});
     Dropdown& dropdown = background.sceneObject().AddComponent<Dropdown>();
@@ -130,7 +130,7 @@ Dropdown& DefaultControls::CreateDropdown(Transform& parent, std::string name,
     return dropdown;
 }
 
-InputField& DefaultControls::CreateInputField(Transform& parent, std::string name, Vec2 position, Vec2 size) {
+InputField& WidgetFactory::CreateInputField(Transform& parent, std::string name, Vec2 position, Vec2 size) {
     Image& background = CreateImage(parent, std::move(name), position, size);
     Text& placeholder = Label(background.transform(), "Placeholder", "Enter text...", {10, 0}, {-10, 0});
     placeholder.fontStyle = Text::FontStyle::Italic;

@@ -8,7 +8,7 @@
 namespace engine {
 
 // Delivery of toolkit events to the components of an object that implement a handler interface.
-class ExecuteEvents {
+class UiDispatch {
 public:
     // The enabled components of `g` (if active) that implement H, in component order.
     template <class H>

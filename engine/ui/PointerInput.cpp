@@ -1,4 +1,4 @@
-#include "engine/ui/PointerInputModule.h"
+#include "engine/ui/PointerInput.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/ExecuteEvents.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiDispatch.h"
 
 namespace engine {
 
@@ -30,17 +30,17 @@ const Camera* CameraOf(const RaycastResult& r) {
 
 }  // namespace
 
-const PointerEventData* PointerInputModule::Find(int pointerId) const {
+const PointerEventData* PointerInput::Find(int pointerId) const {
     auto it = pointers_.find(pointerId);
     return it == pointers_.end() ? nullptr : &it->second;
 }
 
-void PointerInputModule::Clear() {
+void PointerInput::Clear() {
     for (auto& [id, data] : pointers_) HandleEnterExit(data, nullptr);
     pointers_.clear();
 }
 
-PointerEventData& PointerInputModule::Data(EventSystem& system, int id, bool& created) {
+PointerEventData& PointerInput::Data(EventSystem& system, int id, bool& created) {
     auto it = pointers_.find(id);
     created = it == pointers_.end();
     if (created) {
@@ -51,20 +51,20 @@ PointerEventData& PointerInputModule::Data(EventSystem& system, int id, bool& cr
     return it->second;
 }
 
-void PointerInputModule::Raycast(EventSystem& system, PointerEventData& data) {
+void PointerInput::Raycast(EventSystem& system, PointerEventData& data) {
     std::vector<RaycastResult> hits = system.RaycastAll(data.position);
     data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     data.enterEventCamera = CameraOf(data.pointerCurrentRaycast);
 }
 
-void PointerInputModule::Process(EventSystem& system, const Input& input, double now) {
+void PointerInput::Process(EventSystem& system, const Input& input, double now) {
     if (input.touchCount() > 0)
         ProcessTouches(system, input, now);
     else
         ProcessMouse(system, input, now);
 }
 
-void PointerInputModule::ProcessMouse(EventSystem& system, const Input& input, double now) {
+void PointerInput::ProcessMouse(EventSystem& system, const Input& input, double now) {
     bool created = false;
     PointerEventData& left = Data(system, kMouseLeftId, created);
     Vec2 pos = input.mousePosition();
@@ -94,19 +94,18 @@ void PointerInputModule::ProcessMouse(EventSystem& system, const Input& input, d
             data->pointerCurrentRaycast = left.pointerCurrentRaycast;
             data->enterEventCamera = left.enterEventCamera;
         }
-        ProcessPress(system, *data, input.GetMouseButtonDown(b.index), input.GetMouseButtonUp(b.index), now,
-                     false);
+        ProcessPress(system, *data, input.MousePressed(b.index), input.MouseReleased(b.index), now, false);
         // Only the left button's record tracks hovering, so enter and exit are sent once.
         if (b.id == kMouseLeftId) HandleEnterExit(left, left.pointerCurrentRaycast.gameObject.get());
         ProcessDrag(system, *data);
     }
 
     if (left.IsScrolling())
-        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(left.pointerCurrentRaycast.gameObject.get(),
-                                                        [&](IScrollHandler& h) { h.OnScroll(left); });
+        UiDispatch::ExecuteHierarchy<IScrollHandler>(left.pointerCurrentRaycast.gameObject.get(),
+                                                     [&](IScrollHandler& h) { h.OnScroll(left); });
 }
 
-void PointerInputModule::ProcessTouches(EventSystem& system, const Input& input, double now) {
+void PointerInput::ProcessTouches(EventSystem& system, const Input& input, double now) {
     for (const Touch& touch : input.touches()) {
         bool created = false;
         PointerEventData& data = Data(system, touch.fingerId, created);
@@ -126,19 +125,19 @@ void PointerInputModule::ProcessTouches(EventSystem& system, const Input& input,
     }
 }
 
-void PointerInputModule::SetPress(PointerEventData& data, SceneObject* press) {
+void PointerInput::SetPress(PointerEventData& data, SceneObject* press) {
     if (data.pointerPress.get() == press) return;
     data.lastPress = data.pointerPress;
     data.pointerPress = Handle<SceneObject>(press);
 }
 
-void PointerInputModule::DeselectIfSelectionChanged(EventSystem& system, SceneObject* overGo) {
-    SceneObject* selectable = ExecuteEvents::GetEventHandler<ISelectHandler>(overGo);
+void PointerInput::DeselectIfSelectionChanged(EventSystem& system, SceneObject* overGo) {
+    SceneObject* selectable = UiDispatch::GetEventHandler<ISelectHandler>(overGo);
     if (selectable != system.currentSelectedObject()) system.SetSelectedObject(nullptr);
 }
 
-void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& data, bool pressed,
-                                      bool released, double now, bool touch) {
+void PointerInput::ProcessPress(EventSystem& system, PointerEventData& data, bool pressed, bool released,
+                                double now, bool touch) {
     SceneObject* overGo = data.pointerCurrentRaycast.gameObject.get();
     if (pressed) {
         data.eligibleForClick = true;
@@ -151,9 +150,9 @@ void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& dat
         DeselectIfSelectionChanged(system, overGo);
         if (touch && data.pointerEnter.get() != overGo) HandleEnterExit(data, overGo);
 
-        SceneObject* newPressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        SceneObject* newPressed = UiDispatch::ExecuteHierarchy<IPointerDownHandler>(
             overGo, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-        if (!newPressed) newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overGo);
+        if (!newPressed) newPressed = UiDispatch::GetEventHandler<IPointerClickHandler>(overGo);
         if (newPressed && newPressed == data.lastPress.get() && now - data.clickTime < kDoubleClickSeconds)
             ++data.clickCount;
         else
@@ -162,27 +161,27 @@ void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& dat
         SetPress(data, newPressed);
         data.rawPointerPress = Handle<SceneObject>(overGo);
 
-        SceneObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(overGo);
+        SceneObject* drag = UiDispatch::GetEventHandler<IDragHandler>(overGo);
         data.pointerDrag = Handle<SceneObject>(drag);
-        ExecuteEvents::Execute<IInitializePotentialDragHandler>(
+        UiDispatch::Execute<IInitializePotentialDragHandler>(
             drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
     }
     if (released) {
         SceneObject* press = data.pointerPress.get();
-        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-        SceneObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(overGo);
+        UiDispatch::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        SceneObject* clickHandler = UiDispatch::GetEventHandler<IPointerClickHandler>(overGo);
         SceneObject* drag = data.pointerDrag.get();
         if (press && press == clickHandler && data.eligibleForClick) {
-            ExecuteEvents::Execute<IPointerClickHandler>(
+            UiDispatch::Execute<IPointerClickHandler>(
                 press, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
         } else if (drag && data.dragging) {
-            ExecuteEvents::ExecuteHierarchy<IDropHandler>(overGo, [&](IDropHandler& h) { h.OnDrop(data); });
+            UiDispatch::ExecuteHierarchy<IDropHandler>(overGo, [&](IDropHandler& h) { h.OnDrop(data); });
         }
         data.eligibleForClick = false;
         SetPress(data, nullptr);
         data.rawPointerPress.reset();
         if (drag && data.dragging)
-            ExecuteEvents::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+            UiDispatch::Execute<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
         data.dragging = false;
         data.pointerDrag.reset();
         if (touch) {
@@ -194,7 +193,7 @@ void PointerInputModule::ProcessPress(EventSystem& system, PointerEventData& dat
     }
 }
 
-void PointerInputModule::ProcessDrag(EventSystem& system, PointerEventData& data) {
+void PointerInput::ProcessDrag(EventSystem& system, PointerEventData& data) {
     SceneObject* drag = data.pointerDrag.get();
     if (!drag || !data.IsPointerMoving()) return;
     if (!data.dragging) {
@@ -202,27 +201,27 @@ void PointerInputModule::ProcessDrag(EventSystem& system, PointerEventData& data
         if (data.useDragThreshold &&
             (data.pressPosition - data.position).SqrMagnitude() < threshold * threshold)
             return;
-        ExecuteEvents::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        UiDispatch::Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         data.dragging = true;
     }
     // A drag takes the gesture away from a different pressed element: it gets its release now
     // and no click.
     if (SceneObject* press = data.pointerPress.get(); press != drag) {
-        ExecuteEvents::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        UiDispatch::Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         SetPress(data, nullptr);
         data.rawPointerPress.reset();
     }
-    ExecuteEvents::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
+    UiDispatch::Execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
-void PointerInputModule::HandleEnterExit(PointerEventData& data, SceneObject* newEnter) {
+void PointerInput::HandleEnterExit(PointerEventData& data, SceneObject* newEnter) {
     if (!newEnter || !data.pointerEnter) {
         std::vector<Handle<SceneObject>> hovered = std::move(data.hovered);
         data.hovered.clear();
         for (const Handle<SceneObject>& h : hovered)
-            ExecuteEvents::Execute<IPointerExitHandler>(
-                h.get(), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+            UiDispatch::Execute<IPointerExitHandler>(h.get(),
+                                                     [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         if (!newEnter) {
             data.pointerEnter.reset();
             return;
@@ -234,15 +233,14 @@ void PointerInputModule::HandleEnterExit(PointerEventData& data, SceneObject* ne
     for (Transform* t = oldEnter ? &oldEnter->transform() : nullptr; t; t = t->parent()) {
         if (common && &common->transform() == t) break;
         SceneObject* g = &t->sceneObject();
-        ExecuteEvents::Execute<IPointerExitHandler>(g,
-                                                    [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+        UiDispatch::Execute<IPointerExitHandler>(g, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         std::erase_if(data.hovered, [g](const Handle<SceneObject>& h) { return h.get() == g || !h; });
     }
     data.pointerEnter = Handle<SceneObject>(newEnter);
     for (Transform* t = &newEnter->transform(); t && &t->sceneObject() != common; t = t->parent()) {
         SceneObject* g = &t->sceneObject();
-        ExecuteEvents::Execute<IPointerEnterHandler>(
-            g, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+        UiDispatch::Execute<IPointerEnterHandler>(g,
+                                                  [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
         data.hovered.emplace_back(g);
     }
 }

@@ -10,7 +10,7 @@ class RectTransform;
 // Class-wide helpers between screen points and interface elements. The camera argument is
 // accepted but unused: the element's own canvas decides how the screen maps (a world-space
 // canvas always goes through the main camera).
-class RectTransformUtility {
+class RectScreenMath {
 public:
     static bool ScreenPointToLocalPointInRectangle(RectTransform* rect, Vec2 screenPoint,
                                                    const Camera* camera, Vec2& localPoint);

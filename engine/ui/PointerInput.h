@@ -11,7 +11,7 @@ class Input;
 
 // The pointer half of the event system: ray casts each pointer and sends enter and exit,
 // down, up, click and the drag events. Touches take over from the mouse in a frame that has any.
-class PointerInputModule {
+class PointerInput {
 public:
     static constexpr int kMouseLeftId = -1;
     static constexpr int kMouseRightId = -2;

@@ -1,4 +1,4 @@
-#include "engine/collision/Physics2D.h"
+#include "engine/collision/CollisionSystem.h"
 
 #include <algorithm>
 #include <bit>
@@ -56,22 +56,22 @@ struct FlagScope {
 
 }  // namespace
 
-Physics2D::Physics2D(World&) {}
+CollisionSystem::CollisionSystem(World&) {}
 
-Physics2D& World::physics() {
-    return System<Physics2D>();
+CollisionSystem& World::physics() {
+    return System<CollisionSystem>();
 }
 
-Physics2D::~Physics2D() {
+CollisionSystem::~CollisionSystem() {
     for (const Registered& r : dense_) r.collider->physics_ = nullptr;
 }
 
-int Physics2D::NameToLayer(std::string_view name) {
+int CollisionSystem::NameToLayer(std::string_view name) {
     World* w = World::CurrentOrNull();
     return w ? w->physics().LayerNameToIndex(name) : -1;
 }
 
-void Physics2D::SetGrid(Rect bounds, float cellSize) {
+void CollisionSystem::SetGrid(Rect bounds, float cellSize) {
     UniformGrid shape;
     shape.Configure(bounds.x, bounds.y, bounds.width, bounds.height, cellSize);  // throws on bad input first
     for (UniformGrid& g : grids_) g = shape;
@@ -81,7 +81,7 @@ void Physics2D::SetGrid(Rect bounds, float cellSize) {
 
 // ---- registration ---------------------------------------------------------------------------------
 
-void Physics2D::Register(Collider2D& collider) {
+void CollisionSystem::Register(Collider2D& collider) {
     if (collider.physics_) return;
     if (!collider.Type().IsA(BoxCollider2D::StaticType())) return;  // boxes are the only shape
     auto& box = static_cast<BoxCollider2D&>(collider);
@@ -96,7 +96,7 @@ void Physics2D::Register(Collider2D& collider) {
     collider.proxyId_ = id;
 }
 
-void Physics2D::Unregister(Collider2D& collider) {
+void CollisionSystem::Unregister(Collider2D& collider) {
     if (collider.physics_ != this) return;
     const SlotId slot = Unpack(collider.proxyId_);
     const uint32_t d = slots_[slot.index].dense;
@@ -111,7 +111,7 @@ void Physics2D::Unregister(Collider2D& collider) {
 
 // ---- the pass -------------------------------------------------------------------------------------
 
-void Physics2D::Step() {
+void CollisionSystem::Step() {
     if (delivering_) return;  // a contact callback cannot start another pass
     // Slots released before this pass are absent from it, so they may be reused from now on.
     slots_.Recycle();
@@ -122,11 +122,11 @@ void Physics2D::Step() {
     Deliver();
 }
 
-void Physics2D::SyncTransforms() {
+void CollisionSystem::SyncTransforms() {
     TakeSnapshot();
 }
 
-OrientedBox Physics2D::ShapeAt(uint32_t i) const {
+OrientedBox CollisionSystem::ShapeAt(uint32_t i) const {
     if (turnedIndex_[i] != kAxisAligned) return turned_[turnedIndex_[i]];
     const Aabb& b = aabbs_[i];
     OrientedBox box;
@@ -137,7 +137,7 @@ OrientedBox Physics2D::ShapeAt(uint32_t i) const {
     return box;
 }
 
-void Physics2D::TakeSnapshot() {
+void CollisionSystem::TakeSnapshot() {
     const size_t n = dense_.size();
     snapIds_.assign(denseIds_.begin(), denseIds_.end());
     aabbs_.resize(n);
@@ -192,7 +192,7 @@ void Physics2D::TakeSnapshot() {
     extentKnown_ = false;
 }
 
-const Aabb& Physics2D::Extent() {
+const Aabb& CollisionSystem::Extent() {
     if (!extentKnown_) {
         extent_ = kNothing;
         for (const Aabb& b : aabbs_) extent_ = Union(extent_, b);
@@ -201,7 +201,7 @@ const Aabb& Physics2D::Extent() {
     return extent_;
 }
 
-void Physics2D::EnsureGrid(int layer) {
+void CollisionSystem::EnsureGrid(int layer) {
     auto l = static_cast<size_t>(layer);
     if (gridBuiltAt_[l] == snapshotNumber_) return;
     std::span<const uint32_t> members(byLayer_.data() + layerStart_[l], layerStart_[l + 1] - layerStart_[l]);
@@ -209,7 +209,7 @@ void Physics2D::EnsureGrid(int layer) {
     gridBuiltAt_[l] = snapshotNumber_;
 }
 
-void Physics2D::FindTouchingPairs() {
+void CollisionSystem::FindTouchingPairs() {
     touching_.clear();
     size_t broad = 0;
     const Aabb* boxes = aabbs_.data();
@@ -260,7 +260,7 @@ void DeliverTo(SceneObject& object, Collider2D& other) {
 }
 }  // namespace
 
-void Physics2D::Deliver() {
+void CollisionSystem::Deliver() {
     FlagScope scope(delivering_);
     for (uint64_t key : begun_) {
         // A collider that left since (disabled, deactivated, destroyed) no longer resolves.
@@ -275,7 +275,8 @@ void Physics2D::Deliver() {
 // ---- queries --------------------------------------------------------------------------------------
 
 template <class Visit>
-void Physics2D::VisitOverlaps(const OrientedBox& query, const Aabb& bounds, int layerMask, Visit&& visit) {
+void CollisionSystem::VisitOverlaps(const OrientedBox& query, const Aabb& bounds, int layerMask,
+                                    Visit&& visit) {
     auto mask = static_cast<uint32_t>(layerMask);
     ForEachLayer(presentLayers_ & mask, [&](int layer) {
         EnsureGrid(layer);
@@ -295,7 +296,7 @@ void Physics2D::VisitOverlaps(const OrientedBox& query, const Aabb& bounds, int 
     }
 }
 
-Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angleDeg, int layerMask) {
+Collider2D* CollisionSystem::OverlapBox(Vec2 center, Vec2 size, float angleDeg, int layerMask) {
     Aabb bounds;
     OrientedBox query = MakeBox(center, size, angleDeg, bounds);
     Collider2D* best = nullptr;
@@ -310,8 +311,8 @@ Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angleDeg, int la
     return best;
 }
 
-size_t Physics2D::OverlapBoxNonAlloc(Vec2 center, Vec2 size, float angleDeg,
-                                     std::vector<Collider2D*>& results, int layerMask) {
+size_t CollisionSystem::OverlapBoxNonAlloc(Vec2 center, Vec2 size, float angleDeg,
+                                           std::vector<Collider2D*>& results, int layerMask) {
     results.clear();
     Aabb bounds;
     OrientedBox query = MakeBox(center, size, angleDeg, bounds);
@@ -319,14 +320,15 @@ size_t Physics2D::OverlapBoxNonAlloc(Vec2 center, Vec2 size, float angleDeg,
     return results.size();
 }
 
-std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vec2 center, Vec2 size, float angleDeg, int layerMask) {
+std::vector<Collider2D*> CollisionSystem::OverlapBoxAll(Vec2 center, Vec2 size, float angleDeg,
+                                                        int layerMask) {
     std::vector<Collider2D*> results;
     OverlapBoxNonAlloc(center, size, angleDeg, results, layerMask);
     return results;
 }
 
-RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
-    RaycastHit2D hit;
+RayHit CollisionSystem::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
+    RayHit hit;
     Vec2 dir = direction.Normalized();
     if (dir == Vec2{} || !(distance >= 0.f) || !std::isfinite(origin.x) || !std::isfinite(origin.y))
         return hit;

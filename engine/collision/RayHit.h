@@ -7,7 +7,7 @@ namespace engine {
 class Collider2D;
 
 // The first collider along a ray; `collider` is null when the ray hits nothing.
-struct RaycastHit2D {
+struct RayHit {
     Collider2D* collider = nullptr;
     Vec2 point;
     Vec2 normal;  // outward surface normal at the point

@@ -28,7 +28,7 @@ class World;
 //   Slider:     Slider, children "Background", "Fill Area" > "Fill", "Handle Slide Area" > "Handle"
 //   Dropdown:   Image + Dropdown, child "Label" (the caption)
 //   InputField: Image + InputField, children "Placeholder" and "Text", 10 units of side padding
-class DefaultControls {
+class WidgetFactory {
 public:
     // A screen canvas with a scaler matching `referenceResolution` by `match`.
     static Canvas& CreateCanvas(World& world, std::string name = "Canvas",
