@@ -99,6 +99,18 @@ protected:
         world.input().QueueMouseButton(0, false);
         Frame();
     }
+    // A finger tap on the card, as on a phone.
+    void TapOn(const std::string& name) {
+        SceneObject* target = Card(name);
+        ASSERT_NE(target, nullptr) << name;
+        const engine::Rect r = target->GetComponent<engine::RectTransform>()->screenRect();
+        const engine::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+        world.input().QueueTouch(0, engine::TouchPhase::Began, at);
+        Frame();
+        world.input().QueueTouch(0, engine::TouchPhase::Ended, at);
+        Frame();
+        Frame();
+    }
     int Chimes() {
         const auto& played = static_cast<engine::HeadlessAudio&>(world.audio()).played();
         return static_cast<int>(std::count_if(
@@ -130,7 +142,7 @@ struct SceneCardCase {
     std::function<void(CardSceneTest&)> expectEffect;
 };
 
-enum class Way { Key, Button };
+enum class Way { Key, Button, Touch };
 
 struct UseCase {
     SceneCardCase card;
@@ -138,7 +150,7 @@ struct UseCase {
 };
 
 void PrintTo(const UseCase& c, std::ostream* os) {
-    *os << c.card.name << (c.way == Way::Key ? " by key" : " by button");
+    *os << c.card.name << (c.way == Way::Key ? " by key" : c.way == Way::Button ? " by button" : " by touch");
 }
 
 class CardSceneUseTest : public CardSceneTest, public ::testing::WithParamInterface<UseCase> {};
@@ -190,6 +202,7 @@ std::vector<UseCase> Uses() {
     for (const SceneCardCase& c : SceneCards()) {
         if (c.key != KeyCode::None) out.push_back({c, Way::Key});
         out.push_back({c, Way::Button});
+        out.push_back({c, Way::Touch});
     }
     return out;
 }
@@ -202,8 +215,10 @@ TEST_P(CardSceneUseTest, TheUsePaysTheCardsPriceAndHasItsEffect) {
     const int chimes = Chimes();
     if (c.way == Way::Key)
         Press(c.card.key);
-    else
+    else if (c.way == Way::Button)
         ASSERT_NO_FATAL_FAILURE(ClickOn(c.card.name));
+    else
+        ASSERT_NO_FATAL_FAILURE(TapOn(c.card.name));
     EXPECT_LT(GameManager::Sun, 100000u);
     EXPECT_EQ(GameManager::Spend - spent, static_cast<int64_t>(100000u - GameManager::Sun));
     EXPECT_EQ(Chimes(), chimes + 1);
@@ -212,8 +227,10 @@ TEST_P(CardSceneUseTest, TheUsePaysTheCardsPriceAndHasItsEffect) {
 
 INSTANTIATE_TEST_SUITE_P(EveryCard, CardSceneUseTest, ::testing::ValuesIn(Uses()),
                          [](const ::testing::TestParamInfo<UseCase>& p) {
-                             return std::string(p.param.card.name) +
-                                    (p.param.way == Way::Key ? "ByKey" : "ByButton");
+                             return std::string(p.param.card.name) + (p.param.way == Way::Key ? "ByKey"
+                                                                      : p.param.way == Way::Button
+                                                                          ? "ByButton"
+                                                                          : "ByTouch");
                          });
 
 // ---- the sprint card of the scene ---------------------------------------------------------------
