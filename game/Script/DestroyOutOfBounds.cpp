@@ -13,8 +13,11 @@ void DestroyOutOfBounds::OnTick() {
     static constexpr std::array<std::string_view, 3> kTags = {"Bullet", "Penetrating-Bullet",
                                                               "Custom-Bullet"};
     engine::World& world = sceneObject().world();
+    // Destruction waits for the end of the frame, so walking the tag's own list is safe and
+    // spares a copy of it every frame.
     for (std::string_view tag : kTags) {
-        for (engine::SceneObject* g : world.FindAllWithTag(tag)) {
+        for (engine::SceneObject* g : world.AllWithTag(tag)) {
+            if (!g->activeInHierarchy()) continue;
             engine::Vec3 p = g->transform().position();
             if (p.x > boundaryX || p.x < -boundaryX) engine::Destroy(g);
             if (p.y > boundaryY || p.y < -boundaryY) engine::Destroy(g);
