@@ -32,6 +32,28 @@ LoadError LoadErrorAt(std::string_view shown, std::string_view place, std::strin
     return LoadError(message);
 }
 
+namespace {
+
+// "line L, column C" of a byte offset into the text.
+std::string LineColumn(const std::string& text, size_t offset) {
+    offset = std::min(offset, text.size());
+    auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+    size_t lineStart = offset == 0 ? std::string::npos : text.rfind('\n', offset - 1);
+    size_t column = lineStart == std::string::npos ? offset + 1 : offset - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// "line L, column C: " of the first place where the text quoted in the message ('...') stands.
+std::string PlaceOfQuoted(const std::string& text, std::string_view message) {
+    size_t open = message.find('\'');
+    size_t close = open == std::string_view::npos ? open : message.find('\'', open + 1);
+    if (close == std::string_view::npos || close == open + 1) return {};
+    size_t at = text.find(message.substr(open + 1, close - open - 1));
+    return at == std::string::npos ? std::string() : LineColumn(text, at) + ": ";
+}
+
+}  // namespace
+
 std::string Shown(const nlohmann::json& v) {
     std::string s = v.dump();
     if (s.size() > 60) s = s.substr(0, 57) + "...";
@@ -48,12 +70,11 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
         return nlohmann::json::parse(text, nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         size_t offset = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
-        size_t lineStart = offset == 0 ? std::string::npos : text.rfind('\n', offset - 1);
-        size_t column = lineStart == std::string::npos ? offset + 1 : offset - lineStart;
-        throw LoadErrorAt(shown, "",
-                          "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " +
-                              ParseReason(e.what()));
+        throw LoadErrorAt(shown, "", LineColumn(text, offset) + ": " + ParseReason(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for a double, and any other failure the reader raises outside the
+        // syntax: placed at the text it quotes, when it quotes one.
+        throw LoadErrorAt(shown, "", PlaceOfQuoted(text, e.what()) + ParseReason(e.what()));
     }
 }
 

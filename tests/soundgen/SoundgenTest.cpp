@@ -436,6 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RecipeErrors,
     ::testing::Values(
         BadRecipe{"not json", "{\"count\": 1,", {"not valid JSON"}},
+        BadRecipe{"number too large for a double",
+                  "{\"count\": 1e400, \"sounds\": []}",
+                  {"cannot be read", "1e400"}},
         BadRecipe{"missing index",
                   R"({"count": 3, "sounds": [{"index": 0, "duration": 0.1, "layers": [{"wave": "sine"}]},
                                              {"index": 2, "duration": 0.1, "layers": [{"wave": "sine"}]}]})",

@@ -273,6 +273,9 @@ RecipeBook ParseRecipes(const std::string& jsonText) {
         root = json::parse(jsonText);
     } catch (const json::parse_error& e) {
         throw RecipeError(std::string("recipe file is not valid JSON: ") + e.what());
+    } catch (const json::exception& e) {
+        // A number too large for a double is no syntax error but is as unreadable.
+        throw RecipeError(std::string("recipe file cannot be read: ") + e.what());
     }
     JsonFields f(root, "recipe file");
     RecipeBook book;

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "TemplateProbes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
-#include "TemplateProbes.h"
 
 using namespace engine;
 
@@ -30,6 +30,9 @@ std::function<void(AssetDatabase&, World&)> Scene(std::string name) {
 
 const Fault kFaults[] = {
     {"JsonSyntax", Template("Bad/Syntax"), {"Templates/Bad/Syntax.json: line 3, column 14", "syntax error"}},
+    {"NumberTooLargeForADouble",
+     Template("Bad/HugeNumber"),
+     {"Templates/Bad/HugeNumber.json: line 4, column 50", "number overflow", "1e400"}},
     {"UnknownComponent",
      Template("Bad/UnknownComponent"),
      {"Templates/Bad/UnknownComponent.json: children[0].components[0]: ",
