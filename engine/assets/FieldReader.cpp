@@ -1,5 +1,7 @@
 #include "engine/assets/FieldReader.h"
 
+#include <cmath>
+
 #include <stdexcept>
 #include <string>
 
@@ -25,9 +27,14 @@ using nlohmann::json;
     throw LoadError("expected " + expected + ", got " + Shown(got));
 }
 
+// A float field takes what survives the conversion: a value that overflows to infinity or
+// underflows to zero would leave the field silently wrong (an invisible sprite, say).
 float ReadFloat(const json& v) {
     if (!v.is_number()) BadField("a number", v);
-    return v.get<float>();
+    const double d = v.get<double>();
+    const auto f = static_cast<float>(d);
+    if (!std::isfinite(f) || (f == 0.f && d != 0.0)) BadField("a number within the range of a float", v);
+    return f;
 }
 
 void ReadInteger(const FieldType& type, void* field, const json& v) {

@@ -1,5 +1,6 @@
 #include "engine/assets/SpriteSheet.h"
 
+#include <cmath>
 #include <set>
 
 #include "engine/assets/AssetKeys.h"
@@ -21,9 +22,12 @@ public:
                 Fail(key, "unknown key (a sprite file has pixelsPerUnit, pivot, sprites, grid)");
         if (doc.contains("pixelsPerUnit")) {
             const auto& v = doc["pixelsPerUnit"];
-            if (!v.is_number() || v.get<double>() <= 0)
-                Fail("pixelsPerUnit", "expected a positive number, got " + Shown(v));
-            pixelsPerUnit_ = v.get<float>();
+            // Checked as the float it becomes: 1e-50 would round to 0 and 1e39 to infinity.
+            const float ppu = v.is_number() ? static_cast<float>(v.get<double>()) : 0.f;
+            if (!std::isfinite(ppu) || ppu <= 0)
+                Fail("pixelsPerUnit",
+                     "expected a positive number within the range of a float, got " + Shown(v));
+            pixelsPerUnit_ = ppu;
         }
         if (doc.contains("pivot")) pivot_ = ReadPivot(doc["pivot"], "pivot");
         if (doc.contains("sprites") && doc.contains("grid")) Fail("", "has both sprites and grid: keep one");
