@@ -58,6 +58,8 @@ struct RoutineId {
 
 // Waits the given scaled seconds (frozen while the time scale is 0).
 struct WaitSeconds {
+    // Written WaitSeconds(s) at every call; a constructor keeps that form valid for every compiler.
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept;
