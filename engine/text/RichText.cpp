@@ -47,6 +47,9 @@ std::string_view Unquote(std::string_view v) {
 
 enum class TagKind { Color, Bold, Italic, Size };
 
+// The longest tag body worth reading: "color='#RRGGBBAA'" and "size=" with any sane number fit.
+constexpr size_t kMaxTagBody = 64;
+
 struct Look {
     Color color;
     bool bold;
@@ -143,13 +146,21 @@ void ParseRichText(std::string_view text, const RichTextBase& base, std::vector<
     size_t depth = 0;
     uint32_t runStart = 0;
     size_t i = 0;
+    // The next '>' is looked for once and kept while the '<' before it turn out to be text, so
+    // many '<' before one late '>' cost one pass, not one pass each.
+    size_t close = 0;
     while (i < text.size()) {
         if (text[i] != '<') {
             ++i;
             continue;
         }
-        size_t close = text.find('>', i + 1);
+        if (close <= i) close = text.find('>', i + 1);
         if (close == std::string_view::npos) break;
+        // Every known tag is short; a longer body is text and is not read.
+        if (close - i - 1 > kMaxTagBody) {
+            ++i;
+            continue;
+        }
         std::string_view body = text.substr(i + 1, close - i - 1);
         bool closing = false;
         TagKind kind{};

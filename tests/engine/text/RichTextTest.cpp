@@ -136,3 +136,13 @@ TEST(Utf8, DecodesAndReplacesBrokenSequences) {
 }
 
 }  // namespace
+
+// Text full of '<' (pasted or typed) stays text up to the first real tag, and a body too long to
+// be any tag is text too, even when it ends in '>'.
+TEST(RichTextTest, StrayOpenBracketsStayTextAndTagsAfterThemStillWork) {
+    const std::string brackets(1000, '<');
+    ExpectRuns(brackets + "<b>x</b>", {{brackets, kWhite}, {"x", kWhite, true}});
+    const std::string longBody = "<color=red" + std::string(100, ' ') + ">y";
+    ExpectRuns(longBody, {{longBody, kWhite}});
+    ExpectRuns("<<color=red>z</color>", {{"<", kWhite}, {"z", kRed}});
+}
