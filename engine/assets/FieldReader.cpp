@@ -130,14 +130,18 @@ const void* LoadAsset(const std::type_info& assetType, AssetDatabase& db, const 
 }
 
 // Asset fields hold a key string (null or "" for none); the asset is loaded with the template
-// (its load builds it once) and comes from memory at every instantiation. A key that names no
-// asset leaves the field empty, and game code tests for that.
+// (its load builds it once) and comes from memory at every instantiation. A key written in a file
+// that names no asset is a load error: a deleted image or a mistyped template would otherwise
+// leave a sprite invisible or a spawner idle with nothing said. Keys that code looks up at run
+// time (the game's catalogues) still come back empty when missing.
 void ReadAsset(const FieldType& type, void* field, const json& v, LoadContext& ctx) {
     if (v.is_null()) return type.setAsset(field, nullptr);
     if (!v.is_string()) BadField("an asset key string or null", v);
     const std::string& key = v.get_ref<const std::string&>();
-    type.setAsset(field,
-                  key.empty() || !ctx.assets() ? nullptr : LoadAsset(*type.assetType, *ctx.assets(), key));
+    if (key.empty() || !ctx.assets()) return type.setAsset(field, nullptr);
+    const void* asset = LoadAsset(*type.assetType, *ctx.assets(), key);
+    if (!asset) throw LoadError("no asset \"" + key + "\"");
+    type.setAsset(field, asset);
 }
 
 // Members that are left out keep their defaults.

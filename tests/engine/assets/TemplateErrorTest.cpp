@@ -43,6 +43,10 @@ const Fault kFaults[] = {
     {"PixelsPerUnitRoundsToInfinity",
      [](AssetDatabase& db, World&) { db.LoadSprite("Images/hugeppu"); },
      {"Images/hugeppu.sprite.json: pixelsPerUnit: ", "within the range of a float"}},
+    {"SpriteKeyNamesNoImage",
+     Template("Bad/MissingSprite"),
+     {"Templates/Bad/MissingSprite.json: components[0] (SpriteRenderer).sprite: no asset "
+      "\"Images/deleted\""}},
     {"NumberTooLargeForADouble",
      Template("Bad/HugeNumber"),
      {"Templates/Bad/HugeNumber.json: line 4, column 50", "number overflow", "1e400"}},

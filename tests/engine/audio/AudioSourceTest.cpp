@@ -186,7 +186,7 @@ TEST_F(AudioSourceTest, ATemplateSetsTheDesignerFieldsAndPlaysOnActivation) {
     })";
     std::ofstream(root / "Templates/Silent.json") << R"({
         "name": "Silent",
-        "components": [ { "type": "AudioSource", "clip": "Audio/none", "playOnActivate": false } ]
+        "components": [ { "type": "AudioSource", "clip": null, "playOnActivate": false } ]
     })";
     AssetDatabase db({root, fixtures::SourceRoot()});
     db.AttachTo(world);
@@ -207,7 +207,7 @@ TEST_F(AudioSourceTest, ATemplateSetsTheDesignerFieldsAndPlaysOnActivation) {
 
     SceneObject* q = world.Instantiate(*silent);
     ASSERT_NE(q, nullptr);
-    EXPECT_EQ(q->GetComponent<AudioSource>()->clip, nullptr) << "a key naming no clip leaves it empty";
+    EXPECT_EQ(q->GetComponent<AudioSource>()->clip, nullptr) << "no key leaves it empty";
     EXPECT_EQ(recorder().sources().size(), 1u);
     std::filesystem::remove_all(root);
 }
