@@ -307,10 +307,21 @@ void SdlApp::ApplyScreenRequest() {
     SetFullScreenMode(req->mode);
 }
 
+namespace {
+// Without a target rate and without vsync the loop would spin a core at hundreds of frames a
+// second; it keeps to a display's usual rate instead. A frozen world (pause, game over) changes
+// only when the player acts, so it draws at a slower pace and the process mostly sleeps.
+constexpr int kUncappedFps = 60;
+constexpr int kFrozenFps = 30;
+}  // namespace
+
 void SdlApp::WaitForFrameCap(uint64_t frameStart) {
     if (!world_) return;
     int fps = world_->platform().targetFrameRate();
-    if (fps <= 0) return;
+    const bool frozen = world_->clock().timeScale == 0.f;
+    if (fps <= 0 && vsync_ && !frozen) return;
+    if (fps <= 0) fps = kUncappedFps;
+    if (frozen) fps = std::min(fps, kFrozenFps);
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double target = 1.0 / fps;
     for (;;) {
