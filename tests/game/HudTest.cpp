@@ -77,8 +77,8 @@ TEST_P(HudMarkerTest, TheMarkerWalksFromTheRightEndToTheLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, HudMarkerTest,
-                         ::testing::Values(MarkerCase{0, 0.5f}, MarkerCase{5000, 0.f}, MarkerCase{2500, 0.25f},
-                                           MarkerCase{10000, -0.5f}));
+                         ::testing::Values(MarkerCase{0, 0.5f}, MarkerCase{5000, 0.f},
+                                           MarkerCase{2500, 0.25f}, MarkerCase{10000, -0.5f}));
 
 TEST_F(HudSceneTest, TheStageLabelFollowsTheWaveStage) {
     Spawn::SetTotalTimer(5000);

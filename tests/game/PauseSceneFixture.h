@@ -78,10 +78,10 @@ protected:
         world.input().QueueText(text);
         Frame();
     }
-    int Played(const char* clip) const {
+    int Played(const char* clip) {
         const auto& played = static_cast<engine::HeadlessAudio&>(world.audio()).played();
-        return static_cast<int>(
-            std::count_if(played.begin(), played.end(), [clip](const engine::PlayedSound& s) { return s.clip == clip; }));
+        return static_cast<int>(std::count_if(
+            played.begin(), played.end(), [clip](const engine::PlayedSound& s) { return s.clip == clip; }));
     }
     void ClearSounds() { static_cast<engine::HeadlessAudio&>(world.audio()).Clear(); }
 
