@@ -71,6 +71,7 @@ protected:
         Frame();
         world.input().QueueMouseButton(0, false);
         Frame();
+        Frame();  // the labels a click changed are refreshed by the next frame tick
     }
     // Clicks into a text field (which selects its text) and types over it.
     void TypeInto(const std::string& path, const std::string& text) {
