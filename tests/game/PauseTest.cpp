@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatCase{Pause::TimeLabel(0.0), "时间:<color=cyan>0.00秒</color>"},
                       StatCase{Pause::TimeLabel(3599.999), "时间:<color=cyan>3600.00秒</color>"},
                       StatCase{Pause::DamageLabel(-1234.5f), "伤害:<color=yellow>1234.5点</color>"},
+                      StatCase{Pause::DamageLabel(0.f), "伤害:<color=yellow>0点</color>"},
                       StatCase{Pause::SpendLabel(9876543210LL), "消费:<color=green>9876543210阳光</color>"},
                       StatCase{Pause::ExchangeLabel(4), "血量换阳光(剩余4次)"}));
 

@@ -67,7 +67,8 @@ std::string Pause::TimeLabel(double seconds) {
     return engine::fmtx::Composite("时间:<color=cyan>{0:F2}秒</color>", seconds);
 }
 std::string Pause::DamageLabel(float bulletDamage) {
-    return engine::fmtx::Composite("伤害:<color=yellow>{0}点</color>", -bulletDamage);
+    // Adding zero turns the negated zero of a battle without hits into a plain 0.
+    return engine::fmtx::Composite("伤害:<color=yellow>{0}点</color>", -bulletDamage + 0.f);
 }
 std::string Pause::SpendLabel(int64_t spend) {
     return engine::fmtx::Composite("消费:<color=green>{0}阳光</color>", spend);
