@@ -137,3 +137,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, PauseLayoutTest,
                          ::testing::Values(ScreenCase{1280, 720}, ScreenCase{854, 480}));
 
 }  // namespace
+
+namespace {
+
+TEST_F(PauseSceneTest, TheGameManagerFindsTheMenuAndTheSpawnPanel) {
+    GameManager* manager = GameManager::instance.get();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->pauseScript.get(), pause);
+    EXPECT_NE(manager->ModifierScript.get(), nullptr);
+    EXPECT_NE(manager->MusicScript.get(), nullptr);
+}
+
+}  // namespace
