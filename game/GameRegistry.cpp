@@ -54,6 +54,8 @@
 #include "Script/UI/Modifier.h"
 #include "Script/UI/Music.h"
 #include "Script/UI/Pause.h"
+#include "Script/UI/ProgressBar.h"
+#include "Script/UI/DisplaySunlight.h"
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
 #include "Title/Script/UI/Setting.h"
@@ -99,6 +101,8 @@ void RegisterComponents() {
     Draggable::StaticType();
     Music::StaticType();
     Modifier::StaticType();
+    ProgressBar::StaticType();
+    DisplaySunlight::StaticType();
     Thundering::StaticType();
     ThunderingParticleController::StaticType();
     Card_minus_one::StaticType();

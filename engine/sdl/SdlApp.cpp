@@ -11,6 +11,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/WindowFocus.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlKeyMap.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -160,6 +161,8 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportScreen();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) WindowFocus::Raise(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) WindowFocus::Raise(true);
         return;
     }
     if (!world_) return;

@@ -1,0 +1,3 @@
+#include "Script/DebugScript.h"
+
+bool DebugScript::DebugUIActive = false;
