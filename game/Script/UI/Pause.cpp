@@ -1,5 +1,6 @@
 #include "Script/UI/Pause.h"
 
+#include "Script/DebugScript.h"
 #include "Script/GameManager.h"
 #include "Script/Player/Player.h"
 #include "SoundIds.h"
@@ -21,7 +22,8 @@ void Pause::Describe(engine::TypeBuilder<Pause>& t) {
 }
 
 void Pause::Back() {
-    // The debug console's refusal comes with the console itself.
+    // The open debug console holds the time scale; resuming under it would unfreeze the game.
+    if (DebugScript::DebugUIActive) return;
     engine::Time::SetTimeScale(Speed ? TargetSpeed : 1.f);
     isPause = false;
     GameManager::PlaySound(sfx::PauseBack, 1.f);
