@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BattleSceneFixture.h"
@@ -610,8 +611,13 @@ TEST_F(DebugScriptTest, EscapeOrClickingAwayFromTheFieldDoesNotSubmit) {
     EXPECT_TRUE(ConsoleShown());
 }
 
-// The window fits a 1280 x 720 screen with its parts inside it and apart.
-TEST_F(DebugScriptTest, TheConsoleLaysOutInsideTheScreen) {
+// The window fits the screen with its parts inside it and apart, on wide and narrow screens.
+class ConsoleLayoutTest : public DebugScriptTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ConsoleLayoutTest, TheConsoleLaysOutInsideTheScreen) {
+    const auto [width, height] = GetParam();
+    world.platform().screen().ReportWindow(width, height, engine::FullScreenMode::Windowed);
     OpenConsole();
     Frame();
     auto rect = [&](const std::string& name) {
@@ -620,16 +626,17 @@ TEST_F(DebugScriptTest, TheConsoleLaysOutInsideTheScreen) {
     const engine::Rect window = rect("");
     EXPECT_GE(window.x, 0.f);
     EXPECT_GE(window.y, 0.f);
-    EXPECT_LE(window.xMax(), 1280.f);
-    EXPECT_LE(window.yMax(), 720.f);
+    EXPECT_LE(window.xMax(), static_cast<float>(width));
+    EXPECT_LE(window.yMax(), static_cast<float>(height));
     const std::vector<engine::Rect> parts = {rect("/Title"), rect("/DebugInputField"), rect("/SubmitButton"),
                                              rect("/KeepTextToggle")};
+    const float minHeight = 36.f * static_cast<float>(height) / 720.f * 0.8f;
     for (size_t i = 0; i < parts.size(); ++i) {
         EXPECT_GE(parts[i].x, window.x);
         EXPECT_LE(parts[i].xMax(), window.xMax());
         EXPECT_GE(parts[i].y, window.y);
         EXPECT_LE(parts[i].yMax(), window.yMax());
-        EXPECT_GE(parts[i].height, 36.f);
+        EXPECT_GE(parts[i].height, minHeight);
         for (size_t j = i + 1; j < parts.size(); ++j) {
             const engine::Rect& a = parts[i];
             const engine::Rect& b = parts[j];
@@ -638,5 +645,9 @@ TEST_F(DebugScriptTest, TheConsoleLaysOutInsideTheScreen) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ConsoleLayoutTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{2400, 1080},
+                                           std::pair{1024, 768}));
 
 }  // namespace
