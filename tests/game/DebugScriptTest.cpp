@@ -26,6 +26,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 #include "engine/ui/Toggle.h"
 
 namespace {
@@ -644,6 +646,24 @@ TEST_P(ConsoleLayoutTest, TheConsoleLaysOutInsideTheScreen) {
             EXPECT_TRUE(apart) << i << " " << j;
         }
     }
+}
+
+// Every label of the window, the Chinese ones included, fits on one line inside its rectangle.
+TEST_F(DebugScriptTest, TheConsoleLabelsFitTheirRectangles) {
+    OpenConsole();
+    Frame();
+    const engine::TextMeasurer& measure = engine::TextMeasurer::Current();
+    int labels = 0;
+    for (engine::Text* text : world.FindComponents<engine::Text>()) {
+        if (!text->transform().IsChildOf(Find(kWindow)->transform()) || text->text.empty()) continue;
+        ++labels;
+        const engine::Rect r = text->rectTransform().rect();
+        const float size = static_cast<float>(text->fontSize);
+        EXPECT_LE(measure.Width(text->text, size, text->bold(), text->italic(), text->font), r.width)
+            << text->text;
+        EXPECT_LE(measure.LineHeight(size), r.height) << text->text;
+    }
+    EXPECT_EQ(labels, 4);  // the title, the placeholder, the button's and the box's labels
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ConsoleLayoutTest,
