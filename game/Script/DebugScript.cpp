@@ -111,6 +111,12 @@ void DebugScript::OnTick() {
 
 void DebugScript::HandleDebugInput() {
     const bool debug = GameManager::DebugMode;
+    // Typing a command uses Backspace, Tab and Control as editing keys; as debug keys they would
+    // rewind the clock or grant sun with every correction, so only the console's own key acts.
+    if (TypingInConsole()) {
+        if (debug && input::KeyPressed(KeyCode::RightControl) && !Pause::isPause) ToggleConsole();
+        return;
+    }
     if (debug && input::MousePressed(2)) {
         Spawn::TotalTimer += 300;
     } else if (debug && input::KeyPressed(KeyCode::Tab)) {
@@ -143,6 +149,11 @@ void DebugScript::HandleDebugInput() {
         if (House* house = FindHouse()) house->SettingHealth(200, 200);
         Spawn::TotalTimer = 0;
     }
+}
+
+bool DebugScript::TypingInConsole() const {
+    const engine::InputField* field = DebugInputField.get();
+    return isDebugUIVisible && field && field->isFocused();
 }
 
 void DebugScript::ToggleConsole() {

@@ -44,6 +44,7 @@ public:
     static void ResetClassState() { DebugUIActive = false; }
 
 private:
+    bool TypingInConsole() const;
     void ToggleConsole();
     void ApplyConsoleTimeScale();
     void ShowConsole(bool visible);

@@ -598,6 +598,33 @@ TEST_F(DebugScriptTest, APlayerTypesCommandsIntoTheConsoleAndSubmitsByButtonAndB
     EXPECT_EQ(field->text(), "spm 3");
 }
 
+// Editing keys typed into the console edit the command and are not debug keys meanwhile; the
+// console's own key still closes it.
+TEST_F(DebugScriptTest, EditingKeysInTheConsoleFieldAreNotDebugKeys) {
+    OpenConsole();
+    ClickAt(Find(std::string(kWindow) + "/DebugInputField"));
+    ASSERT_TRUE(field->isFocused());
+    GameManager::Sun = 10;
+    Spawn::TotalTimer = 500;
+    world.FindComponent<Player>()->SettingHealth(30, 100);
+    Type("AddSunn");
+    Tap(KeyCode::Backspace);
+    Tap({KeyCode::LeftControl, KeyCode::A});
+    Tap(KeyCode::Tab);
+    Tap(KeyCode::F3);
+    EXPECT_EQ(field->text(), "AddSun");
+    EXPECT_EQ(GameManager::Sun, 10u);
+    EXPECT_EQ(Spawn::TotalTimer, 500.0);
+    EXPECT_EQ(world.FindComponent<Player>()->currentHealth, 30.f);
+    EXPECT_TRUE(GameManager::isMove_Enemy);
+    Tap(KeyCode::RightControl);
+    EXPECT_FALSE(ConsoleShown());
+    EXPECT_FALSE(DebugScript::DebugUIActive);
+    // Closed, the keys are debug keys again.
+    Tap(KeyCode::Backspace);
+    EXPECT_EQ(Spawn::TotalTimer, 0.0);
+}
+
 TEST_F(DebugScriptTest, EscapeOrClickingAwayFromTheFieldDoesNotSubmit) {
     OpenConsole();
     ClickAt(Find(std::string(kWindow) + "/DebugInputField"));
