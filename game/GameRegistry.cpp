@@ -12,6 +12,7 @@
 #include "Script/Bullet/SnowPea.h"
 #include "Script/Bullet/SoundWave.h"
 #include "Script/Bullet/StarBullet.h"
+#include "Script/DebugScript.h"
 #include "Script/DestroyAfterDelay.h"
 #include "Script/DestroyOutOfBounds.h"
 #include "Script/Enemy/Armor.h"
@@ -121,5 +122,6 @@ void RegisterComponents() {
     Card7::StaticType();
     Card8::StaticType();
     FrostStorm::StaticType();
+    DebugScript::StaticType();
 }
 }  // namespace game
