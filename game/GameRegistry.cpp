@@ -37,6 +37,10 @@
 #include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
+#include "Script/UI/ControllerInputManager.h"
+#include "Script/UI/InputLogger.h"
+#include "Script/UI/PlayerJoystickClass.h"
+#include "Script/UI/SlotSwitch.h"
 #include "Script/UI/Card.h"
 #include "Script/UI/Card0.h"
 #include "Script/UI/Card1.h"
@@ -117,5 +121,9 @@ void RegisterComponents() {
     Card7::StaticType();
     Card8::StaticType();
     FrostStorm::StaticType();
+    ControllerInputManager::StaticType();
+    SlotSwitch::StaticType();
+    PlayerJoystickClass::StaticType();
+    InputLogger::StaticType();
 }
 }  // namespace game

@@ -20,6 +20,21 @@ void Pause::Describe(engine::TypeBuilder<Pause>& t) {
     t.Field("PauseWindow", &Pause::PauseWindow);
 }
 
+void Pause::OnPause() {
+    const float scale = engine::Time::timeScale();
+    if (GameManager::gameState == GameManager::GameStateType::Dead) return;
+    if (scale != 1.f && scale != TargetSpeed) return;
+    isPause = true;
+    GameManager::PlaySound(sfx::PauseOpen, 1.f);
+    engine::Time::SetTimeScale(0.f);
+    if (engine::SceneObject* window = PauseWindow.get()) window->SetActive(true);
+    if (engine::Text* t = HpText.get())
+        t->text = engine::fmtx::Composite("血量:<color=red>{0}点</color>", Player::CurHp);
+    if (engine::Text* t = MaxHpText.get())
+        t->text = engine::fmtx::Composite("上限:<color=yellow>{0}点</color>", Player::MaxHp);
+    if (engine::Text* t = HPTOSUNText.get()) t->text = engine::fmtx::Composite("血量换阳光(剩余{0}次)", Num);
+}
+
 void Pause::Back() {
     // The debug console's refusal comes with the console itself.
     engine::Time::SetTimeScale(Speed ? TargetSpeed : 1.f);

@@ -27,6 +27,9 @@ public:
     engine::Handle<engine::Text> HPTOSUNText;
     engine::Handle<engine::SceneObject> PauseWindow;
 
+    // Stops the game and opens the window with the statistics; refused after the game is over
+    // and while already paused.
+    void OnPause();
     // Resumes the game.
     void Back();
     // Toggles fast-forward; the new time scale takes effect at the next frame tick or on resume.
