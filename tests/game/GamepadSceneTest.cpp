@@ -11,6 +11,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
 #include "engine/ui/RectTransform.h"
 
 using engine::SceneObject;
@@ -128,6 +129,31 @@ TEST_F(GamepadSceneTest, TheDpadPicksAWeaponFromTheMenuOnceThePadIsSeen) {
     world.input().QueueGamepadButton(0, engine::ButtonIndex(engine::GamepadButton::DpadRight), false);
     Frame();
     EXPECT_EQ(WeaponSwitcher::currentProjectileType, GameManager::ProjectileType::Star);
+}
+
+TEST_F(GamepadSceneTest, TheRightStickAimsTheSniperCrosshair) {
+    Fire::BarrettMode = true;
+    Frame();
+    SceneObject* crosshair = world.Find("BarrettCollimator/Collimator");
+    ASSERT_NE(crosshair, nullptr);
+    const float x0 = crosshair->transform().position().x;
+    world.input().QueueGamepadAxis(0, engine::GamepadAxis::RightX, 1.f);
+    Run(0.5f);
+    EXPECT_GT(crosshair->transform().position().x, x0 + 1.f);
+    EXPECT_GT(BarrettCollimator::tp.x, x0 + 1.f) << "firing aims where the crosshair went";
+}
+
+TEST_F(GamepadSceneTest, ButtonZeroOnTheGameOverPanelSpendsARevive) {
+    GameManager::reviveCount = 1;
+    House* house = world.FindComponent<House>();
+    ASSERT_NE(house, nullptr);
+    house->ChangeHealth(-100000.f);
+    Frame();
+    ASSERT_EQ(GameManager::gameState, GameManager::GameStateType::Dead);
+    PadTap(kPress);
+    EXPECT_EQ(GameManager::reviveCount, 0u);
+    EXPECT_GT(house->currentHealth, 0.f);
+    EXPECT_NE(engine::Time::timeScale(), 0.f) << "the battle goes on";
 }
 
 TEST_F(GamepadSceneTest, PullingThePadOutClearsTheFlagAndHidesTheHighlight) {
