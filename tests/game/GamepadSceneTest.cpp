@@ -8,6 +8,7 @@
 #include "Script/Player/Move.h"
 #include "Script/Prop/Thundering.h"
 #include "Script/UI/ControllerInputManager.h"
+#include "Script/UI/Pause.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -154,6 +155,16 @@ TEST_F(GamepadSceneTest, ButtonZeroOnTheGameOverPanelSpendsARevive) {
     EXPECT_EQ(GameManager::reviveCount, 0u);
     EXPECT_GT(house->currentHealth, 0.f);
     EXPECT_NE(engine::Time::timeScale(), 0.f) << "the battle goes on";
+}
+
+TEST_F(GamepadSceneTest, PullingThePadOutMidBattleOpensThePauseMenu) {
+    // The pause menu comes with the menus; a bare one stands in for it here.
+    if (!world.FindComponent<Pause>()) world.CreateObject("Pause").AddComponent<Pause>();
+    engine::Gamepad* pad = world.input().connectedGamepads().front();
+    world.input().RemoveDevice(pad->deviceId());
+    Frame();
+    EXPECT_TRUE(Pause::isPause);
+    EXPECT_EQ(engine::Time::timeScale(), 0.f);
 }
 
 TEST_F(GamepadSceneTest, PullingThePadOutClearsTheFlagAndHidesTheHighlight) {
