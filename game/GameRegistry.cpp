@@ -38,6 +38,10 @@
 #include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
+#include "Script/UI/ControllerInputManager.h"
+#include "Script/UI/InputLogger.h"
+#include "Script/UI/PlayerJoystickClass.h"
+#include "Script/UI/SlotSwitch.h"
 #include "Script/UI/Card.h"
 #include "Script/UI/Card0.h"
 #include "Script/UI/Card1.h"
@@ -123,5 +127,9 @@ void RegisterComponents() {
     Card8::StaticType();
     FrostStorm::StaticType();
     DebugScript::StaticType();
+    ControllerInputManager::StaticType();
+    SlotSwitch::StaticType();
+    PlayerJoystickClass::StaticType();
+    InputLogger::StaticType();
 }
 }  // namespace game

@@ -51,6 +51,12 @@ using engine::Vec3;
 
 constexpr const char* kBar = "Canvas/CardBar";
 
+// The bar's first page holds the cards 0 to 7, the second the rest.
+std::string CardPath(const std::string& name) {
+    const bool second = name == "Card8" || name == "Card9" || name == "Card_minus_one";
+    return std::string(kBar) + (second ? "/Slots1/" : "/Slots0/") + name;
+}
+
 // The templates the summoning and ring cards create come from other parts of the battle's assets;
 // here they are stood in for by tiny ones, so what is checked is the card and its wiring.
 struct StandIns {
@@ -78,7 +84,7 @@ protected:
         if (auto* card5 = world.FindComponent<Card5>()) card5->PlantTallnut = &standIns.tallnut;
     }
 
-    SceneObject* Card(const std::string& name) const { return world.Find(std::string(kBar) + "/" + name); }
+    SceneObject* Card(const std::string& name) const { return world.Find(CardPath(name)); }
     SceneObject* character() const { return world.FindWithTag("Player"); }
 
     void Press(KeyCode key) {
@@ -332,7 +338,7 @@ TEST_P(CardBarLayoutTest, TheBarIsReadableClearOfTheOtherControlsAndBelowTheLane
     for (int i = 0; i < 10; ++i) {
         const std::string name = "Card" + std::to_string(i);
         SCOPED_TRACE(name);
-        SceneObject* card = world.Find(std::string(kBar) + "/" + name);
+        SceneObject* card = world.Find(CardPath(name));
         ASSERT_NE(card, nullptr);
         const engine::Rect r = RectOf(*card);
         EXPECT_GE(r.x, 0.f);
@@ -348,7 +354,7 @@ TEST_P(CardBarLayoutTest, TheBarIsReadableClearOfTheOtherControlsAndBelowTheLane
         rightmostCard = std::max(rightmostCard, r.xMax());
     }
     // The storm card's slot: one more card's width, plus the gap, free at the right end.
-    const float slot = RectOf(*world.Find(std::string(kBar) + "/Card0")).width;
+    const float slot = RectOf(*world.Find(CardPath("Card0"))).width;
     EXPECT_GE(barRect.xMax() - rightmostCard, slot);
     for (SceneObject* other : others) EXPECT_FALSE(Overlap(barRect, RectOf(*other))) << other->name();
     EXPECT_LE(barRect.xMax(), w);

@@ -29,7 +29,7 @@ namespace {
 using engine::KeyCode;
 using engine::SceneObject;
 
-constexpr const char* kCard = "Canvas/CardBar/Card_minus_one";
+constexpr const char* kCard = "Canvas/CardBar/Slots1/Card_minus_one";
 
 class StormSceneTest : public battlescene::Fixture {
 protected:
@@ -95,9 +95,11 @@ protected:
 
     engine::Color Sky() const { return engine::RenderSettings::SkyTint(world); }
     float Fill() const {
-        return world.Find("Canvas/CardBar/Card_minus_one/Progress")->GetComponent<engine::Image>()->fillAmount;
+        return world.Find("Canvas/CardBar/Slots1/Card_minus_one/Progress")
+            ->GetComponent<engine::Image>()
+            ->fillAmount;
     }
-    bool Dark() const { return world.Find("Canvas/CardBar/Card_minus_one/Dark")->activeSelf(); }
+    bool Dark() const { return world.Find("Canvas/CardBar/Slots1/Card_minus_one/Dark")->activeSelf(); }
     bool LightningShown() const {
         for (SceneObject* e : world.FindAllWithTag("Effect"))
             if (e->name() == "lightning Effect") return true;
@@ -149,7 +151,8 @@ protected:
 };
 
 TEST_F(StormSceneTest, TheSceneLaysOutAFreeStormCardInTheLastSlotOfTheBar) {
-    auto* label = world.Find("Canvas/CardBar/Card_minus_one/Card_minus_oneText")->GetComponent<engine::Text>();
+    auto* label =
+        world.Find("Canvas/CardBar/Slots1/Card_minus_one/Card_minus_oneText")->GetComponent<engine::Text>();
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(card->PriceText.get(), label);
     EXPECT_EQ(label->text, "免费");
@@ -165,7 +168,7 @@ TEST_F(StormSceneTest, TheSceneLaysOutAFreeStormCardInTheLastSlotOfTheBar) {
     // screen in the bottom strip and clear of the star button.
     const engine::Rect r = world.Find(kCard)->GetComponent<engine::RectTransform>()->screenRect();
     const engine::Rect last =
-        world.Find("Canvas/CardBar/Card9")->GetComponent<engine::RectTransform>()->screenRect();
+        world.Find("Canvas/CardBar/Slots1/Card9")->GetComponent<engine::RectTransform>()->screenRect();
     const engine::Rect star =
         world.Find("Canvas/StarButton")->GetComponent<engine::RectTransform>()->screenRect();
     EXPECT_NEAR(r.width, last.width, 0.01f);
