@@ -48,7 +48,7 @@ void Setting::OnActivate() {
 bool Setting::LoadFromFile() {
     if (!engine::Application::FileExists(kFileName)) {
         EffectsEnabled = true;
-        UseAlternativeProjectileSelection = engine::Application::isMobilePlatform();
+        UseAlternativeProjectileSelection = engine::Application::platform() == engine::PlatformKind::Android;
         return true;
     }
     std::optional<std::string> text = engine::Application::ReadAllText(kFileName);
