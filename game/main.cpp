@@ -26,22 +26,24 @@ constexpr const char* kUsage =
 
 enum class Flags { Play, Exit, Fail };
 
-// Exit code 2 for anything the program does not know, as command-line tools do.
+// Every argument is checked before any is acted on, so a mistyped flag is never ignored; exit
+// code 2 for anything unknown, as command-line tools do.
 Flags ReadFlags(int argc, char** argv) {
+    bool help = false, version = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return Flags::Exit;
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else {
+            std::fprintf(stderr, "arena: unknown option '%s'\nTry 'arena --help'.\n", argv[i]);
+            return Flags::Fail;
         }
-        if (arg == "--version") {
-            std::printf("arena %s\n", ARENA_VERSION);
-            return Flags::Exit;
-        }
-        std::fprintf(stderr, "arena: unknown option '%s'\nTry 'arena --help'.\n", argv[i]);
-        return Flags::Fail;
     }
-    return Flags::Play;
+    if (help) std::fputs(kUsage, stdout);
+    if (version && !help) std::printf("arena %s\n", ARENA_VERSION);
+    return help || version ? Flags::Exit : Flags::Play;
 }
 
 int Play() {

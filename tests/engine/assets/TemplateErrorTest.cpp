@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "TemplateProbes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
-#include "TemplateProbes.h"
 
 using namespace engine;
 
