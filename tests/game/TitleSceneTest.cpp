@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "BattleSceneFixture.h"
 #include "Title/Script/UI/ClickStart.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +79,9 @@ protected:
     void Click(const char* path) {
         engine::SceneObject& target = Find(path);
         ASSERT_TRUE(target.activeInHierarchy()) << path << " is hidden";
-        const engine::Rect r = target.GetComponent<engine::RectTransform>()->screenRect();
+        ClickAt(target.GetComponent<engine::RectTransform>()->screenRect());
+    }
+    void ClickAt(const engine::Rect& r) {
         world.input().QueueMouseMove({r.x + r.width / 2, r.y + r.height / 2});
         Frame();
         world.input().QueueMouseButton(0, true);
@@ -294,6 +298,85 @@ TEST_F(TitleSceneTest, TappingTheLogoPlaysItsSound) {
     EXPECT_FALSE(logo->AC->isPlaying());
     Click("Canvas/Logo");
     EXPECT_TRUE(logo->AC->isPlaying());
+}
+
+// ---- layout ----------------------------------------------------------------------------------------
+
+struct TitleScreen {
+    int width, height;
+};
+
+void PrintTo(const TitleScreen& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
+
+class TitleLayoutTest : public TitleSceneTest, public ::testing::WithParamInterface<TitleScreen> {
+protected:
+    engine::Rect RectOf(const char* path) {
+        return Find(path).GetComponent<engine::RectTransform>()->screenRect();
+    }
+    void ExpectOnScreen(const engine::Rect& r) {
+        EXPECT_GE(r.x, 0.f);
+        EXPECT_GE(r.y, 0.f);
+        EXPECT_LE(r.xMax(), static_cast<float>(GetParam().width));
+        EXPECT_LE(r.yMax(), static_cast<float>(GetParam().height));
+    }
+};
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+TEST_P(TitleLayoutTest, TheControlsAreOnTheScreenClearOfEachOtherAndLargeEnoughToHit) {
+    world.platform().screen().ReportWindow(GetParam().width, GetParam().height,
+                                           engine::FullScreenMode::Windowed);
+    OpenTitle();
+    const char* controls[] = {"Canvas/Logo",     "Canvas/GameName",   "Canvas/StartButton", "Canvas/Setting",
+                              "Canvas/infoText", "Canvas/ExitButton", "Canvas/Hint"};
+    std::vector<engine::Rect> rects;
+    for (const char* path : controls) {
+        SCOPED_TRACE(path);
+        const engine::Rect r = RectOf(path);
+        ExpectOnScreen(r);
+        for (size_t i = 0; i < rects.size(); ++i)
+            EXPECT_FALSE(Overlap(r, rects[i])) << "overlaps " << controls[i];
+        rects.push_back(r);
+    }
+    for (const char* path : {"Canvas/StartButton", "Canvas/Setting", "Canvas/infoText", "Canvas/ExitButton"})
+        EXPECT_GE(RectOf(path).height, 40.f) << path << " is too small to hit";
+    Click("Canvas/Setting");
+    ExpectOnScreen(RectOf("Canvas/SettingPage/Window"));
+    const engine::Rect effects = RectOf(kEffects), selection = RectOf(kSelection);
+    EXPECT_FALSE(Overlap(effects, selection));
+    EXPECT_FALSE(Overlap(selection, RectOf("Canvas/SettingPage/Window/Back Button")));
+    Click("Canvas/SettingPage/Window/Back Button");
+    Click("Canvas/infoText");
+    ExpectOnScreen(RectOf("Canvas/InfoPanel/Window"));
+    // The open panel covers the buttons beneath it.
+    ClickAt(RectOf("Canvas/StartButton"));
+    EXPECT_EQ(world.activeScene().name, "Title");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TitleLayoutTest,
+                         ::testing::Values(TitleScreen{1280, 720}, TitleScreen{854, 480},
+                                           TitleScreen{1920, 1080}));
+
+TEST_F(TitleSceneTest, EveryTextFitsItsBoxAndReadsAtTheSmallestScreen) {
+    OpenTitle();
+    int texts = 0;
+    for (engine::Text* text : world.FindComponents<engine::Text>(true)) {
+        SCOPED_TRACE(text->sceneObject().name() + ": " + text->text);
+        const engine::Rect box = text->sceneObject().GetComponent<engine::RectTransform>()->rect();
+        std::istringstream lines(text->text);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count)
+            EXPECT_LE(text->MeasureWidth(line), box.width);
+        EXPECT_LE(count * text->fontSize * 1.2f, box.height + 1.f);
+        // 854 x 480 shows the 960 x 540 layout at 0.89: 16 points stay above 14 pixels.
+        EXPECT_GE(text->fontSize, 16);
+        ++texts;
+    }
+    EXPECT_GE(texts, 12) << "the scene's labels were not found";
 }
 
 }  // namespace
