@@ -90,6 +90,7 @@ protected:
         Frame();
     }
 
+    // A source without a clip never plays, so playing also proves the clip loaded.
     bool Playing(const char* path) { return Find(path).GetComponent<engine::AudioSource>()->isPlaying(); }
 
     static constexpr const char* kEffects = "Canvas/SettingPage/Window/EnableAllEffects";

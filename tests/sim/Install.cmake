@@ -15,7 +15,7 @@ foreach(f bin/arena
           share/arena/assets/Scenes/BuildSettings.json share/arena/assets/Templates/Player.json
           share/arena/assets/Images/TitleLogo.png share/arena/assets/Images/TitleLogo.sprite.json
           share/arena/assets/Images/background1.png share/arena/assets/Audio/sfx00.wav
-          share/arena/assets/Audio/music.wav share/arena/assets/Physics/Layers.json
+          share/arena/assets/Audio/music.wav share/arena/assets/Audio/Title/sfx02.wav share/arena/assets/Physics/Layers.json
           share/applications/arena.desktop share/metainfo/arena.metainfo.xml
           share/icons/hicolor/scalable/apps/arena.svg)
   if(NOT EXISTS "${prefix}/${f}")
