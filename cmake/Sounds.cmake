@@ -37,7 +37,20 @@ add_custom_command(
   DEPENDS soundgen ${SOUND_RECIPES}
   COMMENT "Synthesising sound effects and music"
   VERBATIM)
-add_custom_target(sounds ALL DEPENDS ${SOUND_OUTPUTS})
+# The title screen's sounds live apart from the battle's indexed catalogue, in Audio/Title.
+set(TITLE_SOUND_RECIPES ${CMAKE_SOURCE_DIR}/assets/Audio/title.json)
+set(TITLE_SOUND_OUTPUTS)
+foreach(index 00 01 02)
+  list(APPEND TITLE_SOUND_OUTPUTS ${ARENA_GENERATED_ASSETS}/Audio/Title/sfx${index}.wav)
+endforeach()
+add_custom_command(
+  OUTPUT ${TITLE_SOUND_OUTPUTS}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ARENA_GENERATED_ASSETS}/Audio/Title
+  COMMAND soundgen ${TITLE_SOUND_RECIPES} ${ARENA_GENERATED_ASSETS}/Audio/Title
+  DEPENDS soundgen ${TITLE_SOUND_RECIPES}
+  COMMENT "Synthesising the title screen's sounds"
+  VERBATIM)
+add_custom_target(sounds ALL DEPENDS ${SOUND_OUTPUTS} ${TITLE_SOUND_OUTPUTS})
 
 if(ARENA_BUILD_TESTS)
   enable_testing()

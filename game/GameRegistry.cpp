@@ -63,7 +63,10 @@
 #include "Script/UI/DisplaySunlight.h"
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
+#include "Title/Script/UI/ClickStart.h"
+#include "Title/Script/UI/Logo.h"
 #include "Title/Script/UI/Setting.h"
+#include "Title/Script/UI/infoANDexit.h"
 
 namespace game {
 void RegisterComponents() {
@@ -99,6 +102,9 @@ void RegisterComponents() {
     DamageTextManager::StaticType();
     DayNightCycle::StaticType();
     Setting::StaticType();
+    ClickStart::StaticType();
+    infoANDexit::StaticType();
+    Logo::StaticType();
     Pause::StaticType();
     Card0::StaticType();
     Card9::StaticType();

@@ -1,5 +1,6 @@
 // The game: opens the title scene (or the battle when there is none) in a window.
 #include <cstdio>
+#include <string_view>
 
 #include "GameRegistry.h"
 #include "engine/assets/AssetDatabase.h"
@@ -8,7 +9,44 @@
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlHost.h"
 
-int main() {
+#ifndef ARENA_VERSION
+#define ARENA_VERSION "0"
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: arena [--help] [--version]\n"
+    "\n"
+    "Plays the arena shooter in a window, starting at the title screen.\n"
+    "Settings are kept in settings.json in the game's data folder.\n"
+    "\n"
+    "  -h, --help     show this text and exit\n"
+    "      --version  show the version and exit\n";
+
+enum class Flags { Play, Exit, Fail };
+
+// Every argument is checked before any is acted on, so a mistyped flag is never ignored; exit
+// code 2 for anything unknown, as command-line tools do.
+Flags ReadFlags(int argc, char** argv) {
+    bool help = false, version = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg == "-h" || arg == "--help") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else {
+            std::fprintf(stderr, "arena: unknown option '%s'\nTry 'arena --help'.\n", argv[i]);
+            return Flags::Fail;
+        }
+    }
+    if (help) std::fputs(kUsage, stdout);
+    if (version && !help) std::printf("arena %s\n", ARENA_VERSION);
+    return help || version ? Flags::Exit : Flags::Play;
+}
+
+int Play() {
     game::RegisterComponents();
     engine::Random::InitState(engine::Random::ClockSeed());
     try {
@@ -31,4 +69,18 @@ int main() {
         return 1;
     }
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    switch (ReadFlags(argc, argv)) {
+        case Flags::Exit:
+            return 0;
+        case Flags::Fail:
+            return 2;
+        case Flags::Play:
+            break;
+    }
+    return Play();
 }

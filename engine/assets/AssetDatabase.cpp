@@ -24,6 +24,10 @@
 #ifndef ARENA_GENERATED_ASSETS
 #define ARENA_GENERATED_ASSETS ""
 #endif
+// The installed assets relative to the installed executable's folder.
+#ifndef ARENA_INSTALLED_ASSETS
+#define ARENA_INSTALLED_ASSETS ""
+#endif
 
 namespace engine {
 
@@ -212,16 +216,29 @@ AssetDatabase::~AssetDatabase() = default;
 
 AssetDatabase& AssetDatabase::Default() {
     static AssetDatabase db([] {
-        std::vector<std::filesystem::path> roots;
         std::error_code ec;
-        for (const char* dir : {ARENA_SOURCE_ASSETS, ARENA_GENERATED_ASSETS})
-            if (std::filesystem::is_directory(dir, ec)) roots.emplace_back(dir);
-        // An installed game carries its assets beside the executable.
-        if (roots.empty())
-            roots.push_back(std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "assets");
-        return roots;
+        return DefaultAssetRoots(std::filesystem::read_symlink("/proc/self/exe", ec).parent_path(),
+                                 ARENA_INSTALLED_ASSETS, {ARENA_SOURCE_ASSETS, ARENA_GENERATED_ASSETS});
     }());
     return db;
+}
+
+std::vector<std::filesystem::path> DefaultAssetRoots(const std::filesystem::path& programFolder,
+                                                     const std::filesystem::path& installed,
+                                                     const std::vector<std::filesystem::path>& buildTree) {
+    std::error_code ec;
+    // An installed game reads only its installed copy, even on a machine that still holds the
+    // source tree it was built from.
+    if (!installed.empty() && !programFolder.empty()) {
+        std::filesystem::path copy = (programFolder / installed).lexically_normal();
+        if (std::filesystem::is_directory(copy / "Scenes", ec)) return {copy};
+    }
+    std::vector<std::filesystem::path> roots;
+    for (const auto& dir : buildTree)
+        if (!dir.empty() && std::filesystem::is_directory(dir, ec)) roots.push_back(dir);
+    // A copied game carries its assets beside the executable.
+    if (roots.empty()) roots.push_back(programFolder / "assets");
+    return roots;
 }
 
 std::filesystem::path AssetDatabase::Resolve(std::string_view relative) const {

@@ -56,4 +56,11 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// Where the game's assets are: the installed copy at `installed` (relative to the folder of the
+// running program) when it holds scenes; else the build tree's folders that exist; else an
+// "assets" folder beside the program.
+std::vector<std::filesystem::path> DefaultAssetRoots(const std::filesystem::path& programFolder,
+                                                     const std::filesystem::path& installed,
+                                                     const std::vector<std::filesystem::path>& buildTree);
+
 }  // namespace engine

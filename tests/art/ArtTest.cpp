@@ -102,7 +102,7 @@ const std::pair<float, float>* ExpectedWorldSize(const std::string& name) {
 
 // Drawings meant to cover their whole rectangle; every other one must leave its corners clear,
 // or it would show as a box around the sprite.
-const std::set<std::string> kOpaque = {"background1", "background2", "WhiteSquare"};
+const std::set<std::string> kOpaque = {"background1", "background2", "WhiteSquare", "TitleBackground"};
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "TemplateProbes.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
-#include "TemplateProbes.h"
 
 using namespace engine;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "TemplateProbes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/scene/World.h"
-#include "TemplateProbes.h"
 
 using namespace engine;
 using fixtures::TplMarker;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "TemplateProbes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
-#include "TemplateProbes.h"
 
 using namespace engine;
 using fixtures::TplMarker;
