@@ -170,8 +170,12 @@ void DebugScript::ToggleConsole() {
     if (isDebugUIVisible) StartRoutine(DebugSound(0.1f));
 }
 
+// Closing the console lets the game run again, except after a command that ended it ("kh",
+// "kp"): the game-over panel keeps time stopped, as it does everywhere else.
 void DebugScript::ApplyConsoleTimeScale() {
-    engine::Time::SetTimeScale(isDebugUIVisible ? 0.f : (Pause::Speed ? Pause::TargetSpeed : 1.f));
+    const bool over = GameManager::gameState == GameManager::GameStateType::Dead;
+    const float running = Pause::Speed ? Pause::TargetSpeed : 1.f;
+    engine::Time::SetTimeScale(isDebugUIVisible || over ? 0.f : running);
     DebugUIActive = isDebugUIVisible;
 }
 
