@@ -34,9 +34,7 @@ void Card0::OnTick() {
     timer += engine::Time::deltaTime();
 
     // The cover stays full while the sprint is unaffordable, even during a sprint.
-    const float fill = GameManager::Sun < Price ? 1.f : cardpattern::CooldownFill(timer, waitTime);
-    cardpattern::SetFill(progressBar.get(), fill);
-    cardpattern::SetActive(darkbg.get(), fill != 0.f);
+    cardpattern::ShowCooldown(progressBar.get(), darkbg.get(), GameManager::Sun < Price, timer, waitTime);
 
     // The card is ready again as soon as the movement has ended the sprint.
     if (!Move::Accelerating) {

@@ -43,22 +43,15 @@ void Card3::OnTick() {
     cardpattern::ShowPrice(PriceText.get(), Price);
     timer += engine::Time::deltaTime();
 
-    const float fill =
-        GameManager::Sun < Price && !justSpent ? 1.f : cardpattern::CooldownFill(timer, waitTime);
-    cardpattern::SetFill(progressBar.get(), fill);
-    cardpattern::SetActive(darkbg.get(), fill != 0.f);
+    cardpattern::ShowCooldown(progressBar.get(), darkbg.get(), GameManager::Sun < Price && !justSpent, timer,
+                              waitTime);
 
     if (iscooling && waitTime <= 0.f) waitTime = 0.f;
 }
 
 void Card3::SoundWave() {
-    if (cardpattern::GameOver() || justSpent || iscooling || GameManager::Sun < Price) {
-        cardpattern::PlayRefused();
-        return;
-    }
-    timer = 0.f;
-    cardpattern::PlayAccepted();
-    waitTime = kWaveSeconds;
+    if (!cardpattern::MayUse(justSpent || iscooling, Price)) return;
+    cardpattern::StartUse(timer, waitTime, kWaveSeconds);
     iscooling = true;
     justSpent = true;
     UsageCount += 1;

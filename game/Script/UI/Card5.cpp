@@ -51,22 +51,15 @@ void Card5::OnTick() {
     cardpattern::ShowPrice(PriceText.get(), Price);
     timer += engine::Time::deltaTime();
 
-    const float fill =
-        GameManager::Sun < Price && !iscooling ? 1.f : cardpattern::CooldownFill(timer, waitTime);
-    cardpattern::SetFill(progressBar.get(), fill);
-    cardpattern::SetActive(darkbg.get(), fill != 0.f);
+    cardpattern::ShowCooldown(progressBar.get(), darkbg.get(), GameManager::Sun < Price && !iscooling, timer,
+                              waitTime);
 
     if (iscooling && waitTime <= 0.f) waitTime = 0.f;
 }
 
 void Card5::Gigantic() {
-    if (cardpattern::GameOver() || iscooling || GameManager::Sun < Price) {
-        cardpattern::PlayRefused();
-        return;
-    }
-    timer = 0.f;
-    cardpattern::PlayAccepted();
-    waitTime = kCooldown;
+    if (!cardpattern::MayUse(iscooling, Price)) return;
+    cardpattern::StartUse(timer, waitTime, kCooldown);
 
     if (const Player* player = sceneObject().world().FindComponent<Player>())
         RaiseColumn(player->transform().position());

@@ -65,4 +65,26 @@ void ShowPrice(engine::Text* label, uint32_t price) {
     if (label) label->text = std::to_string(price);
 }
 
+float ShowCooldown(engine::SceneObject* progressBar, engine::SceneObject* darkbg, bool covered, float timer,
+                   float waitTime) {
+    const float fill = covered ? 1.f : CooldownFill(timer, waitTime);
+    SetFill(progressBar, fill);
+    SetActive(darkbg, fill != 0.f);
+    return fill;
+}
+
+bool MayUse(bool locked, uint32_t price) {
+    if (GameOver() || locked || GameManager::Sun < price) {
+        PlayRefused();
+        return false;
+    }
+    return true;
+}
+
+void StartUse(float& timer, float& waitTime, float cooldown) {
+    timer = 0.f;
+    PlayAccepted();
+    waitTime = cooldown;
+}
+
 }  // namespace cardpattern

@@ -42,4 +42,16 @@ void SetFill(engine::SceneObject* progressBar, float fill);
 void SetActive(engine::SceneObject* object, bool active);
 void ShowPrice(engine::Text* label, uint32_t price);
 
+// The fill and the overlay of a standalone card: fully covered when `covered` holds (each card's
+// own rule), otherwise the share of the cooldown still to run. Returns the fill.
+float ShowCooldown(engine::SceneObject* progressBar, engine::SceneObject* darkbg, bool covered, float timer,
+                   float waitTime);
+
+// The guard of a use: after the game is over, while the card is locked or with too little sun
+// the use is refused with the refusal sound, and false comes back.
+bool MayUse(bool locked, uint32_t price);
+
+// The first steps of an accepted use: the timer restarts, the chime plays, the cooldown is set.
+void StartUse(float& timer, float& waitTime, float cooldown);
+
 }  // namespace cardpattern
