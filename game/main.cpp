@@ -1,5 +1,6 @@
 // The game: opens the title scene (or the battle when there is none) in a window.
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "GameRegistry.h"
@@ -46,7 +47,22 @@ Flags ReadFlags(int argc, char** argv) {
     return help || version ? Flags::Exit : Flags::Play;
 }
 
+// Without a display the window library would fall back to an invisible off-screen window that
+// still draws every frame; a player would see nothing and the machine would be kept busy. An
+// explicit SDL_VIDEODRIVER (a test harness asking for the dummy driver) is respected.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
 int Play() {
+    if (!HasDisplay()) {
+        std::fprintf(stderr,
+                     "arena: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "run it from a desktop session, or under xvfb-run for a virtual one\n");
+        return 1;
+    }
     game::RegisterComponents();
     engine::Random::InitState(engine::Random::ClockSeed());
     try {

@@ -186,6 +186,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::sort(options.shotsAt.begin(), options.shotsAt.end());
+    // A moment past the end would never be photographed: say so rather than finish without it.
+    if (!options.shotsAt.empty() && options.shotsAt.back() > options.run.seconds + 1e-9) {
+        char message[128];
+        std::snprintf(message, sizeof message, "--shot-at %g is after the end of the run (--seconds %g)",
+                      options.shotsAt.back(), options.run.seconds);
+        return Fail(message);
+    }
     game::RegisterComponents();
     try {
         return Run(options);
