@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <cmath>
 #include <cstdio>
@@ -118,7 +119,28 @@ void SdlAudio::Close() {
     state_ = State::Closed;
 }
 
+namespace {
+// The sound library reports each failed probe of an output device on standard error, several lines
+// on a machine without sound, before the mixer's one clear "muted" line. Its reports go to a
+// handler that drops them; the library is the one the window library loads, so this is found by
+// name and skipped where it is not installed.
+void DropSoundLibraryReport(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibrary() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+        set(&DropSoundLibraryReport);
+}
+}  // namespace
+
 bool SdlAudio::OpenDevice(std::string* why) {
+    QuietSoundLibrary();
     if (!subsystemStarted_) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             *why = std::string("SDL audio could not start (") + SDL_GetError() + ")";
