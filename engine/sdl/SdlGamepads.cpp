@@ -34,14 +34,14 @@ void SdlGamepads::Log(const std::string& line) const {
         std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-bool SdlGamepads::Open(const AssetDatabase* assets) {
+bool SdlGamepads::Open(const AssetDatabase* assets, const std::string& dataFolder) {
     if (open_) return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         Log(std::string("game controllers are off: SDL could not start them (") + SDL_GetError() + ")");
         return false;
     }
     open_ = true;
-    LoadMappings(assets);
+    LoadMappings(assets, dataFolder);
     ListKeyboardAndMouse();
     input_.SetRumbleSink([this](int slot, float low, float high) {
         Pad* pad = FindBySlot(slot);
@@ -60,10 +60,18 @@ void SdlGamepads::Close() {
     open_ = false;
 }
 
-void SdlGamepads::LoadMappings(const AssetDatabase* assets) {
+void SdlGamepads::LoadMappings(const AssetDatabase* assets, const std::string& dataFolder) {
     const AssetDatabase& db = assets ? *assets : AssetDatabase::Default();
-    std::filesystem::path file = db.Resolve(kMappingFile);
-    if (file.empty()) return;  // the game ships none: SDL's built-in mappings serve
+    // The game may ship none: SDL's built-in mappings serve (and the file that SDL's own
+    // SDL_GAMECONTROLLERCONFIG_FILE variable names, which SDL reads by itself).
+    if (std::filesystem::path shipped = db.Resolve(kMappingFile); !shipped.empty()) LoadMappingFile(shipped);
+    if (dataFolder.empty()) return;
+    std::error_code ec;
+    const std::filesystem::path own = std::filesystem::path(dataFolder) / kPlayerMappingFile;
+    if (std::filesystem::exists(own, ec)) LoadMappingFile(own);
+}
+
+void SdlGamepads::LoadMappingFile(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         Log("controller mappings \"" + file.string() + "\" are not a file; SDL's built-in mappings serve");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ public:
     static constexpr uint32_t kRumbleMs = 10000;
     static constexpr uint32_t kRumbleRenewMs = 5000;
     static constexpr const char* kMappingFile = "Input/gamecontrollerdb.txt";
+    static constexpr const char* kPlayerMappingFile = "gamecontrollerdb.txt";  // in the data folder
 
     using LogSink = std::function<void(const std::string&)>;
 
@@ -51,7 +53,9 @@ public:
 
     // Starts SDL's controller support; false (with a log line) when it cannot. The mapping file
     // is looked for in these assets, or the game's default assets when null.
-    bool Open(const AssetDatabase* assets = nullptr);
+    // `dataFolder`: the player's own "gamecontrollerdb.txt" there is read after the shipped one, so
+    // a pad SDL does not know can be added without touching the game's files.
+    bool Open(const AssetDatabase* assets = nullptr, const std::string& dataFolder = {});
     // Closes every controller; each is reported removed.
     void Close();
     bool isOpen() const { return open_; }
@@ -97,7 +101,8 @@ private:
     };
 
     void Log(const std::string& line) const;
-    void LoadMappings(const AssetDatabase* assets);
+    void LoadMappings(const AssetDatabase* assets, const std::string& dataFolder);
+    void LoadMappingFile(const std::filesystem::path& file);
     void ListKeyboardAndMouse();
     void OpenController(int deviceIndex);
     void CloseController(int32_t instance);

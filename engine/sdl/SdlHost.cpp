@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlGamepads.h"
@@ -17,7 +18,7 @@ SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config)
     audio_ = std::make_unique<SdlAudio>(world_);
     audio_->Open();
     pads_ = std::make_unique<SdlGamepads>(world_.input());
-    pads_->Open(&assets);
+    pads_->Open(&assets, world_.platform().dataFolderPath());
     app_.AddEventHandler([this](const SDL_Event& e) {
         if (e.type == SDL_TEXTEDITING) TextInputFocus::SetComposition(e.edit.text, e.edit.start);
         return pads_->HandleEvent(e) || audio_->HandleEvent(e);

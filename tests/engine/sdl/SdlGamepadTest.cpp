@@ -375,6 +375,21 @@ TEST_F(SdlGamepadTest, AShippedMappingFileIsLoaded) {
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(SdlGamepadTest, APlayersOwnMappingFileInTheDataFolderIsLoadedAfterTheShippedOne) {
+    const std::filesystem::path data = dir / "data";
+    std::filesystem::create_directories(data);
+    const std::string guid = "03000000de2800000200000000000000";
+    std::ofstream(data / SdlGamepads::kPlayerMappingFile)
+        << guid << ",Arena Player Stick,a:b0,b:b1,leftx:a0,lefty:a1,platform:Linux,\n";
+    if (!pads.Open(db.get(), data.string())) GTEST_SKIP() << "no game controller support here";
+    EXPECT_EQ(pads.mappingsLoaded(), 1);
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid.c_str()));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Arena Player Stick"), std::string::npos);
+    SDL_free(mapping);
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(SdlGamepadTest, NoMappingFileIsSilentAndAnUnreadableOneIsLogged) {
     OPEN_PADS_OR_SKIP();
     EXPECT_EQ(pads.mappingsLoaded(), 0);
