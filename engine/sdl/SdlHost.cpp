@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlHost.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Platform.h"
@@ -15,6 +16,7 @@ SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config)
     : world_(world), app_(std::move(config)) {
     if (!app_.ok()) return;
     app_.Attach(&world_);
+    SetWindowIcon(assets);
     audio_ = std::make_unique<SdlAudio>(world_);
     audio_->Open();
     pads_ = std::make_unique<SdlGamepads>(world_.input());
@@ -29,6 +31,18 @@ SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config)
         // Text entry (and the on-screen keyboard on phones) only while a field has focus.
         app_.SetTextInputActive(TextInputFocus::wantsTextInput(), TextInputFocus::caretRect());
     });
+}
+
+// The game's drawing in the title bar and the task switcher; without the image the window keeps
+// the desktop's default.
+void SdlHost::SetWindowIcon(const AssetDatabase& assets) {
+    const std::filesystem::path file = assets.Resolve(kWindowIcon);
+    if (file.empty()) return;
+    if (SDL_Surface* icon = IMG_Load(file.string().c_str())) {
+        SDL_SetWindowIcon(app_.window(), icon);
+        SDL_FreeSurface(icon);
+        iconSet_ = true;
+    }
 }
 
 SdlHost::~SdlHost() {

@@ -26,12 +26,19 @@ public:
     SdlApp& app() { return app_; }
     bool RunFrame() { return app_.RunFrame(); }
     void Run() { app_.Run(); }
+    // The window shows the game's icon (false when the image is missing).
+    bool iconSet() const { return iconSet_; }
+
+    static constexpr const char* kWindowIcon = "Images/WindowIcon.png";
 
 private:
+    void SetWindowIcon(const AssetDatabase& assets);
+
     World& world_;
     SdlApp app_;
     std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<SdlGamepads> pads_;
+    bool iconSet_ = false;
 };
 
 }  // namespace engine

@@ -196,6 +196,11 @@ protected:
 };
 
 // Points in the world on the left, in the panel, near both corners and in the middle.
+TEST_F(UiSdlEventTest, TheWindowShowsTheGamesIcon) {
+    OPEN_OR_SKIP();
+    EXPECT_TRUE(host->iconSet()) << "no " << SdlHost::kWindowIcon << " among the game's assets";
+}
+
 TEST_F(UiSdlEventTest, PointerArrivesInTheInputModelAtTheLogicalPointAimedAt) {
     OPEN_OR_SKIP();
     for (Vec2 aim : {Vec2{400, 540}, Vec2{1650, 555}, Vec2{3, 4}, Vec2{1915, 1075}, Vec2{960, 540}}) {
