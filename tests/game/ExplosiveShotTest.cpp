@@ -44,6 +44,9 @@ struct BoxCase {
     Vec3 offset;  // from the point of impact
     bool cherry;  // inside the cherry bomb's 16 x 9 box
     bool cob;     // inside the cob cannon's 5 x 5 box
+    // Where the shot meets its first enemy; raised for a case whose other enemy would otherwise
+    // stand below the lawn, where enemies leave the field.
+    Vec3 impact{0, 0, 0};
 };
 
 const BoxCase kBoxCases[] = {
@@ -58,7 +61,7 @@ const BoxCase kBoxCases[] = {
     {"cherryCorner", {-7.8f, -4.3f, 0}, true, false},
     {"pastCherryRight", {8.3f, 0, 0}, false, false},
     {"pastCherryTop", {0, 4.8f, 0}, false, false},
-    {"pastCherryBottom", {3, -4.8f, 0}, false, false},
+    {"pastCherryBottom", {3, -4.8f, 0}, false, false, {0, 1, 0}},
 };
 
 class BlastBoxTest : public ExplosiveShotTest, public ::testing::WithParamInterface<BoxCase> {};
@@ -66,9 +69,9 @@ class BlastBoxTest : public ExplosiveShotTest, public ::testing::WithParamInterf
 TEST_P(BlastBoxTest, TheCherryBombReachesEightUnitsAcrossAndFourAndAHalfUpAndDown) {
     const BoxCase& c = GetParam();
     GameManager::isMove_Bullet = false;  // the bomb stays at the point of impact
-    Brain& first = Target(1000, {0, 0, 0});
-    Brain& other = Target(1000, c.offset);
-    Shot<CherryBulllet>({0, 0, 0});
+    Brain& first = Target(1000, c.impact);
+    Brain& other = Target(1000, c.impact + c.offset);
+    Shot<CherryBulllet>(c.impact);
     Step();
     EXPECT_TRUE(Disintegrating(first));
     EXPECT_EQ(Disintegrating(other), c.cherry);
@@ -76,15 +79,15 @@ TEST_P(BlastBoxTest, TheCherryBombReachesEightUnitsAcrossAndFourAndAHalfUpAndDow
     // One fire burst per enemy blasted, all at one place a unit ahead of the bomb.
     std::vector<SceneObject*> fire = EffectsNamed("Cherry Bomb Effect");
     EXPECT_EQ(fire.size(), c.cherry ? 2u : 1u);
-    for (SceneObject* f : fire) EXPECT_EQ(f->transform().position(), (Vec3{1, 0, 0}));
+    for (SceneObject* f : fire) EXPECT_EQ(f->transform().position(), (c.impact + Vec3{1, 0, 0}));
 }
 
 TEST_P(BlastBoxTest, TheCobCannonReachesTwoAndAHalfUnitsEachWay) {
     const BoxCase& c = GetParam();
     GameManager::isMove_Bullet = false;
-    Brain& first = Target(1000, {0, 0, 0});
-    Brain& other = Target(1000, c.offset);
-    Shot<CobCannonBullet>({0, 0, 0});
+    Brain& first = Target(1000, c.impact);
+    Brain& other = Target(1000, c.impact + c.offset);
+    Shot<CobCannonBullet>(c.impact);
     Step();
     EXPECT_TRUE(Disintegrating(first));
     EXPECT_EQ(Disintegrating(other), c.cob);
@@ -92,8 +95,8 @@ TEST_P(BlastBoxTest, TheCobCannonReachesTwoAndAHalfUnitsEachWay) {
     std::vector<Vec3> popcorn;
     for (SceneObject* p : EffectsNamed("CobCannon Popcorn Effect"))
         popcorn.push_back(p->transform().position());
-    std::vector<Vec3> expected{Vec3{0, 0, 0}};
-    if (c.cob) expected.push_back(c.offset);
+    std::vector<Vec3> expected{c.impact};
+    if (c.cob) expected.push_back(c.impact + c.offset);
     EXPECT_EQ(popcorn.size(), expected.size());
     for (const Vec3& e : expected)
         EXPECT_NE(std::find(popcorn.begin(), popcorn.end(), e), popcorn.end()) << e.x << "," << e.y;
