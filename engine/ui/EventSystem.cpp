@@ -76,7 +76,7 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
         ++depth;
         if (!g.raycastTarget || !g.Raycast(screenPoint)) return;
         RaycastResult r;
-        r.gameObject = Handle<SceneObject>(&g.sceneObject());
+        r.sceneObject = Handle<SceneObject>(&g.sceneObject());
         r.graphic = &g;
         r.depth = depth;
         r.sortingOrder = root.sortingOrder;

@@ -96,12 +96,12 @@ void PointerInput::ProcessMouse(EventSystem& system, const Input& input, double 
         }
         ProcessPress(system, *data, input.MousePressed(b.index), input.MouseReleased(b.index), now, false);
         // Only the left button's record tracks hovering, so enter and exit are sent once.
-        if (b.id == kMouseLeftId) HandleEnterExit(left, left.pointerCurrentRaycast.gameObject.get());
+        if (b.id == kMouseLeftId) HandleEnterExit(left, left.pointerCurrentRaycast.sceneObject.get());
         ProcessDrag(system, *data);
     }
 
     if (left.IsScrolling())
-        UiDispatch::ExecuteHierarchy<IScrollHandler>(left.pointerCurrentRaycast.gameObject.get(),
+        UiDispatch::ExecuteHierarchy<IScrollHandler>(left.pointerCurrentRaycast.sceneObject.get(),
                                                      [&](IScrollHandler& h) { h.OnScroll(left); });
 }
 
@@ -117,7 +117,7 @@ void PointerInput::ProcessTouches(EventSystem& system, const Input& input, doubl
         Raycast(system, data);
         ProcessPress(system, data, pressed, released, now, true);
         if (!released) {
-            HandleEnterExit(data, data.pointerCurrentRaycast.gameObject.get());
+            HandleEnterExit(data, data.pointerCurrentRaycast.sceneObject.get());
             ProcessDrag(system, data);
         } else {
             pointers_.erase(touch.fingerId);
@@ -138,7 +138,7 @@ void PointerInput::DeselectIfSelectionChanged(EventSystem& system, SceneObject* 
 
 void PointerInput::ProcessPress(EventSystem& system, PointerEventData& data, bool pressed, bool released,
                                 double now, bool touch) {
-    SceneObject* overGo = data.pointerCurrentRaycast.gameObject.get();
+    SceneObject* overGo = data.pointerCurrentRaycast.sceneObject.get();
     if (pressed) {
         data.eligibleForClick = true;
         data.delta = {};

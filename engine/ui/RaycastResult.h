@@ -10,7 +10,7 @@ class Graphic;
 
 // One element under a screen point, as the toolkit's ray casts report it (nearest first).
 struct RaycastResult {
-    Handle<SceneObject> gameObject;
+    Handle<SceneObject> sceneObject;
     Graphic* graphic = nullptr;  // valid for the frame of the cast only
     int depth = 0;               // drawing order over all canvases: higher is nearer
     int sortingOrder = 0;        // of the element's root canvas
@@ -19,7 +19,7 @@ struct RaycastResult {
     Vec2 screenPosition;
     Vec3 worldPosition;
 
-    bool isValid() const { return static_cast<bool>(gameObject); }
+    bool isValid() const { return static_cast<bool>(sceneObject); }
 };
 
 }  // namespace engine

@@ -221,7 +221,7 @@ bool Fire::IsPointerOverUI() const {
     const Pointer pointer = CurrentPointer();
     if (!events->IsPointerOverObject(pointer.id)) return false;
     for (const engine::RaycastResult& hit : events->RaycastAll({pointer.position.x, pointer.position.y})) {
-        const SceneObject* object = hit.gameObject.get();
+        const SceneObject* object = hit.sceneObject.get();
         if (!object || object->CompareTag("JoystickControllerTag")) continue;
         if (HasAncestorTagged(*object, "Emissible_UI")) continue;
         return true;

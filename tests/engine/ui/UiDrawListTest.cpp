@@ -178,7 +178,7 @@ TEST_F(UiDrawListTest, WorldSpaceCanvasDrawsThroughTheMainCameraUnderScreenCanva
     EventSystem& events = WidgetFactory::CreateEventSystem(world);
     auto hits = events.RaycastAll({640 - 72, 360});
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(hits[0].gameObject.get(), &fill.sceneObject());
+    EXPECT_EQ(hits[0].sceneObject.get(), &fill.sceneObject());
 }
 
 TEST_F(UiDrawListTest, RegisteredAsTheWorldsDrawSourceWhileCanvasesExist) {

@@ -25,7 +25,7 @@ protected:
     }
     std::vector<std::string> NamesAt(Vec2 p) {
         std::vector<std::string> out;
-        for (const RaycastResult& r : events.RaycastAll(p)) out.push_back(r.gameObject->name());
+        for (const RaycastResult& r : events.RaycastAll(p)) out.push_back(r.sceneObject->name());
         return out;
     }
 
