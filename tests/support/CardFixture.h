@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "PlayedSounds.h"
 #include "Script/GameManager.h"
 #include "Script/Player/Move.h"
 #include "Script/Player/Player.h"
@@ -152,22 +153,9 @@ public:
     const std::vector<engine::PlayedSound>& Sounds() {
         return static_cast<engine::HeadlessAudio&>(world.audio()).played();
     }
-    int Played(int index) {
-        const std::string name = std::string(sfx::kNames[static_cast<size_t>(index)]);
-        return static_cast<int>(std::count_if(Sounds().begin(), Sounds().end(),
-                                              [&](const engine::PlayedSound& s) { return s.clip == name; }));
-    }
+    int Played(int index) { return playedsounds::Count(Sounds(), index); }
     // Every play of the index was at this volume, and there was at least one.
-    bool PlayedAt(int index, float volume) {
-        const std::string name = std::string(sfx::kNames[static_cast<size_t>(index)]);
-        int n = 0;
-        for (const auto& s : Sounds())
-            if (s.clip == name) {
-                if (s.volume != volume) return false;
-                ++n;
-            }
-        return n > 0;
-    }
+    bool PlayedAt(int index, float volume) { return playedsounds::AllAt(Sounds(), index, volume); }
     // The sounds played so far, forgotten, so a case can look at the next step's alone.
     void ForgetSounds() { static_cast<engine::HeadlessAudio&>(world.audio()).Clear(); }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayedSounds.h"
 #include "Script/Bullet/Bullet.h"
 #include "Script/Enemy/Armor.h"
 #include "Script/Enemy/Brain.h"
@@ -132,22 +133,9 @@ protected:
     const std::vector<engine::PlayedSound>& Sounds() {
         return static_cast<engine::HeadlessAudio&>(world.audio()).played();
     }
-    int Played(int index) {
-        const std::string name = std::string(sfx::kNames[static_cast<size_t>(index)]);
-        return static_cast<int>(std::count_if(Sounds().begin(), Sounds().end(),
-                                              [&](const engine::PlayedSound& s) { return s.clip == name; }));
-    }
+    int Played(int index) { return playedsounds::Count(Sounds(), index); }
     // Every play of the index was at this volume, and there was at least one.
-    bool PlayedAt(int index, float volume) {
-        const std::string name = std::string(sfx::kNames[static_cast<size_t>(index)]);
-        int n = 0;
-        for (const auto& s : Sounds())
-            if (s.clip == name) {
-                if (s.volume != volume) return false;
-                ++n;
-            }
-        return n > 0;
-    }
+    bool PlayedAt(int index, float volume) { return playedsounds::AllAt(Sounds(), index, volume); }
     const engine::PlayedSound* LastPlayed() { return Sounds().empty() ? nullptr : &Sounds().back(); }
 
     std::vector<engine::WorldText*> Texts() const { return world.FindComponents<engine::WorldText>(); }
