@@ -38,10 +38,6 @@
 #include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "Script/UI/BarrettCollimator.h"
-#include "Script/UI/ControllerInputManager.h"
-#include "Script/UI/InputLogger.h"
-#include "Script/UI/PlayerJoystickClass.h"
-#include "Script/UI/SlotSwitch.h"
 #include "Script/UI/Card.h"
 #include "Script/UI/Card0.h"
 #include "Script/UI/Card1.h"
@@ -54,17 +50,23 @@
 #include "Script/UI/Card8.h"
 #include "Script/UI/Card9.h"
 #include "Script/UI/Card_minus_one.h"
+#include "Script/UI/ControllerInputManager.h"
 #include "Script/UI/DamageTextManager.h"
+#include "Script/UI/DisplaySunlight.h"
 #include "Script/UI/Draggable.h"
+#include "Script/UI/InputLogger.h"
 #include "Script/UI/Modifier.h"
 #include "Script/UI/Music.h"
 #include "Script/UI/Pause.h"
+#include "Script/UI/PlayerJoystickClass.h"
 #include "Script/UI/ProgressBar.h"
-#include "Script/UI/DisplaySunlight.h"
+#include "Script/UI/RecordLine.h"
+#include "Script/UI/SlotSwitch.h"
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
 #include "Title/Script/UI/ClickStart.h"
 #include "Title/Script/UI/Logo.h"
+#include "Title/Script/UI/RecordsBoard.h"
 #include "Title/Script/UI/Setting.h"
 #include "Title/Script/UI/infoANDexit.h"
 
@@ -137,5 +139,7 @@ void RegisterComponents() {
     SlotSwitch::StaticType();
     PlayerJoystickClass::StaticType();
     InputLogger::StaticType();
+    RecordLine::StaticType();
+    RecordsBoard::StaticType();
 }
 }  // namespace game

@@ -9,9 +9,11 @@
 
 #include "Script/GameManager.h"
 #include "Script/GamepadScript.h"
+#include "Script/PersonalRecords.h"
 #include "Script/Player/House.h"
 #include "Script/Player/Player.h"
 #include "Script/Spawn.h"
+#include "Script/UI/RecordLine.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
@@ -131,6 +133,10 @@ void ReStart::ShowReStartUI(bool isPlayerDead) {
     GameScore = ComputeScore();
     if (engine::Text* text = self->ScoreText.get())
         text->text = "分数:" + ColoredScore(GameScore, engine::Time::unscaledTime());
+
+    const PersonalRecords::Broken broken =
+        PersonalRecords::Submit(PersonalRecords::CurrentMode(), GameScore, Spawn::TotalTimer);
+    if (RecordLine* line = self->sceneObject().world().FindComponent<RecordLine>()) line->Show(broken);
 
     if (isPlayerDead) {
         if (engine::Image* image = self->ReStartImage.get()) {

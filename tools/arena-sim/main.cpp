@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptParseError.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/WindowModule.h"
 #include "engine/scene/LoadError.h"
 
@@ -26,6 +27,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N] [--input FILE]\n"
     "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H] [--sun N]\n"
+    "                 [--data DIR]\n"
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
@@ -43,6 +45,8 @@ constexpr const char* kUsage =
     "  --clock S          start the battle's game clock at S seconds (later waves, tougher enemies)\n"
     "  --hour H           start the day-night cycle at hour H (0..24; night is before 6 and from 18)\n"
     "  --sun N            the battle's sun after its first frame (to try the cards)\n"
+    "  --data DIR         the game's data folder (settings, records); without it nothing is\n"
+    "                     read from or written to one\n"
     "  --help             this text\n";
 
 template <class T>
@@ -65,6 +69,7 @@ struct Options {
     double clock = -1;
     double hour = -1;
     int64_t sun = -1;
+    std::string dataFolder;
 };
 
 // Returns an error message, or empty when the arguments are good.
@@ -101,6 +106,8 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
             ok = ParseNumber(value, o.hour) && o.hour >= 0 && o.hour <= 24;
         } else if (arg == "--sun") {
             ok = ParseNumber(value, o.sun) && o.sun >= 0 && o.sun <= UINT32_MAX;
+        } else if (arg == "--data") {
+            o.dataFolder = value;
         } else if (arg == "--shot-at") {
             ok = ParseNumber(value, at) && at >= 0;
             o.shotsAt.push_back(at);
@@ -139,6 +146,9 @@ int Run(const Options& o) {
             return 1;
         }
     }
+    // Only the folder asked for: a window would otherwise bring the player's own folder, and a
+    // run must neither depend on nor change the player's settings and records.
+    world.platform().SetPersistentDataPath(o.dataFolder);
     std::vector<double> shots = o.shotsAt;
     if (!o.screenshot.empty() && shots.empty()) shots.push_back(o.run.seconds);
     size_t nextShot = 0;
