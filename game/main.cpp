@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "Bot/PlayBot.h"
 #include "GameRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
 #include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlHost.h"
 
 #ifndef ARENA_VERSION
@@ -17,15 +19,18 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: arena [--help] [--version]\n"
+    "Usage: arena [--help] [--version] [--bot]\n"
     "\n"
     "Plays the arena shooter in a window, starting at the title screen.\n"
     "Settings are kept in settings.json in the game's data folder.\n"
     "\n"
     "  -h, --help     show this text and exit\n"
-    "      --version  show the version and exit\n";
+    "      --version  show the version and exit\n"
+    "      --bot      watch the built-in player: it starts a battle and plays it\n";
 
 enum class Flags { Play, Exit, Fail };
+
+bool watchBot = false;
 
 // Every argument is checked before any is acted on, so a mistyped flag is never ignored; exit
 // code 2 for anything unknown, as command-line tools do.
@@ -37,6 +42,8 @@ Flags ReadFlags(int argc, char** argv) {
             help = true;
         } else if (arg == "--version") {
             version = true;
+        } else if (arg == "--bot") {
+            watchBot = true;
         } else {
             std::fprintf(stderr, "arena: unknown option '%s'\nTry 'arena --help'.\n", argv[i]);
             return Flags::Fail;
@@ -79,6 +86,8 @@ int Play() {
             std::fprintf(stderr, "arena: no scene to start: the assets folder is missing or incomplete\n");
             return 1;
         }
+        PlayBot bot;
+        if (watchBot) host.app().AddFrameHook([&] { bot.Think(world); });
         host.Run();
     } catch (const engine::LoadError& e) {
         std::fprintf(stderr, "arena: %s\n", e.what());

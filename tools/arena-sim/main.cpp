@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Bot/PlayBot.h"
 #include "GameRegistry.h"
+#include "RunReport.h"
 #include "Script/GameManager.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Spawn.h"
@@ -27,7 +29,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N] [--input FILE]\n"
     "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H] [--sun N]\n"
-    "                 [--data DIR]\n"
+    "                 [--data DIR] [--report FILE] [--bot]\n"
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
@@ -47,6 +49,9 @@ constexpr const char* kUsage =
     "  --sun N            the battle's sun after its first frame (to try the cards)\n"
     "  --data DIR         the game's data folder (settings, records); without it nothing is\n"
     "                     read from or written to one\n"
+    "  --report FILE      write a run report (JSON): a sample per second of game time and a\n"
+    "                     summary (survival, score, kills by kind, sun earned and spent)\n"
+    "  --bot              a built-in player plays through the input queue (after any --input)\n"
     "  --help             this text\n";
 
 template <class T>
@@ -70,6 +75,8 @@ struct Options {
     double hour = -1;
     int64_t sun = -1;
     std::string dataFolder;
+    std::string reportFile;
+    bool bot = false;
 };
 
 // Returns an error message, or empty when the arguments are good.
@@ -82,6 +89,10 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
         }
         if (arg == "--window") {
             o.window = true;
+            continue;
+        }
+        if (arg == "--bot") {
+            o.bot = true;
             continue;
         }
         if (i + 1 >= argc) return "missing value after " + std::string(arg);
@@ -106,6 +117,8 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
             ok = ParseNumber(value, o.hour) && o.hour >= 0 && o.hour <= 24;
         } else if (arg == "--sun") {
             ok = ParseNumber(value, o.sun) && o.sun >= 0 && o.sun <= UINT32_MAX;
+        } else if (arg == "--report") {
+            o.reportFile = value;
         } else if (arg == "--data") {
             o.dataFolder = value;
         } else if (arg == "--shot-at") {
@@ -117,6 +130,13 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
         if (!ok) return "bad value for " + std::string(arg) + ": " + std::string(value);
     }
     return {};
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && written;
 }
 
 std::string ShotPath(const std::string& pattern, double at) {
@@ -161,6 +181,11 @@ int Run(const Options& o) {
             ++nextShot;
         }
     };
+    std::unique_ptr<RunReport> report;
+    if (!o.reportFile.empty()) report = std::make_unique<RunReport>(o.run.seed, o.clock >= 0 ? o.clock : 0.0);
+    int framesDone = 0;
+    std::unique_ptr<PlayBot> bot;
+    if (o.bot) bot = std::make_unique<PlayBot>();
     bool hourSet = o.hour < 0;
     bool sunSet = o.sun < 0;
     int framesRun = 0;
@@ -171,16 +196,25 @@ int Run(const Options& o) {
             cycle.timeOfDay = static_cast<float>(o.hour / 24.0) * cycle.DayLength;
             hourSet = true;
         }
+        if (report && framesDone > 0) report->AfterFrame(world, elapsed);
+        if (bot) bot->Think(world);
+        ++framesDone;
         // The battle's first frame sets its starting sun; the asked-for sun replaces it after.
         if (!sunSet && framesRun++ == 1) {
             GameManager::Sun = static_cast<uint32_t>(o.sun);
             sunSet = true;
+            if (report) report->Rebase();
         }
         takeDueShots();
         if (o.window) window->PumpEvents();
         elapsed += o.run.step;
     });
     takeDueShots();
+    if (report) {
+        report->Finish(world, elapsed);
+        if (!WriteText(o.reportFile, report->Json()))
+            std::fprintf(stderr, "arena-sim: cannot write the report %s\n", o.reportFile.c_str());
+    }
     std::puts(summary.Line().c_str());
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Prop/PuffShroom.h"
 #include "Script/Prop/Tallnut.h"
+#include "Script/RunTally.h"
 #include "Script/Spawn.h"
 #include "Script/UI/DamageTextManager.h"
 #include "SoundIds.h"
@@ -409,6 +410,7 @@ void Brain::Die(DeathCause cause, bool special) {
 
     GameManager::PlaySound(sfx::EnemyDeath, 0.75f);
     engine::Destroy(&sceneObject());
+    RunTally::CountKill(*this);
 
     const bool slowed = isSlowingDown;
     uint32_t exp = 0;

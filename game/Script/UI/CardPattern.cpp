@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Script/GameManager.h"
+#include "Script/RunTally.h"
 #include "SoundIds.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -33,6 +34,7 @@ void PlayRefused() {
 void Pay(uint32_t price) {
     GameManager::Sun -= price;
     GameManager::Spend += price;
+    RunTally::CountCardUse();
 }
 
 float CooldownFill(float timer, float waitTime) {

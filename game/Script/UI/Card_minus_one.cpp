@@ -5,6 +5,7 @@
 #include "Script/GameManager.h"
 #include "Script/Prop/Thundering.h"
 #include "Script/Prop/ThunderingParticleController.h"
+#include "Script/RunTally.h"
 #include "SoundIds.h"
 #include "engine/core/Math.h"
 #include "engine/input/Input.h"
@@ -76,6 +77,7 @@ void Card_minus_one::InRain() {
 
     // The storm is a gift: its price, if the scene sets one, is not counted as spent.
     GameManager::Sun -= Price;
+    RunTally::CountCardUse();
 
     StartRoutine(DelayedAction(kStormLength));
     StartRoutine(DelayedCardAction(kCooldown));
