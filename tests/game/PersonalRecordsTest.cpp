@@ -13,6 +13,7 @@
 #include "BattleSceneFixture.h"
 #include "Script/PersonalRecords.h"
 #include "Script/UI/RecordLine.h"
+#include "TestDataFolder.h"
 #include "Title/Script/UI/RecordsBoard.h"
 #include "engine/assets/NumberTable.h"
 #include "engine/platform/Platform.h"
@@ -31,13 +32,7 @@ protected:
 
     void SetUp() override {
         battlescene::Fixture::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder = fs::temp_directory_path() / "arena-records-tests" / name;
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testsupport::FreshTestFolder("arena-records-tests");
         world.platform().SetPersistentDataPath(folder.string());
     }
     void TearDown() override {

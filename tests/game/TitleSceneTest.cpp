@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BattleSceneFixture.h"
+#include "TestDataFolder.h"
 #include "Title/Script/UI/ClickStart.h"
 #include "Title/Script/UI/Logo.h"
 #include "Title/Script/UI/Setting.h"
@@ -35,13 +36,7 @@ protected:
 
     void SetUp() override {
         battlescene::Fixture::SetUp();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        folder = fs::temp_directory_path() / "arena-title-tests" / name;
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testsupport::FreshTestFolder("arena-title-tests");
         world.platform().SetPersistentDataPath(folder.string());
     }
     void TearDown() override {
