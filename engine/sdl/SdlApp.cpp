@@ -75,6 +75,14 @@ SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(
     if (WantsSoftware(config)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : 0);
+#ifdef __ANDROID__
+    // A phone's window is the whole screen, turned the way the logical view is; without the
+    // hint a resizable window would follow the phone into portrait.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, config.logicalWidth >= config.logicalHeight
+                                           ? "LandscapeLeft LandscapeRight"
+                                           : "Portrait PortraitUpsideDown");
+#endif
     if (config.mode == FullScreenMode::FullScreenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.mode == FullScreenMode::ExclusiveFullScreen) flags |= SDL_WINDOW_FULLSCREEN;
     if (config.mode == FullScreenMode::MaximizedWindow) flags |= SDL_WINDOW_MAXIMIZED;
