@@ -11,6 +11,10 @@ add_test(NAME android_sources_are_found_in_a_source_package_folder
          COMMAND ${CMAKE_COMMAND} -DREPO=${PROJECT_SOURCE_DIR} -DWORK_DIR=${android_test_dir}/sources
                  -P ${CMAKE_CURRENT_LIST_DIR}/PrepareSources.cmake)
 
+add_test(NAME android_native_build_configures_over_the_sources_given
+         COMMAND ${CMAKE_COMMAND} -DREPO=${PROJECT_SOURCE_DIR} -DWORK_DIR=${android_test_dir}/native
+                 "-DGENERATOR=${CMAKE_GENERATOR}" -P ${CMAKE_CURRENT_LIST_DIR}/NativeConfigure.cmake)
+
 find_program(XMLLINT xmllint)
 if(XMLLINT)
   file(GLOB_RECURSE android_xml CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/android/app/src/main/*.xml)
