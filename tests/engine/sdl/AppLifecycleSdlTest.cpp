@@ -70,19 +70,12 @@ protected:
         host.reset();
         std::filesystem::remove_all(dir);
     }
-    void Push(Uint32 type) {
-        SDL_Event e{};
-        e.type = type;
-        ASSERT_EQ(SDL_PushEvent(&e), 1);
-    }
     void LeaveScreen() {
-        Push(SDL_APP_WILLENTERBACKGROUND);
-        Push(SDL_APP_DIDENTERBACKGROUND);
+        PushLeavingScreen();
         ASSERT_TRUE(host->RunFrame());
     }
     void ComeBack() {
-        Push(SDL_APP_WILLENTERFOREGROUND);
-        Push(SDL_APP_DIDENTERFOREGROUND);
+        PushBackOnScreen();
         ASSERT_TRUE(host->RunFrame());
     }
 
