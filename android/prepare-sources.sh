@@ -7,14 +7,14 @@
 #   apt-get source libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d fmtlib nlohmann-json3
 #   android/prepare-sources.sh ~/arena-sources
 #
-# (apt-get source needs "deb-src" lines in the apt sources.) An environment variable of the
-# same name as a key below names that folder instead of the search.
+# (apt-get source needs "deb-src" lines in the apt sources.) ARENA_SDL2_SOURCE and the other
+# variables written to the file name a folder directly instead of the search.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 out=${ARENA_SOURCES_FILE:-$here/sources.properties}
 
 if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//' >&2
     echo "usage: android/prepare-sources.sh FOLDER" >&2
     exit 2
 fi

@@ -79,6 +79,8 @@ SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(
     // A phone's window is the whole screen, turned the way the logical view is; without the
     // hint a resizable window would follow the phone into portrait.
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The back button reaches the game as a key instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_ORIENTATIONS, config.logicalWidth >= config.logicalHeight
                                            ? "LandscapeLeft LandscapeRight"
                                            : "Portrait PortraitUpsideDown");

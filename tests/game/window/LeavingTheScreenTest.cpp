@@ -1,7 +1,8 @@
 // The real battle scene in a window, as the phone runs it: the lifecycle events the activity
 // posts when the player leaves the game go through SDL's queue to the pause menu and the mixer.
 // The battle is paused with its menu and its clock stands still while away; the music plays on
-// from where it was once the game is back, and the menu waits for the player.
+// from where it was once the game is back, and the menu waits for the player. The back button
+// opens the menu too.
 #include "WindowTestSupport.h"
 
 #include <SDL2/SDL_mixer.h>
@@ -93,6 +94,20 @@ TEST_F(LeavingTheScreenTest, TheBattlePausesWhileAwayAndTheMusicPlaysOnWhenBack)
     EXPECT_TRUE(MenuShown());
     EXPECT_EQ(Spawn::TotalTimer, clock);
     EXPECT_FALSE(engine::AppLifecycle::inBackground());
+}
+
+// The phone's back button is the Escape key of the battle: it opens the pause menu.
+TEST_F(LeavingTheScreenTest, TheBackButtonOpensThePauseMenu) {
+    SDL_Event back{};
+    back.type = SDL_KEYDOWN;
+    back.key.windowID = SDL_GetWindowID(host->app().window());
+    back.key.keysym.sym = SDLK_AC_BACK;
+    back.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    ASSERT_EQ(SDL_PushEvent(&back), 1);
+    Frames(1);
+    EXPECT_TRUE(Pause::isPause);
+    EXPECT_TRUE(MenuShown());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.f);
 }
 
 }  // namespace
