@@ -6,7 +6,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/.." && pwd)
 
 NDK_MAJOR=26            # the oldest NDK the build is made for (r26)
-NDK_TESTED=26.1.10909125
+NDK_NAMED=26.1.10909125
 PLATFORM=android-34
 BUILD_TOOLS=34.0.0
 CMAKE_PACKAGE=3.30.5    # any SDK cmake 3.25 or newer does
@@ -47,13 +47,13 @@ if [ -z "$ndk" ] && [ -n "$sdk" ] && [ -d "$sdk/ndk" ]; then
 fi
 ndk_version=""
 if [ -z "$ndk" ]; then
-    need "the Android NDK r$NDK_MAJOR or newer ($NDK_TESTED is the one tested): set ANDROID_NDK_HOME to its folder (sdkmanager --install \"ndk;$NDK_TESTED\")"
+    need "the Android NDK r$NDK_MAJOR or newer ($NDK_NAMED is the one the build names): set ANDROID_NDK_HOME to its folder (sdkmanager --install \"ndk;$NDK_NAMED\")"
 elif [ ! -f "$ndk/source.properties" ]; then
     need "the Android NDK: ANDROID_NDK_HOME is $ndk, which holds no NDK (no source.properties)"
 else
     ndk_version=$(sed -n 's/^Pkg\.Revision *= *//p' "$ndk/source.properties" | tr -d '\r')
     if ! version_at_least "${ndk_version:-0}" "$NDK_MAJOR"; then
-        need "the Android NDK r$NDK_MAJOR or newer: $ndk is ${ndk_version:-of no known version} (sdkmanager --install \"ndk;$NDK_TESTED\")"
+        need "the Android NDK r$NDK_MAJOR or newer: $ndk is ${ndk_version:-of no known version} (sdkmanager --install \"ndk;$NDK_NAMED\")"
     fi
 fi
 

@@ -39,7 +39,13 @@ file(GLOB android_paths CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/sdl/*.cpp
 list(APPEND android_paths ${PROJECT_SOURCE_DIR}/game/main.cpp)
 string(REPLACE ";" "|" android_paths "${android_paths}")
 string(REPLACE ";" "|" sdl_includes "${SDL2_INCLUDE_DIRS}")
+# Clang, as the NDK's compiler is, where it is installed.
+find_program(ARENA_CLANGXX NAMES clang++)
+set(android_compiler ${CMAKE_CXX_COMPILER})
+if(ARENA_CLANGXX)
+  set(android_compiler ${ARENA_CLANGXX})
+endif()
 add_test(NAME android_only_code_compiles
-         COMMAND ${CMAKE_COMMAND} -DCOMPILER=${CMAKE_CXX_COMPILER} "-DFILES=${android_paths}"
+         COMMAND ${CMAKE_COMMAND} -DCOMPILER=${android_compiler} "-DFILES=${android_paths}"
                  "-DINCLUDES=${PROJECT_SOURCE_DIR}|${PROJECT_SOURCE_DIR}/game|${PROJECT_BINARY_DIR}/generated|${sdl_includes}"
                  -P ${CMAKE_CURRENT_LIST_DIR}/AndroidOnlyCode.cmake)
