@@ -4,7 +4,7 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 # Fails the build of `target` when one of the files after it breaks the module rules of
 # tools/check-includes (the check runs again only when one of them changes).
 function(arena_check_includes target)
-  set(stamp ${CMAKE_BINARY_DIR}/include-checks/${target}.ok)
+  set(stamp ${PROJECT_BINARY_DIR}/include-checks/${target}.ok)
   add_custom_command(OUTPUT ${stamp}
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/check-includes ${ARGN}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}

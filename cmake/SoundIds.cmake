@@ -1,8 +1,8 @@
 # One named constant per sound clip, read from the recipes so code plays sounds by name while the
 # recipe file keeps the index next to the sound it makes.
-set(SOUND_IDS_HEADER ${CMAKE_BINARY_DIR}/generated/SoundIds.h)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/Audio/sounds.json)
-file(READ ${CMAKE_SOURCE_DIR}/assets/Audio/sounds.json _recipes)
+set(SOUND_IDS_HEADER ${PROJECT_BINARY_DIR}/generated/SoundIds.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/Audio/sounds.json)
+file(READ ${PROJECT_SOURCE_DIR}/assets/Audio/sounds.json _recipes)
 string(JSON _count LENGTH "${_recipes}" sounds)
 set(_lines "")
 set(_names "")

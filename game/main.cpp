@@ -10,6 +10,7 @@
 #include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlAssetFiles.h"
 #include "engine/sdl/SdlHost.h"
 
 #ifndef ARENA_VERSION
@@ -58,9 +59,13 @@ Flags ReadFlags(int argc, char** argv) {
 // still draws every frame; a player would see nothing and the machine would be kept busy. An
 // explicit SDL_VIDEODRIVER (a test harness asking for the dummy driver) is respected.
 bool HasDisplay() {
+#ifdef __ANDROID__
+    return true;  // the activity gives the game its surface
+#else
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
         if (const char* value = std::getenv(name); value && *value) return true;
     return false;
+#endif
 }
 
 int Play() {
@@ -74,7 +79,7 @@ int Play() {
     engine::Random::InitState(engine::Random::ClockSeed());
     try {
         engine::World world;
-        engine::AssetDatabase& assets = engine::AssetDatabase::Default();
+        engine::AssetDatabase& assets = engine::GameAssets();
         assets.AttachTo(world);
         engine::SdlHost host(world, assets);
         if (!host.ok()) {
@@ -96,9 +101,7 @@ int Play() {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     switch (ReadFlags(argc, argv)) {
         case Flags::Exit:
             return 0;
@@ -109,3 +112,16 @@ int main(int argc, char** argv) {
     }
     return Play();
 }
+
+}  // namespace
+
+// The Android activity loads the game's library and calls this entry point on its own thread.
+#ifdef __ANDROID__
+extern "C" __attribute__((visibility("default"))) int SDL_main(int argc, char** argv) {
+    return Main(argc, argv);
+}
+#else
+int main(int argc, char** argv) {
+    return Main(argc, argv);
+}
+#endif

@@ -78,12 +78,16 @@ struct AssetDatabase::Impl {
     std::optional<LayerTable> layers;
     std::optional<SortingLayers> sortingLayers;
 
+    nlohmann::json Json(const std::filesystem::path& file, const std::string& shown) const {
+        return ParseJsonText(ReadAssetBytes(db.files(), file, shown), shown);
+    }
+
     const LayerTable& Layers() {
         if (layers) return *layers;
         LayerTable table{{"Default", 0}};
         const std::string shown = "Physics/Layers.json";
         if (auto file = db.Resolve(shown); !file.empty()) {
-            nlohmann::json doc = ReadJsonFile(file, shown);
+            nlohmann::json doc = Json(file, shown);
             if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_object())
                 throw LoadErrorAt(shown, "", "expected {\"layers\": {\"Default\": 0, ...}}");
             for (const auto& [name, value] : doc["layers"].items()) {
@@ -128,7 +132,7 @@ struct AssetDatabase::Impl {
         templates[key] = t;
         ++loadDepth;
         try {
-            nlohmann::json doc = ReadJsonFile(file, shown);
+            nlohmann::json doc = Json(file, shown);
             {
                 compiling.push_back(key);
                 struct Pop {
@@ -164,7 +168,7 @@ struct AssetDatabase::Impl {
         if (!source.image.empty()) {
             source.sideShown = source.key + ".sprite.json";
             source.sideFile = db.Resolve(source.sideShown);
-            sheet = SpriteSheet::Load(source);
+            sheet = SpriteSheet::Load(source, db.files());
         }
         return sheets.emplace(source.key, std::move(sheet)).first->second.get();
     }
@@ -184,7 +188,7 @@ struct AssetDatabase::Impl {
         const std::string wav = Str(key) + ".wav";
         if (auto file = db.Resolve(wav); !file.empty()) {
             clip->path = file.string();
-            clip->length = ReadWavLength(file, wav);
+            clip->length = WavLengthOf(ReadAssetBytes(db.files(), file, wav), wav);
             return clip;
         }
         if (auto file = db.Resolve(Str(key) + ".ogg"); !file.empty()) {
@@ -200,15 +204,15 @@ struct AssetDatabase::Impl {
         const std::string shown = "Scenes/" + name + ".json";
         std::unique_ptr<ObjectTree> tree;
         if (auto file = db.Resolve(shown); !file.empty()) {
-            tree = std::make_unique<ObjectTree>(Compiler(shown).CompileScene(ReadJsonFile(file, shown)));
+            tree = std::make_unique<ObjectTree>(Compiler(shown).CompileScene(Json(file, shown)));
             CheckByBuilding(*tree);
         }
         return scenes.emplace(name, std::move(tree)).first->second.get();
     }
 };
 
-AssetDatabase::AssetDatabase(std::vector<std::filesystem::path> roots)
-    : roots_(std::move(roots)), impl_(std::make_unique<Impl>(*this)) {
+AssetDatabase::AssetDatabase(std::vector<std::filesystem::path> roots, const AssetFiles& files)
+    : roots_(std::move(roots)), files_(files), impl_(std::make_unique<Impl>(*this)) {
     RegisterEngineComponents();
 }
 
@@ -243,10 +247,9 @@ std::vector<std::filesystem::path> DefaultAssetRoots(const std::filesystem::path
 
 std::filesystem::path AssetDatabase::Resolve(std::string_view relative) const {
     if (!IsSafeKey(relative)) return {};
-    std::error_code ec;
     for (const auto& root : roots_) {
         std::filesystem::path p = root / relative;
-        if (std::filesystem::exists(p, ec)) return p;
+        if (files_.Exists(p)) return p;
     }
     return {};
 }
@@ -293,7 +296,7 @@ const Material* AssetDatabase::LoadMaterial(std::string_view key) {
     std::unique_ptr<Material> material;
     if (auto file = Resolve(shown); !file.empty())
         material =
-            std::make_unique<Material>(ReadMaterial(ReadJsonFile(file, shown), Str(LastSegment(key)), shown));
+            std::make_unique<Material>(ReadMaterial(impl_->Json(file, shown), Str(LastSegment(key)), shown));
     return impl_->materials.emplace(Str(key), std::move(material)).first->second.get();
 }
 
@@ -311,7 +314,7 @@ std::vector<std::string> AssetDatabase::BuildSceneList() {
     const std::string shown = "Scenes/BuildSettings.json";
     std::vector<std::string> names;
     if (auto file = Resolve(shown); !file.empty()) {
-        nlohmann::json doc = ReadJsonFile(file, shown);
+        nlohmann::json doc = impl_->Json(file, shown);
         if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
             throw LoadErrorAt(shown, "", "expected {\"scenes\": [\"Title\", ...]}");
         const auto& list = doc["scenes"];
@@ -331,7 +334,7 @@ const SortingLayers& AssetDatabase::LoadSortingLayers() {
     const std::string shown = "Render/SortingLayers.json";
     std::vector<std::string> names{"Default"};
     if (auto file = Resolve(shown); !file.empty()) {
-        nlohmann::json doc = ReadJsonFile(file, shown);
+        nlohmann::json doc = impl_->Json(file, shown);
         if (!doc.is_object() || !doc.contains("layers") || !doc["layers"].is_array())
             throw LoadErrorAt(shown, "", "expected {\"layers\": [\"Background\", \"Default\", ...]}");
         const auto& list = doc["layers"];
@@ -359,7 +362,7 @@ void AssetDatabase::AttachTo(World& world) {
     const std::string shown = "Physics/Layers.json";
     if (auto file = Resolve(shown); !file.empty()) {
         try {
-            world.physics().layers() = ReadLayerMatrix(ReadJsonFile(file, shown));
+            world.physics().layers() = ReadLayerMatrix(impl_->Json(file, shown));
         } catch (const std::exception& e) {
             throw LoadError(shown + ": " + e.what());
         }

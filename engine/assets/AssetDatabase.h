@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/AssetFiles.h"
+
 namespace engine {
 
 class SortingLayers;
@@ -22,7 +24,9 @@ struct Sprite;
 // LoadError naming the file, the place and the reason (and is tried again on the next load).
 class AssetDatabase {
 public:
-    explicit AssetDatabase(std::vector<std::filesystem::path> roots);
+    // Files are read from disk unless `files` says otherwise (it must outlive the database).
+    explicit AssetDatabase(std::vector<std::filesystem::path> roots,
+                           const AssetFiles& files = DiskAssetFiles::Instance());
     ~AssetDatabase();
     // The game's assets: the source folder and the build's generated folder.
     static AssetDatabase& Default();
@@ -49,10 +53,12 @@ public:
     // leave the roots: absolute, "..", backslashes).
     std::filesystem::path Resolve(std::string_view relative) const;
     const std::vector<std::filesystem::path>& roots() const { return roots_; }
+    const AssetFiles& files() const { return files_; }
 
 private:
     struct Impl;
     std::vector<std::filesystem::path> roots_;
+    const AssetFiles& files_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -1,8 +1,8 @@
 #include "engine/assets/JsonFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "engine/assets/AssetFiles.h"
 
 namespace engine {
 
@@ -61,11 +61,10 @@ std::string Shown(const nlohmann::json& v) {
 }
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& shown) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadErrorAt(shown, "", "cannot be read");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    return ParseJsonText(ReadAssetBytes(DiskAssetFiles::Instance(), file, shown), shown);
+}
+
+nlohmann::json ParseJsonText(const std::string& text, const std::string& shown) {
     try {
         return nlohmann::json::parse(text, nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {

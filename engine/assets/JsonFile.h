@@ -13,6 +13,8 @@ namespace engine {
 // Reads and parses a JSON asset (comments allowed). A syntax error is a LoadError naming the
 // file as the designer knows it (`shown`, relative to its root), the line and the column.
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& shown);
+// The same for text already read (from a packaged asset store, say).
+nlohmann::json ParseJsonText(const std::string& text, const std::string& shown);
 
 // "Templates/Bullet.json: children[0].components[1] (Mover).speed: expected a number, got "fast""
 LoadError LoadErrorAt(std::string_view shown, std::string_view place, std::string_view reason);

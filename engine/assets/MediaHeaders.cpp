@@ -1,10 +1,9 @@
 #include "engine/assets/MediaHeaders.h"
 
-#include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
+#include "engine/assets/AssetFiles.h"
 #include "engine/assets/JsonFile.h"
 
 namespace engine {
@@ -24,17 +23,17 @@ uint16_t LittleEndian16(const unsigned char* p) {
 }  // namespace
 
 ImageSize ReadPngSize(const std::filesystem::path& file, const std::string& shown) {
+    return PngSizeOf(ReadAssetBytes(DiskAssetFiles::Instance(), file, shown, kPngHeadBytes), shown);
+}
+
+ImageSize PngSizeOf(std::string_view head, const std::string& shown) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadErrorAt(shown, "", "cannot be read");
-    std::array<unsigned char, 24> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if (in.gcount() != static_cast<std::streamsize>(head.size()) ||
-        std::memcmp(head.data(), kSignature, 8) != 0)
+    const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+    if (head.size() < kPngHeadBytes || std::memcmp(p, kSignature, 8) != 0)
         throw LoadErrorAt(shown, "", "is not a PNG image");
-    if (BigEndian32(head.data() + 8) != 13 || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
+    if (BigEndian32(p + 8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0)
         throw LoadErrorAt(shown, "", "PNG image does not start with an IHDR chunk");
-    uint32_t width = BigEndian32(head.data() + 16), height = BigEndian32(head.data() + 20);
+    uint32_t width = BigEndian32(p + 16), height = BigEndian32(p + 20);
     // The PNG format caps both at 2^31 - 1; zero is invalid.
     if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
         throw LoadErrorAt(shown, "", "PNG image has an invalid size");
@@ -42,48 +41,43 @@ ImageSize ReadPngSize(const std::filesystem::path& file, const std::string& show
 }
 
 float ReadWavLength(const std::filesystem::path& file, const std::string& shown) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw LoadErrorAt(shown, "", "cannot be read");
-    unsigned char riff[12];
-    in.read(reinterpret_cast<char*>(riff), sizeof riff);
-    if (in.gcount() != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return WavLengthOf(ReadAssetBytes(DiskAssetFiles::Instance(), file, shown), shown);
+}
+
+float WavLengthOf(std::string_view bytes, const std::string& shown) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t total = bytes.size();
+    if (total < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         throw LoadErrorAt(shown, "", "is not a WAV file (no RIFF/WAVE header)");
 
     uint32_t sampleRate = 0, channels = 0, bits = 0;
     bool haveFormat = false;
+    size_t at = 12;
     for (;;) {
-        unsigned char chunk[8];
-        in.read(reinterpret_cast<char*>(chunk), sizeof chunk);
-        if (in.gcount() != sizeof chunk) throw LoadErrorAt(shown, "", "WAV file has no data chunk");
+        if (total - at < 8) throw LoadErrorAt(shown, "", "WAV file has no data chunk");
+        const unsigned char* chunk = data + at;
         uint32_t size = LittleEndian32(chunk + 4);
+        at += 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             if (size < 16) throw LoadErrorAt(shown, "", "WAV fmt chunk is too short");
-            unsigned char fmt[16];
-            in.read(reinterpret_cast<char*>(fmt), sizeof fmt);
-            if (in.gcount() != sizeof fmt) throw LoadErrorAt(shown, "", "WAV fmt chunk is cut short");
+            if (total - at < 16) throw LoadErrorAt(shown, "", "WAV fmt chunk is cut short");
+            const unsigned char* fmt = data + at;
             channels = LittleEndian16(fmt + 2);
             sampleRate = LittleEndian32(fmt + 4);
             bits = LittleEndian16(fmt + 14);
             haveFormat = true;
-            in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) throw LoadErrorAt(shown, "", "WAV data chunk comes before the fmt chunk");
             uint64_t bytesPerSecond = uint64_t{sampleRate} * channels * ((bits + 7) / 8);
             if (bytesPerSecond == 0)
                 throw LoadErrorAt(shown, "", "WAV format has no sample rate, channels or bits");
             // Streamed writers leave the size at its maximum: the data then runs to the end.
-            uint64_t dataBytes = size;
-            if (size == UINT32_MAX) {
-                std::streamoff here = in.tellg();
-                in.seekg(0, std::ios::end);
-                dataBytes = static_cast<uint64_t>(in.tellg() - here);
-            }
+            uint64_t dataBytes = size == UINT32_MAX ? total - at : size;
             return static_cast<float>(static_cast<double>(dataBytes) / static_cast<double>(bytesPerSecond));
-        } else {
-            in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);
         }
-        if (!in) throw LoadErrorAt(shown, "", "WAV file is cut short");
+        const uint64_t skip = uint64_t{size} + (size & 1);
+        if (skip > total - at) throw LoadErrorAt(shown, "", "WAV file is cut short");
+        at += static_cast<size_t>(skip);
     }
 }
 

@@ -134,14 +134,16 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SpriteSheet> SpriteSheet::Load(const Source& source) {
-    ImageSize size = ReadPngSize(source.image, source.imageShown);
+std::unique_ptr<SpriteSheet> SpriteSheet::Load(const Source& source, const AssetFiles& files) {
+    ImageSize size =
+        PngSizeOf(ReadAssetBytes(files, source.image, source.imageShown, kPngHeadBytes), source.imageShown);
     auto sheet = std::make_unique<SpriteSheet>();
     SideFileReader reader(source, size);
     if (source.sideFile.empty()) {
         sheet->sprites_ = reader.Read(nlohmann::json::object());
     } else {
-        sheet->sprites_ = reader.Read(ReadJsonFile(source.sideFile, source.sideShown));
+        sheet->sprites_ = reader.Read(
+            ParseJsonText(ReadAssetBytes(files, source.sideFile, source.sideShown), source.sideShown));
     }
     return sheet;
 }

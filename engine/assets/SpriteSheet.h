@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/assets/AssetFiles.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -27,7 +28,8 @@ public:
         std::filesystem::path sideFile;  // empty when there is none
         std::string sideShown;
     };
-    static std::unique_ptr<SpriteSheet> Load(const Source& source);
+    static std::unique_ptr<SpriteSheet> Load(const Source& source,
+                                             const AssetFiles& files = DiskAssetFiles::Instance());
 
     const std::vector<Sprite>& sprites() const { return sprites_; }
     const Sprite* Find(std::string_view name) const;

@@ -1,9 +1,12 @@
 #include "engine/sdl/FontLibrary.h"
 
 #include <SDL2/SDL_ttf.h>
+#ifndef __ANDROID__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -18,6 +21,31 @@ struct Match {
     bool chinese = false;
 };
 
+#ifdef __ANDROID__
+// Android has no font service for native code; its system fonts sit in one folder under names
+// that changed over the releases. The Chinese face comes first (index 2 of the CJK collection
+// is Simplified Chinese), then the older fallback, then the Latin face.
+Match FindFont(const std::string& family, bool wantChinese) {
+    struct Known {
+        const char* path;
+        int index;
+        const char* family;
+        bool chinese;
+    };
+    static constexpr Known kFonts[] = {
+        {"/system/fonts/NotoSansCJK-Regular.ttc", 2, "Noto Sans CJK SC", true},
+        {"/system/fonts/NotoSansSC-Regular.otf", 0, "Noto Sans SC", true},
+        {"/system/fonts/DroidSansFallback.ttf", 0, "Droid Sans Fallback", true},
+        {"/system/fonts/Roboto-Regular.ttf", 0, "Roboto", false},
+    };
+    for (const Known& f : kFonts) {
+        if (!family.empty() && strcasecmp(family.c_str(), f.family) != 0) continue;
+        if (wantChinese && !f.chinese) continue;
+        if (::access(f.path, R_OK) == 0) return {f.path, f.index, f.family, f.chinese};
+    }
+    return wantChinese ? FindFont(family, false) : Match{};
+}
+#else
 // fontconfig's best font for a pattern ("" for any family) with a Chinese language request.
 Match FindFont(const std::string& family, bool wantChinese) {
     Match out;
@@ -46,6 +74,7 @@ Match FindFont(const std::string& family, bool wantChinese) {
     FcPatternDestroy(pattern);
     return out;
 }
+#endif
 
 }  // namespace
 
@@ -70,10 +99,12 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::FindDefault() {
+#ifndef __ANDROID__
     if (!FcInit()) {
         lastError_ = "fontconfig could not start";
         return;
     }
+#endif
     Match m = FindFont("", true);
     defaultPath_ = m.path;
     defaultIndex_ = m.index;

@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "engine/input/Input.h"
+#include "engine/platform/AppLifecycle.h"
+#include "engine/platform/DisplayModes.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowFocus.h"
 #include "engine/scene/World.h"
@@ -27,6 +29,37 @@ bool WantsSoftware(const SdlAppConfig& c) {
     const char* env = std::getenv("SDL_RENDER_DRIVER");
     return env && std::strcmp(env, "software") == 0;
 }
+
+// Saves and settings: the app's internal storage on Android, the user's data folder elsewhere.
+std::string DataFolderPath() {
+#ifdef __ANDROID__
+    const char* internal = SDL_AndroidGetInternalStoragePath();
+    return internal ? std::string(internal) : std::string();
+#else
+    std::string path;
+    if (char* pref = SDL_GetPrefPath("ArenaStudio", "Arena")) {
+        path = pref;
+        SDL_free(pref);
+    }
+    return path;
+#endif
+}
+
+// The system's lifecycle events, as the engine names them.
+std::optional<AppLifecycleEvent> LifecycleEvent(Uint32 type) {
+    switch (type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            return AppLifecycleEvent::WillEnterBackground;
+        case SDL_APP_DIDENTERBACKGROUND:
+            return AppLifecycleEvent::DidEnterBackground;
+        case SDL_APP_WILLENTERFOREGROUND:
+            return AppLifecycleEvent::WillEnterForeground;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return AppLifecycleEvent::DidEnterForeground;
+        default:
+            return std::nullopt;
+    }
+}
 }  // namespace
 
 SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(config.logicalHeight) {
@@ -42,6 +75,16 @@ SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(
     if (WantsSoftware(config)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : 0);
+#ifdef __ANDROID__
+    // A phone's window is the whole screen, turned the way the logical view is; without the
+    // hint a resizable window would follow the phone into portrait.
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The back button reaches the game as a key instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, config.logicalWidth >= config.logicalHeight
+                                           ? "LandscapeLeft LandscapeRight"
+                                           : "Portrait PortraitUpsideDown");
+#endif
     if (config.mode == FullScreenMode::FullScreenWindow) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (config.mode == FullScreenMode::ExclusiveFullScreen) flags |= SDL_WINDOW_FULLSCREEN;
     if (config.mode == FullScreenMode::MaximizedWindow) flags |= SDL_WINDOW_MAXIMIZED;
@@ -58,10 +101,8 @@ SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(
     UiScreen::SetOverride(Vec2{static_cast<float>(logicalW_), static_cast<float>(logicalH_)});
     // SDL starts with text input on; it belongs to focused text fields only.
     SDL_StopTextInput();
-    if (char* pref = SDL_GetPrefPath("ArenaStudio", "Arena")) {
-        prefPath_ = pref;
-        SDL_free(pref);
-    }
+    prefPath_ = DataFolderPath();
+    RequestHighestRefreshRate();
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -156,6 +197,12 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
         if (handlers_[i].fn && handlers_[i].fn(e)) return;
     if (e.type == SDL_QUIT) {
         quit_ = true;
+        return;
+    }
+    // On Android these arrive together once the activity is back (the loop is held while it is
+    // away), before the frame steps, so the game pauses before any time passes.
+    if (auto lifecycle = LifecycleEvent(e.type)) {
+        AppLifecycle::Raise(*lifecycle);
         return;
     }
     if (e.type == SDL_WINDOWEVENT) {
@@ -256,6 +303,30 @@ void SdlApp::ReportScreen() {
     });
     modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
     screen.ReportDisplay(cur, std::move(modes));
+}
+
+std::optional<Resolution> SdlApp::PreferredDisplayMode() const {
+    if (!window_) return std::nullopt;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    SDL_DisplayMode current{};
+    if (SDL_GetCurrentDisplayMode(display, &current) != 0) return std::nullopt;
+    std::vector<Resolution> modes;
+    for (int i = 0, n = SDL_GetNumDisplayModes(display); i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(display, i, &m) == 0) modes.push_back({m.w, m.h, m.refresh_rate});
+    }
+    return HighestRefreshMode(modes, current.w, current.h);
+}
+
+// A phone's game fills the display at its own size, so the window's mode is the display's: at
+// the panel's fastest rate. On the desktop the window keeps the mode the player chooses.
+void SdlApp::RequestHighestRefreshRate() {
+    std::optional<Resolution> mode = PreferredDisplayMode();
+    if (!mode) return;
+#ifdef __ANDROID__
+    SDL_DisplayMode want{SDL_PIXELFORMAT_UNKNOWN, mode->width, mode->height, mode->refreshRate, nullptr};
+    SDL_SetWindowDisplayMode(window_, &want);
+#endif
 }
 
 void SdlApp::SetWindowSize(int w, int h) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,9 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     bool vsync() const { return vsync_; }
     bool softwareRenderer() const { return software_; }
+    // The display mode of the current resolution with the highest refresh rate, which the game
+    // asks for on Android; nothing when the display lists no mode of its current size.
+    std::optional<Resolution> PreferredDisplayMode() const;
     // Logical bottom-left point of a window point (window pixels, top-left origin).
     Vec2 WindowToLogical(float x, float y) const;
 
@@ -95,6 +99,7 @@ private:
     void ApplyScreenRequest();
     void ReportScreen();
     void WaitForFrameCap(uint64_t frameStart);
+    void RequestHighestRefreshRate();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -117,6 +117,7 @@ void SdlAudio::Close() {
     }
     if (g_openAudio == this) g_openAudio = nullptr;
     state_ = State::Closed;
+    suspended_ = false;
 }
 
 namespace {
@@ -185,10 +186,30 @@ bool SdlAudio::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_AUDIODEVICEREMOVED && !e.adevice.iscapture && state_ == State::Open &&
         (deviceId_ == 0 || e.adevice.which == deviceId_))
         LoseDevice();
+    if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) Suspend();
+    if (e.type == SDL_APP_DIDENTERFOREGROUND) Resume();
     return false;
 }
 
+void SdlAudio::Suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    if (state_ != State::Open) return;
+    Mix_Pause(-1);
+    if (deviceId_ != 0) SDL_PauseAudioDevice(deviceId_, 1);
+}
+
+void SdlAudio::Resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    if (state_ != State::Open) return;
+    if (deviceId_ != 0) SDL_PauseAudioDevice(deviceId_, 0);
+    Mix_Resume(-1);
+}
+
 void SdlAudio::Poll() {
+    // A held device is not a stopped one, and held sounds have not finished.
+    if (suspended_) return;
     if (state_ == State::Lost) {
         if (--framesUntilReopen_ > 0) return;
         std::string why;
@@ -251,7 +272,7 @@ int SdlAudio::OneShotChannel() {
 }
 
 void SdlAudio::PlayOneShot(const AudioClip& clip, Vec3 /*position*/, float volume) {
-    if (state_ != State::Open || !(volume > 0.f)) return;
+    if (state_ != State::Open || suspended_ || !(volume > 0.f)) return;
     Mix_Chunk* chunk = Chunk(clip.path, clip.name);
     if (!chunk) return;
     int channel = OneShotChannel();
@@ -293,7 +314,10 @@ void SdlAudio::StartOnChannel(Source& s) {
         return;
     }
     Mix_Volume(channel, MixVolume(s.volume));
-    if (Mix_PlayChannel(channel, chunk, s.loop ? -1 : 0) >= 0) s.channel = channel;
+    if (Mix_PlayChannel(channel, chunk, s.loop ? -1 : 0) < 0) return;
+    s.channel = channel;
+    // Started in the background: it begins when the application is back.
+    if (suspended_) Mix_Pause(channel);
 }
 
 int SdlAudio::StartSource(const AudioClip& clip, float volume, bool loop) {

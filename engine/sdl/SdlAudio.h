@@ -68,8 +68,14 @@ public:
     State state() const { return state_; }
     bool isOpen() const { return state_ == State::Open; }
 
-    // Notices the loss of the open output device. Never consumes the event.
+    // Notices the loss of the open output device, and the application leaving the screen
+    // (Suspend) and coming back (Resume). Never consumes the event.
     bool HandleEvent(const SDL_Event& e);
+    // Holds every playing sound and the device where they are, and drops new one-shots, while the
+    // application is in the background; Resume plays on from the same place.
+    void Suspend();
+    void Resume();
+    bool suspended() const { return suspended_; }
     // Once a frame: reopens a lost device, notices a device that stopped, frees finished sources.
     void Poll();
 
@@ -119,6 +125,7 @@ private:
     State state_ = State::Closed;
     uint32_t deviceId_ = 0;
     bool subsystemStarted_ = false;
+    bool suspended_ = false;
     int framesUntilReopen_ = 0;
     LogSink log_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;

@@ -72,8 +72,9 @@ void SdlGamepads::LoadMappings(const AssetDatabase* assets, const std::string& d
 }
 
 void SdlGamepads::LoadMappingFile(const std::filesystem::path& file) {
+    // Only a folder is refused here: a file packaged in the APK is no file on disk, and SDL reads it.
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (std::filesystem::is_directory(file, ec)) {
         Log("controller mappings \"" + file.string() + "\" are not a file; SDL's built-in mappings serve");
         return;
     }

@@ -24,6 +24,8 @@ public:
     bool ok() const { return app_.ok(); }
     const std::string& error() const { return app_.error(); }
     SdlApp& app() { return app_; }
+    // The mixer (null when no window could be opened).
+    SdlAudio* audio() { return audio_.get(); }
     bool RunFrame() { return app_.RunFrame(); }
     void Run() { app_.Run(); }
     // The window shows the game's icon (false when the image is missing).

@@ -18,6 +18,7 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
         case SDLK_RETURN:
             return KeyCode::Return;
         case SDLK_ESCAPE:
+        case SDLK_AC_BACK:  // a phone's back button leaves what is open, as Escape does
             return KeyCode::Escape;
         case SDLK_SPACE:
             return KeyCode::Space;

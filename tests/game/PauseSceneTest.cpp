@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "PauseSceneFixture.h"
+#include "Script/Spawn.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/ui/Canvas.h"
 
 namespace {
@@ -146,6 +148,29 @@ TEST_F(PauseSceneTest, TheGameManagerFindsTheMenuAndTheSpawnPanel) {
     EXPECT_EQ(manager->pauseScript.get(), pause);
     EXPECT_NE(manager->ModifierScript.get(), nullptr);
     EXPECT_NE(manager->MusicScript.get(), nullptr);
+}
+
+// A phone's home button: the battle is paused with its menu by the time the game is back, and
+// stays so until the player resumes it.
+TEST_F(PauseSceneTest, LeavingTheScreenPausesTheBattleUntilThePlayerResumes) {
+    using engine::AppLifecycle;
+    using engine::AppLifecycleEvent;
+    Frames(10);
+    AppLifecycle::Raise(AppLifecycleEvent::WillEnterBackground);
+    AppLifecycle::Raise(AppLifecycleEvent::DidEnterBackground);
+    EXPECT_TRUE(Pause::isPause);
+    EXPECT_TRUE(WindowShown());
+    EXPECT_FLOAT_EQ(Scale(), 0.f);
+    EXPECT_EQ(Played("sfx09"), 1) << "the menu opens once for both events";
+    const double clock = Spawn::TotalTimer;
+    AppLifecycle::Raise(AppLifecycleEvent::WillEnterForeground);
+    AppLifecycle::Raise(AppLifecycleEvent::DidEnterForeground);
+    Frames(30);
+    EXPECT_TRUE(Pause::isPause) << "the game waits for the player to resume";
+    EXPECT_EQ(Spawn::TotalTimer, clock);
+    Press(engine::KeyCode::Space);
+    EXPECT_FALSE(Pause::isPause);
+    EXPECT_FLOAT_EQ(Scale(), 1.f);
 }
 
 }  // namespace

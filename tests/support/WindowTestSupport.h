@@ -85,6 +85,24 @@ inline std::string HeadlessVideoDriver() {
     return driver == "offscreen" || driver == "dummy" ? driver : std::string();
 }
 
+// Posts a bare SDL event of `type` into SDL's own queue, as the system does with the
+// application's lifecycle events (which carry nothing else).
+inline void PushAppEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+// What a phone's activity posts when the app leaves the screen (home button, a call, the task
+// switcher), and when it is back.
+inline void PushLeavingScreen() {
+    PushAppEvent(SDL_APP_WILLENTERBACKGROUND);
+    PushAppEvent(SDL_APP_DIDENTERBACKGROUND);
+}
+inline void PushBackOnScreen() {
+    PushAppEvent(SDL_APP_WILLENTERFOREGROUND);
+    PushAppEvent(SDL_APP_DIDENTERFOREGROUND);
+}
+
 // Saves a captured frame where a person can look at it when ARENA_SCREENSHOT_DIR is set.
 inline void KeepFrame(const Frame& f, const std::string& name) {
     const char* out = std::getenv("ARENA_SCREENSHOT_DIR");

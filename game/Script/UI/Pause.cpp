@@ -12,6 +12,7 @@
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/input/KeyCode.h"
+#include "engine/platform/AppLifecycle.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/WindowFocus.h"
@@ -91,10 +92,15 @@ void Pause::OnActivate() {
     focusListener_ = engine::WindowFocus::Subscribe([self](bool hasFocus) {
         if (Pause* pause = self.get(); pause && !hasFocus) pause->OnPause();
     });
+    // A phone's game leaving the screen loses its focus just as a desktop window does.
+    lifecycleListener_ = engine::AppLifecycle::Subscribe([self](engine::AppLifecycleEvent e) {
+        if (Pause* pause = self.get(); pause && engine::AppLifecycle::IsLeaving(e)) pause->OnPause();
+    });
 }
 
 void Pause::OnDestroyed() {
     engine::WindowFocus::Unsubscribe(focusListener_);
+    engine::AppLifecycle::Unsubscribe(lifecycleListener_);
 }
 
 void Pause::OnTick() {

@@ -73,4 +73,5 @@ private:
     void SetLabel(const engine::Handle<engine::Text>& label, std::string text);
 
     int focusListener_ = 0;
+    int lifecycleListener_ = 0;
 };
