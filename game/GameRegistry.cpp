@@ -61,6 +61,7 @@
 #include "Script/UI/Pause.h"
 #include "Script/UI/ProgressBar.h"
 #include "Script/UI/DisplaySunlight.h"
+#include "Script/UI/KeyboardHint.h"
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
 #include "Title/Script/UI/ClickStart.h"
@@ -137,5 +138,6 @@ void RegisterComponents() {
     SlotSwitch::StaticType();
     PlayerJoystickClass::StaticType();
     InputLogger::StaticType();
+    KeyboardHint::StaticType();
 }
 }  // namespace game

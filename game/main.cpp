@@ -1,11 +1,14 @@
 // The game: opens the title scene (or the battle when there is none) in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "GameRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
+#include "engine/platform/PhoneScreen.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlHost.h"
@@ -17,24 +20,35 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: arena [--help] [--version]\n"
+    "Usage: arena [--phone [WxH]] [--help] [--version]\n"
     "\n"
     "Plays the arena shooter in a window, starting at the title screen.\n"
     "Settings are kept in settings.json in the game's data folder.\n"
     "\n"
-    "  -h, --help     show this text and exit\n"
-    "      --version  show the version and exit\n";
+    "      --phone [WxH]  play it as on an Android phone with a WxH screen (default 2400x1080):\n"
+    "                     touch controls and the on-screen joystick, 120 frames per second; the\n"
+    "                     window shows the phone's screen scaled to fit and the mouse is one finger\n"
+    "  -h, --help         show this text and exit\n"
+    "      --version      show the version and exit\n";
 
 enum class Flags { Play, Exit, Fail };
 
 // Every argument is checked before any is acted on, so a mistyped flag is never ignored; exit
 // code 2 for anything unknown, as command-line tools do.
-Flags ReadFlags(int argc, char** argv) {
+Flags ReadFlags(int argc, char** argv, std::optional<engine::PhoneScreen>& phone) {
     bool help = false, version = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             help = true;
+        } else if (arg == "--phone") {
+            phone = engine::PhoneScreen{};
+            // The size is optional; what follows is one only when it is not another option.
+            if (i + 1 < argc && argv[i + 1][0] != '-' && !(phone = engine::PhoneScreen::Parse(argv[++i]))) {
+                std::fprintf(stderr, "arena: bad screen size '%s' for --phone (want WxH, e.g. 2400x1080)\n",
+                             argv[i]);
+                return Flags::Fail;
+            }
         } else if (arg == "--version") {
             version = true;
         } else {
@@ -56,7 +70,7 @@ bool HasDisplay() {
     return false;
 }
 
-int Play() {
+int Play(const std::optional<engine::PhoneScreen>& phone) {
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "arena: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -69,7 +83,11 @@ int Play() {
         engine::World world;
         engine::AssetDatabase& assets = engine::AssetDatabase::Default();
         assets.AttachTo(world);
-        engine::SdlHost host(world, assets);
+        // As the Android build: every phone rule of the game applies from the title screen on.
+        if (phone) world.platform().SetPlatform(engine::PlatformKind::Android);
+        engine::SdlHost host(
+            world, assets,
+            phone ? engine::SdlAppConfig::Phone(phone->width, phone->height, true) : engine::SdlAppConfig{});
         if (!host.ok()) {
             std::fprintf(stderr, "arena: cannot open a window: %s\n", host.error().c_str());
             return 1;
@@ -90,7 +108,8 @@ int Play() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    switch (ReadFlags(argc, argv)) {
+    std::optional<engine::PhoneScreen> phone;
+    switch (ReadFlags(argc, argv, phone)) {
         case Flags::Exit:
             return 0;
         case Flags::Fail:
@@ -98,5 +117,5 @@ int main(int argc, char** argv) {
         case Flags::Play:
             break;
     }
-    return Play();
+    return Play(phone);
 }

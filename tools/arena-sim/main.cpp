@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptParseError.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/PhoneScreen.h"
 #include "engine/platform/WindowModule.h"
 #include "engine/scene/LoadError.h"
 
@@ -26,6 +28,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N] [--input FILE]\n"
     "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H] [--sun N]\n"
+    "                 [--phone [WxH]]\n"
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
@@ -43,6 +46,9 @@ constexpr const char* kUsage =
     "  --clock S          start the battle's game clock at S seconds (later waves, tougher enemies)\n"
     "  --hour H           start the day-night cycle at hour H (0..24; night is before 6 and from 18)\n"
     "  --sun N            the battle's sun after its first frame (to try the cards)\n"
+    "  --phone [WxH]      play as the Android build on a phone's screen (default 2400x1080): touch\n"
+    "                     controls, target 120 fps; scripted positions are in its pixels, and in\n"
+    "                     the window the mouse is one finger\n"
     "  --help             this text\n";
 
 template <class T>
@@ -65,7 +71,16 @@ struct Options {
     double clock = -1;
     double hour = -1;
     int64_t sun = -1;
+    std::optional<engine::PhoneScreen> phone;
 };
+
+// --phone takes its size only when one follows; a mistyped size is an error, not an option.
+std::string ParsePhone(int argc, char** argv, int& i, Options& o) {
+    o.phone = engine::PhoneScreen{};
+    if (i + 1 >= argc || argv[i + 1][0] == '-') return {};
+    o.phone = engine::PhoneScreen::Parse(argv[++i]);
+    return o.phone ? std::string() : "bad value for --phone: " + std::string(argv[i]) + " (want WxH)";
+}
 
 // Returns an error message, or empty when the arguments are good.
 std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
@@ -77,6 +92,10 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
         }
         if (arg == "--window") {
             o.window = true;
+            continue;
+        }
+        if (arg == "--phone") {
+            if (std::string error = ParsePhone(argc, argv, i, o); !error.empty()) return error;
             continue;
         }
         if (i + 1 >= argc) return "missing value after " + std::string(arg);
@@ -121,7 +140,14 @@ std::string ShotPath(const std::string& pattern, double at) {
 }
 
 int Run(const Options& o) {
-    engine::HeadlessRunner runner(engine::AssetDatabase::Default(), o.run);
+    engine::HeadlessOptions run = o.run;
+    engine::RunWindowOptions windowOptions{.visible = o.window};
+    if (o.phone) {
+        run.platform = engine::PlatformKind::Android;
+        run.screenWidth = windowOptions.phoneWidth = o.phone->width;
+        run.screenHeight = windowOptions.phoneHeight = o.phone->height;
+    }
+    engine::HeadlessRunner runner(engine::AssetDatabase::Default(), run);
     engine::World& world = runner.world();
     if (!o.inputFile.empty())
         world.input().SetScript(
@@ -133,7 +159,7 @@ int Run(const Options& o) {
     std::unique_ptr<engine::RunWindow> window;
     if (o.window || !o.screenshot.empty()) {
         std::string error;
-        window = engine::OpenRunWindow(world, engine::AssetDatabase::Default(), {.visible = o.window}, error);
+        window = engine::OpenRunWindow(world, engine::AssetDatabase::Default(), windowOptions, error);
         if (!window) {
             std::fprintf(stderr, "arena-sim: cannot open a window: %s\n", error.c_str());
             return 1;
