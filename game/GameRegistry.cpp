@@ -64,6 +64,7 @@
 #include "Script/UI/KeyboardHint.h"
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
+#include "Script/UI/WeaponMenuButton.h"
 #include "Title/Script/UI/ClickStart.h"
 #include "Title/Script/UI/Logo.h"
 #include "Title/Script/UI/Setting.h"
@@ -139,5 +140,6 @@ void RegisterComponents() {
     PlayerJoystickClass::StaticType();
     InputLogger::StaticType();
     KeyboardHint::StaticType();
+    WeaponMenuButton::StaticType();
 }
 }  // namespace game
