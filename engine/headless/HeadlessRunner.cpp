@@ -25,7 +25,7 @@ HeadlessRunner::HeadlessRunner(AssetDatabase& assets, HeadlessOptions options)
     if (options_.platform) world_.platform().SetPlatform(*options_.platform);
     if (options_.screenWidth > 0 && options_.screenHeight > 0)
         world_.platform().screen().ReportWindow(options_.screenWidth, options_.screenHeight,
-                                                FullScreenMode::FullScreenWindow);
+                                                world_.platform().screen().fullScreenMode());
 }
 
 // The drawing backend keeps each camera's screen equal to the one it draws; without drawing the

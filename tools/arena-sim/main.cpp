@@ -57,6 +57,10 @@ bool ParseNumber(std::string_view text, T& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// The logical screen of a desktop window.
+constexpr int kLogicalWidth = 1920;
+constexpr int kLogicalHeight = 1080;
+
 int Fail(const std::string& message) {
     std::fprintf(stderr, "arena-sim: %s\n%s", message.c_str(), kUsage);
     return 2;
@@ -142,6 +146,10 @@ std::string ShotPath(const std::string& pattern, double at) {
 int Run(const Options& o) {
     engine::HeadlessOptions run = o.run;
     engine::RunWindowOptions windowOptions{.visible = o.window};
+    // Without a window the interface lays out on the screen a window would show, so a script's
+    // positions mean the same with and without one.
+    run.screenWidth = kLogicalWidth;
+    run.screenHeight = kLogicalHeight;
     if (o.phone) {
         run.platform = engine::PlatformKind::Android;
         run.screenWidth = windowOptions.phoneWidth = o.phone->width;
