@@ -6,6 +6,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 
@@ -23,6 +24,7 @@ HeadlessRunner::HeadlessRunner(AssetDatabase& assets, HeadlessOptions options)
     Random::InitState(options_.seed);
     assets_.AttachTo(world_);
     if (options_.platform) world_.platform().SetPlatform(*options_.platform);
+    world_.input().SetMouseFollowsTouches(world_.platform().isMobile());
     if (options_.screenWidth > 0 && options_.screenHeight > 0)
         world_.platform().screen().ReportWindow(options_.screenWidth, options_.screenHeight,
                                                 world_.platform().screen().fullScreenMode());

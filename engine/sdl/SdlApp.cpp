@@ -141,6 +141,7 @@ void SdlApp::Attach(World* world) {
     if (!world_ || !drawer_) return;
     world_->SetRenderer(drawer_.get());
     if (!prefPath_.empty()) world_->platform().SetPersistentDataPath(prefPath_);
+    if (mouseAsFinger_ || world_->platform().isMobile()) world_->input().SetMouseFollowsTouches(true);
     ReportScreen();
 }
 

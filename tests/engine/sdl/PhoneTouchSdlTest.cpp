@@ -168,7 +168,9 @@ TEST_F(PhoneTouchSdlTest, TheMouseIsFingerZeroAndNotAMouse) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->phase, TouchPhase::Moved);
     EXPECT_NEAR(slider.value(), 0.3f, 0.01f) << "the finger did not drag the slider";
-    EXPECT_EQ(world.input().mousePosition(), Vec3{}) << "the mouse moved as well";
+    // The pointer that aiming rules read is the finger's place; the buttons stay up.
+    EXPECT_NEAR(world.input().mousePosition().x, p30.x, 2);
+    EXPECT_FALSE(world.input().MouseHeld(0));
 
     Mouse(SDL_MOUSEBUTTONUP, p30);
     Frames(1);
