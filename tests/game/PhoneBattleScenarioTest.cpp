@@ -12,6 +12,7 @@
 #include "Script/Bullet/StarBullet.h"
 #include "Script/GameManager.h"
 #include "Script/GamepadScript.h"
+#include "Script/Player/Fire.h"
 #include "Script/Player/Move.h"
 #include "Script/Player/WeaponSwitcher.h"
 #include "Script/ReStart.h"
@@ -23,6 +24,7 @@
 #include "Title/Script/UI/Setting.h"
 #include "engine/core/Format.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -209,6 +211,30 @@ TEST_F(PhoneBattleScenarioTest, AWholeBattleByTouchAlone) {
     Run(0.5f);
     EXPECT_GT(Hero()->transform().position().x, start + 0.5f);
     LiftThumb();
+}
+
+// The sniper card on a phone: the crosshair is where the finger is, not stuck where a mouse
+// never went, and the shots land there.
+TEST_F(PhoneBattleScenarioTest, TheSniperCrosshairFollowsTheFinger) {
+    ASSERT_TRUE(Start(2400, 1080));
+    Frames(2);
+    GameManager::Sun = 5000;
+    TapOn(kFinger, "Canvas/CardBar/Slots0/Card1");
+    ASSERT_TRUE(Fire::BarrettMode) << "the sniper card did not start sniper mode";
+    SceneObject* marker = world().Find("BarrettCollimator/Collimator");
+    ASSERT_NE(marker, nullptr);
+    engine::Camera* camera = engine::Camera::MainOf(world());
+    ASSERT_NE(camera, nullptr);
+    for (Vec2 at : {Vec2{1800, 700}, Vec2{1500, 300}}) {
+        Touch(kFinger, TouchPhase::Began, at);
+        Frames(2);
+        EXPECT_TRUE(marker->activeSelf());
+        const Vec3 want = camera->ScreenToWorldPoint({at.x, at.y, 0});
+        EXPECT_NEAR(marker->transform().position().x, want.x, 1e-3f);
+        EXPECT_NEAR(marker->transform().position().y, want.y, 1e-3f);
+        Touch(kFinger, TouchPhase::Ended, at);
+        Frames(1);
+    }
 }
 
 }  // namespace
