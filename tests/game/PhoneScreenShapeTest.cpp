@@ -176,4 +176,51 @@ INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, PhoneScreenShapeTest,
                                            ShapeCase{"16:10", 2560, 1600, Vec2{600, 600}, 0.4f,
                                                      kSixteenByTen}));
 
+struct TitleCase {
+    const char* name;
+    int width, height;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PhoneTitleShapeTest : public phonerun::Fixture, public ::testing::WithParamInterface<TitleCase> {};
+
+// The title screen on every shape: the logo, the name and the four buttons whole on the screen
+// and apart, so the name never sits on the start button of a long phone.
+TEST_P(PhoneTitleShapeTest, TheTitleFitsTheScreen) {
+    const TitleCase& c = GetParam();
+    ASSERT_TRUE(Start(c.width, c.height, "Title"));
+    Frames(2);
+    std::vector<engine::Rect> rects;
+    std::vector<std::string> names;
+    for (const char* path : {"Canvas/Logo", "Canvas/GameName", "Canvas/StartButton", "Canvas/Setting",
+                             "Canvas/infoText", "Canvas/ExitButton"}) {
+        SCOPED_TRACE(path);
+        engine::SceneObject* g = world().Find(path);
+        ASSERT_NE(g, nullptr);
+        const engine::Rect r = ScreenRectOf(*g);
+        EXPECT_GE(r.x, -0.5f);
+        EXPECT_GE(r.y, -0.5f);
+        EXPECT_LE(r.xMax(), c.width + 0.5f);
+        EXPECT_LE(r.yMax(), c.height + 0.5f);
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const engine::Rect& o = rects[i];
+            const bool overlap = r.x < o.xMax() && o.x < r.xMax() && r.y < o.yMax() && o.y < r.yMax();
+            EXPECT_FALSE(overlap) << "overlaps " << names[i];
+        }
+        rects.push_back(r);
+        names.emplace_back(path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, PhoneTitleShapeTest,
+                         ::testing::Values(TitleCase{"16x9", 1920, 1080}, TitleCase{"20x9", 2400, 1080},
+                                           TitleCase{"21x9", 2520, 1080}, TitleCase{"4x3", 2048, 1536},
+                                           TitleCase{"3x2", 2160, 1440}),
+                         [](const ::testing::TestParamInfo<TitleCase>& p) {
+                             return std::string(p.param.name);
+                         });
+
 }  // namespace
