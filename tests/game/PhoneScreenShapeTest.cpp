@@ -12,6 +12,7 @@
 #include "Script/GameManager.h"
 #include "Script/Player/House.h"
 #include "Script/Spawn.h"
+#include "Script/UI/KeyboardHint.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -143,6 +144,29 @@ TEST_P(PhoneScreenShapeTest, TheRatioRowAppliesAndTheTouchControlsFitTheScreen) 
         }
         rects.push_back(r);
     }
+
+    // The pause window, opened by a tap, and its custom spawn panel beside it fit too, and a
+    // phone's window names no keys.
+    TapOn(0, "PauseMenu/PauseButton");
+    ASSERT_TRUE(world().Find("PauseMenu/PauseWindow")->activeSelf());
+    TapOn(0, "PauseMenu/PauseWindow/Window/ModifierToggle");
+    for (const char* path : {"PauseMenu/PauseWindow/Window", "PauseMenu/PauseWindow/ModifierUI"}) {
+        SCOPED_TRACE(path);
+        engine::SceneObject* g = world().Find(path);
+        ASSERT_NE(g, nullptr);
+        EXPECT_TRUE(g->activeInHierarchy());
+        const engine::Rect r = ScreenRectOf(*g);
+        EXPECT_GE(r.x, -0.5f);
+        EXPECT_GE(r.y, -0.5f);
+        EXPECT_LE(r.xMax(), c.width + 0.5f);
+        EXPECT_LE(r.yMax(), c.height + 0.5f);
+    }
+    int keyLines = 0;
+    for (KeyboardHint* hint : world().FindComponents<KeyboardHint>(true)) {
+        EXPECT_FALSE(hint->sceneObject().activeSelf()) << hint->sceneObject().name();
+        ++keyLines;
+    }
+    EXPECT_EQ(keyLines, 6) << "the four HUD hints and the pause window's two key lines";
 
     // The world's letterbox: the camera maps the phone's screen undistorted and shows the whole
     // lawn (17.78 x 10 units), the house and every spawn point, whatever the shape.
