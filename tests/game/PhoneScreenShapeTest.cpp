@@ -3,6 +3,7 @@
 // the screen and clear of each other, and the view of the field (the world's letterbox).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -51,6 +52,20 @@ const Six kSixteenByTen{Vec2{320, 153.5f}, {}, {}, {}, {}, Vec2{240, -215}};
 
 class PhoneScreenShapeTest : public phonerun::Fixture, public ::testing::WithParamInterface<ShapeCase> {
 protected:
+    // The screen a control covers with every part of it that is shown (a badge may stick out).
+    static engine::Rect Covered(engine::SceneObject& g) {
+        engine::Rect r = ScreenRectOf(g);
+        for (engine::Transform* child : g.transform().children()) {
+            engine::SceneObject& c = child->sceneObject();
+            if (!c.activeInHierarchy() || !c.GetComponent<engine::RectTransform>()) continue;
+            const engine::Rect cr = Covered(c);
+            const float x0 = std::min(r.x, cr.x), y0 = std::min(r.y, cr.y);
+            const float x1 = std::max(r.xMax(), cr.xMax()), y1 = std::max(r.yMax(), cr.yMax());
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+        return r;
+    }
+
     std::vector<engine::SceneObject*> SixControls() {
         std::vector<engine::SceneObject*> six;
         GameManager* manager = GameManager::instance.get();
@@ -132,7 +147,7 @@ TEST_P(PhoneScreenShapeTest, TheRatioRowAppliesAndTheTouchControlsFitTheScreen) 
     std::vector<engine::Rect> rects;
     for (engine::SceneObject* g : shown) {
         SCOPED_TRACE(g->name());
-        const engine::Rect r = ScreenRectOf(*g);
+        const engine::Rect r = Covered(*g);
         EXPECT_GE(r.x, -0.5f);
         EXPECT_GE(r.y, -0.5f);
         EXPECT_LE(r.xMax(), c.width + 0.5f);
