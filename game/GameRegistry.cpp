@@ -62,8 +62,11 @@
 #include "Script/UI/ProgressBar.h"
 #include "Script/UI/RecordLine.h"
 #include "Script/UI/SlotSwitch.h"
+#include "Script/UI/DisplaySunlight.h"
+#include "Script/UI/KeyboardHint.h"
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
+#include "Script/UI/WeaponMenuButton.h"
 #include "Title/Script/UI/ClickStart.h"
 #include "Title/Script/UI/Logo.h"
 #include "Title/Script/UI/RecordsBoard.h"
@@ -141,5 +144,7 @@ void RegisterComponents() {
     InputLogger::StaticType();
     RecordLine::StaticType();
     RecordsBoard::StaticType();
+    KeyboardHint::StaticType();
+    WeaponMenuButton::StaticType();
 }
 }  // namespace game

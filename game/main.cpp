@@ -1,12 +1,15 @@
 // The game: opens the title scene (or the battle when there is none) in a window.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "Bot/PlayBot.h"
 #include "GameRegistry.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
+#include "engine/platform/PhoneScreen.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlApp.h"
@@ -20,14 +23,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: arena [--help] [--version] [--bot]\n"
+    "Usage: arena [--phone [WxH]] [--bot] [--help] [--version]\n"
     "\n"
     "Plays the arena shooter in a window, starting at the title screen.\n"
     "Settings are kept in settings.json in the game's data folder.\n"
     "\n"
-    "  -h, --help     show this text and exit\n"
-    "      --version  show the version and exit\n"
-    "      --bot      watch the built-in player: it starts a battle and plays it\n";
+    "      --phone [WxH]  play it as on an Android phone with a WxH screen (default 2400x1080):\n"
+    "                     touch controls and the on-screen joystick, 120 frames per second; the\n"
+    "                     window shows the phone's screen scaled to fit and the mouse is one finger\n"
+    "      --bot          watch the built-in player: it starts a battle and plays it\n"
+    "  -h, --help         show this text and exit\n"
+    "      --version      show the version and exit\n";
 
 enum class Flags { Play, Exit, Fail };
 
@@ -35,12 +41,20 @@ bool watchBot = false;
 
 // Every argument is checked before any is acted on, so a mistyped flag is never ignored; exit
 // code 2 for anything unknown, as command-line tools do.
-Flags ReadFlags(int argc, char** argv) {
+Flags ReadFlags(int argc, char** argv, std::optional<engine::PhoneScreen>& phone) {
     bool help = false, version = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "-h" || arg == "--help") {
             help = true;
+        } else if (arg == "--phone") {
+            phone = engine::PhoneScreen{};
+            // The size is optional; what follows is one only when it is not another option.
+            if (i + 1 < argc && argv[i + 1][0] != '-' && !(phone = engine::PhoneScreen::Parse(argv[++i]))) {
+                std::fprintf(stderr, "arena: bad screen size '%s' for --phone (want WxH, e.g. 2400x1080)\n",
+                             argv[i]);
+                return Flags::Fail;
+            }
         } else if (arg == "--version") {
             version = true;
         } else if (arg == "--bot") {
@@ -68,7 +82,7 @@ bool HasDisplay() {
 #endif
 }
 
-int Play() {
+int Play(const std::optional<engine::PhoneScreen>& phone) {
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "arena: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -81,7 +95,11 @@ int Play() {
         engine::World world;
         engine::AssetDatabase& assets = engine::GameAssets();
         assets.AttachTo(world);
-        engine::SdlHost host(world, assets);
+        // As the Android build: every phone rule of the game applies from the title screen on.
+        if (phone) world.platform().SetPlatform(engine::PlatformKind::Android);
+        engine::SdlHost host(
+            world, assets,
+            phone ? engine::SdlAppConfig::Phone(phone->width, phone->height, true) : engine::SdlAppConfig{});
         if (!host.ok()) {
             std::fprintf(stderr, "arena: cannot open a window: %s\n", host.error().c_str());
             return 1;
@@ -102,7 +120,8 @@ int Play() {
 }
 
 int Main(int argc, char** argv) {
-    switch (ReadFlags(argc, argv)) {
+    std::optional<engine::PhoneScreen> phone;
+    switch (ReadFlags(argc, argv, phone)) {
         case Flags::Exit:
             return 0;
         case Flags::Fail:
@@ -110,7 +129,7 @@ int Main(int argc, char** argv) {
         case Flags::Play:
             break;
     }
-    return Play();
+    return Play(phone);
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 
 namespace engine {
 
@@ -20,6 +23,21 @@ HeadlessRunner::HeadlessRunner(AssetDatabase& assets, HeadlessOptions options)
     : assets_(assets), options_(std::move(options)) {
     Random::InitState(options_.seed);
     assets_.AttachTo(world_);
+    if (options_.platform) world_.platform().SetPlatform(*options_.platform);
+    world_.input().SetMouseFollowsTouches(world_.platform().isMobile());
+    if (options_.screenWidth > 0 && options_.screenHeight > 0)
+        world_.platform().screen().ReportWindow(options_.screenWidth, options_.screenHeight,
+                                                world_.platform().screen().fullScreenMode());
+}
+
+// The drawing backend keeps each camera's screen equal to the one it draws; without drawing the
+// runner does, so pointer and touch positions land on the world point under them.
+void HeadlessRunner::KeepCamerasOnScreen() {
+    if (options_.screenWidth <= 0 || options_.screenHeight <= 0) return;
+    for (Camera* camera : world_.FindComponents<Camera>()) {
+        camera->pixelWidth = options_.screenWidth;
+        camera->pixelHeight = options_.screenHeight;
+    }
 }
 
 bool HeadlessRunner::Begin() {
@@ -32,6 +50,7 @@ HeadlessSummary HeadlessRunner::Run(const std::function<void(World&)>& perFrame)
     double elapsed = 0.0;
     while (elapsed + 1e-9 < options_.seconds) {
         if (perFrame) perFrame(world_);
+        KeepCamerasOnScreen();
         world_.Step(options_.step, elapsed + options_.step);
         elapsed += options_.step;
         ++s.frames;

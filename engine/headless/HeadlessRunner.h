@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "engine/platform/PlatformKind.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -16,6 +18,12 @@ struct HeadlessOptions {
     double seconds = 10.0;    // game time to run, in unscaled seconds
     float step = 1.f / 60.f;  // fixed frame step
     uint64_t seed = 1;
+    // The platform the run plays as (empty: the one this program was built for).
+    std::optional<PlatformKind> platform;
+    // A screen of this size that the interface lays out on and the cameras map to, as a window
+    // of it would (0: the screen model's own default).
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 struct HeadlessSummary {
@@ -38,6 +46,8 @@ public:
     HeadlessSummary Run(const std::function<void(World&)>& perFrame = {});
 
 private:
+    void KeepCamerasOnScreen();
+
     AssetDatabase& assets_;
     HeadlessOptions options_;
     World world_;

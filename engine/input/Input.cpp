@@ -220,6 +220,8 @@ void Input::Apply(const Event& e) {
 }
 
 void Input::ApplyTouch(const TouchEvent& e) {
+    if (mouseFollowsTouches_ && (e.phase == TouchPhase::Began || e.phase == TouchPhase::Moved))
+        Apply(MouseMoveEvent{e.pos});
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [&](const Touch& t) { return t.fingerId == e.finger; });
     if (e.phase == TouchPhase::Began) {

@@ -108,6 +108,11 @@ public:
     // Throws std::out_of_range naming the index and the count.
     const Touch& TouchAt(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
+    // On a phone the pointer is the finger: with this on, each touch that begins or moves also
+    // moves the mouse position (never the buttons), so rules that aim at "the mouse pointer"
+    // follow the finger, and the toolkit takes no mouse pointer at all.
+    void SetMouseFollowsTouches(bool on) { mouseFollowsTouches_ = on; }
+    bool mouseFollowsTouches() const { return mouseFollowsTouches_; }
 
     // ---- axes ---------------------------------------------------------------------------------
     float AxisValue(std::string_view name) const;
@@ -198,6 +203,7 @@ private:
     Vec2 scroll_;
     std::string text_;
     std::vector<Touch> touches_;
+    bool mouseFollowsTouches_ = false;
     bool anyKey_ = false;
     bool anyKeyDown_ = false;
     float smoothedHorizontal_ = 0.f;

@@ -22,6 +22,10 @@ public:
 
 struct RunWindowOptions {
     bool visible = false;  // a hidden window still draws and photographs
+    // A phone's screen of this size (0: a desktop window): the game lays out and draws at it,
+    // the mouse is a finger, and screenshots have the phone's pixels.
+    int phoneWidth = 0;
+    int phoneHeight = 0;
 };
 
 // The module's entry point, exported under kOpenRunWindowSymbol with C linkage so the name is

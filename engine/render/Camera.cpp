@@ -9,9 +9,20 @@ namespace engine {
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
     t.Field("orthographicSize", &Camera::orthographicSize)
+        .Field("minViewWidth", &Camera::minViewWidth)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("pixelWidth", &Camera::pixelWidth)
         .Field("pixelHeight", &Camera::pixelHeight);
+}
+
+float Camera::viewHalfHeight() const {
+    if (!(minViewWidth > 0) || aspect() <= 0) return orthographicSize;
+    return std::max(orthographicSize, minViewWidth * 0.5f / aspect());
+}
+
+float Camera::pixelsPerUnit() const {
+    float half = viewHalfHeight();
+    return half > 0 ? pixelHeight / (2 * half) : 0.f;
 }
 
 Camera* Camera::main() {

@@ -16,6 +16,10 @@ public:
     static void Describe(TypeBuilder<Camera>& t);
 
     float orthographicSize = 5;  // half the view height in world units
+    // The narrowest view, in world units (0: no limit): on a screen too narrow to show this
+    // much at orthographicSize the view grows until it does, so a field laid out for wide
+    // screens stays whole on square ones.
+    float minViewWidth = 0;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
     // The logical screen; the drawing backend keeps it equal to its logical resolution.
     int pixelWidth = 1920;
@@ -26,8 +30,10 @@ public:
     static Camera* MainOf(const World& world);
 
     float aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / pixelHeight : 1.f; }
+    // Half the height the view really shows: orthographicSize, or more for minViewWidth.
+    float viewHalfHeight() const;
     // Logical pixels per world unit.
-    float pixelsPerUnit() const { return orthographicSize > 0 ? pixelHeight / (2 * orthographicSize) : 0.f; }
+    float pixelsPerUnit() const;
     // z of the result is the camera's z plus screen.z (the distance in front of the camera).
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     // z of the result is the world point's distance in front of the camera.

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/AppLifecycle.h"
 #include "engine/platform/DisplayModes.h"
+#include "engine/platform/PhoneScreen.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowFocus.h"
 #include "engine/scene/World.h"
@@ -60,9 +61,37 @@ std::optional<AppLifecycleEvent> LifecycleEvent(Uint32 type) {
             return std::nullopt;
     }
 }
+
+// Room left around a fitted window for its title bar and the desktop's panels.
+constexpr double kDisplayShare = 0.9;
+
+// The logical view's shape, as large as fits on the first display.
+PhoneScreen FittedWindow(int logicalW, int logicalH) {
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {logicalW, logicalH};
+    return PhoneScreen{logicalW, logicalH}.FitInside(static_cast<int>(usable.w * kDisplayShare),
+                                                     static_cast<int>(usable.h * kDisplayShare));
+}
 }  // namespace
 
-SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(config.logicalHeight) {
+SdlAppConfig SdlAppConfig::Phone(int width, int height, bool visible) {
+    SdlAppConfig c;
+    c.logicalWidth = width;
+    c.logicalHeight = height;
+    c.windowWidth = visible ? 0 : width;
+    c.windowHeight = visible ? 0 : height;
+    c.hidden = !visible;
+    c.vsync = false;
+    c.mouseAsFinger = true;
+    c.screenIsLogical = true;
+    return c;
+}
+
+SdlApp::SdlApp(SdlAppConfig config)
+    : logicalW_(config.logicalWidth),
+      logicalH_(config.logicalHeight),
+      mouseAsFinger_(config.mouseAsFinger),
+      screenIsLogical_(config.screenIsLogical) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video could not start: ") + SDL_GetError();
         return;
@@ -74,6 +103,11 @@ SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(
     // rather than through an OpenGL texture, which on a software GL costs several milliseconds.
     if (WantsSoftware(config)) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
+    if (config.windowWidth <= 0 || config.windowHeight <= 0) {
+        PhoneScreen fitted = FittedWindow(logicalW_, logicalH_);
+        config.windowWidth = fitted.width;
+        config.windowHeight = fitted.height;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : 0);
 #ifdef __ANDROID__
     // A phone's window is the whole screen, turned the way the logical view is; without the
@@ -148,6 +182,7 @@ void SdlApp::Attach(World* world) {
     if (!world_ || !drawer_) return;
     world_->SetRenderer(drawer_.get());
     if (!prefPath_.empty()) world_->platform().SetPersistentDataPath(prefPath_);
+    if (mouseAsFinger_ || world_->platform().isMobile()) world_->input().SetMouseFollowsTouches(true);
     ReportScreen();
 }
 
@@ -208,11 +243,18 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportScreen();
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) WindowFocus::Raise(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // A finger the window no longer hears about would stay down for ever.
+            if (fingerDown_ && world_)
+                world_->input().QueueTouch(kMouseFingerId, TouchPhase::Canceled, fingerAt_);
+            fingerDown_ = false;
+            WindowFocus::Raise(false);
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) WindowFocus::Raise(true);
         return;
     }
     if (!world_) return;
+    if (mouseAsFinger_ && HandleMouseAsFinger(e)) return;
     Input& in = world_->input();
     // The renderer has already mapped mouse coordinates into the logical view (y down).
     auto logical = [this](float x, float y) { return Vec2{x, logicalH_ - y}; };
@@ -262,6 +304,39 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
     }
 }
 
+bool SdlApp::HandleMouseAsFinger(const SDL_Event& e) {
+    Input& in = world_->input();
+    auto logical = [this](int x, int y) {
+        return Vec2{static_cast<float>(x), logicalH_ - static_cast<float>(y)};
+    };
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
+                fingerDown_ = true;
+                fingerAt_ = logical(e.button.x, e.button.y);
+                in.QueueTouch(kMouseFingerId, TouchPhase::Began, fingerAt_);
+            }
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && fingerDown_) {
+                fingerAt_ = logical(e.motion.x, e.motion.y);
+                in.QueueTouch(kMouseFingerId, TouchPhase::Moved, fingerAt_);
+            }
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+                fingerDown_ = false;
+                fingerAt_ = logical(e.button.x, e.button.y);
+                in.QueueTouch(kMouseFingerId, TouchPhase::Ended, fingerAt_);
+            }
+            return true;
+        case SDL_MOUSEWHEEL:
+            return true;  // a phone has no wheel
+        default:
+            return false;
+    }
+}
+
 bool SdlApp::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -285,6 +360,11 @@ void SdlApp::ReportScreen() {
         mode = FullScreenMode::ExclusiveFullScreen;
     else if (flags & SDL_WINDOW_MAXIMIZED)
         mode = FullScreenMode::MaximizedWindow;
+    // A phone's game sees the phone's screen, however large the window showing it is.
+    if (screenIsLogical_) {
+        w = logicalW_;
+        h = logicalH_;
+    }
     screen.ReportWindow(w, h, mode);
 
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
@@ -363,6 +443,7 @@ void SdlApp::SetLogicalSize(int w, int h) {
     SDL_RenderSetLogicalSize(renderer_, w, h);
     drawer_->SetLogicalSize(w, h);
     UiScreen::SetOverride(Vec2{static_cast<float>(w), static_cast<float>(h)});
+    if (screenIsLogical_) ReportScreen();
 }
 
 void SdlApp::ApplyScreenRequest() {

@@ -23,6 +23,7 @@ struct SdlAppConfig {
     // The fixed logical resolution every layout and the camera use; the window letterboxes it.
     int logicalWidth = 1920;
     int logicalHeight = 1080;
+    // 0 x 0: the logical view's shape, as large as fits on the display.
     int windowWidth = 1280;
     int windowHeight = 720;
     FullScreenMode mode = FullScreenMode::Windowed;
@@ -30,6 +31,16 @@ struct SdlAppConfig {
     bool hidden = false;  // no visible window (tests still draw and read it back)
     // "software" forces SDL's software renderer; empty lets SDL pick (SDL_RENDER_DRIVER still applies).
     std::string renderDriver;
+    // A phone on the desktop: the left mouse button is one finger (kMouseFingerId) and the mouse
+    // is not a mouse at all, and the screen the game sees is the logical view, the phone's pixels,
+    // whatever the window's size.
+    bool mouseAsFinger = false;
+    bool screenIsLogical = false;
+
+    // The window a phone run shows: the phone's screen as its logical view, touch from the
+    // mouse, frames paced by the game's target rate rather than the desktop's vsync. A visible
+    // window fits the display; a hidden one (screenshots) has the phone's own pixel size.
+    static SdlAppConfig Phone(int width, int height, bool visible);
 };
 
 // The window and the frame loop. Each frame: pump SDL events (handlers first, then keyboard,
@@ -38,6 +49,9 @@ struct SdlAppConfig {
 // SDL audio and game controllers plug in through AddEventHandler and AddFrameHook.
 class SdlApp {
 public:
+    // The finger the mouse plays with SdlAppConfig::mouseAsFinger.
+    static constexpr int kMouseFingerId = 0;
+
     explicit SdlApp(SdlAppConfig config = {});
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
@@ -96,6 +110,9 @@ public:
 private:
     bool CreateRenderer(const SdlAppConfig& config);
     void HandleEvent(const SDL_Event& e);
+    // The mouse as a finger; true when the event was the mouse's.
+    bool HandleMouseAsFinger(const SDL_Event& e);
+    void FitWindowToDisplay();
     void ApplyScreenRequest();
     void ReportScreen();
     void WaitForFrameCap(uint64_t frameStart);
@@ -112,6 +129,10 @@ private:
     bool software_ = false;
     bool quit_ = false;
     bool textInput_ = false;
+    bool mouseAsFinger_ = false;
+    bool screenIsLogical_ = false;
+    bool fingerDown_ = false;
+    Vec2 fingerAt_;
     bool sdlStarted_ = false;
     uint64_t lastCounter_ = 0;
     struct Handler {

@@ -22,6 +22,8 @@ public:
 
 private:
     static SdlAppConfig Config(const RunWindowOptions& options) {
+        if (options.phoneWidth > 0 && options.phoneHeight > 0)
+            return SdlAppConfig::Phone(options.phoneWidth, options.phoneHeight, options.visible);
         SdlAppConfig config;
         config.hidden = !options.visible;
         config.vsync = false;  // runs go as fast as they can draw

@@ -60,7 +60,7 @@ void PointerInput::Raycast(EventSystem& system, PointerEventData& data) {
 void PointerInput::Process(EventSystem& system, const Input& input, double now) {
     if (input.touchCount() > 0)
         ProcessTouches(system, input, now);
-    else
+    else if (!input.mouseFollowsTouches())  // a phone's mouse is only the last finger's place
         ProcessMouse(system, input, now);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptParseError.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/platform/PhoneScreen.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/WindowModule.h"
 #include "engine/scene/LoadError.h"
@@ -30,6 +32,7 @@ constexpr const char* kUsage =
     "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N] [--input FILE]\n"
     "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H] [--sun N]\n"
     "                 [--data DIR] [--report FILE] [--bot]\n"
+    "                 [--phone [WxH]]\n"
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
@@ -52,6 +55,9 @@ constexpr const char* kUsage =
     "  --report FILE      write a run report (JSON): a sample per second of game time and a\n"
     "                     summary (survival, score, kills by kind, sun earned and spent)\n"
     "  --bot              a built-in player plays through the input queue (after any --input)\n"
+    "  --phone [WxH]      play as the Android build on a phone's screen (default 2400x1080): touch\n"
+    "                     controls, target 120 fps; scripted positions are in its pixels, and in\n"
+    "                     the window the mouse is one finger\n"
     "  --help             this text\n";
 
 template <class T>
@@ -59,6 +65,10 @@ bool ParseNumber(std::string_view text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
 }
+
+// The logical screen of a desktop window.
+constexpr int kLogicalWidth = 1920;
+constexpr int kLogicalHeight = 1080;
 
 int Fail(const std::string& message) {
     std::fprintf(stderr, "arena-sim: %s\n%s", message.c_str(), kUsage);
@@ -77,7 +87,16 @@ struct Options {
     std::string dataFolder;
     std::string reportFile;
     bool bot = false;
+    std::optional<engine::PhoneScreen> phone;
 };
+
+// --phone takes its size only when one follows; a mistyped size is an error, not an option.
+std::string ParsePhone(int argc, char** argv, int& i, Options& o) {
+    o.phone = engine::PhoneScreen{};
+    if (i + 1 >= argc || argv[i + 1][0] == '-') return {};
+    o.phone = engine::PhoneScreen::Parse(argv[++i]);
+    return o.phone ? std::string() : "bad value for --phone: " + std::string(argv[i]) + " (want WxH)";
+}
 
 // Returns an error message, or empty when the arguments are good.
 std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
@@ -93,6 +112,10 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
         }
         if (arg == "--bot") {
             o.bot = true;
+            continue;
+        }
+        if (arg == "--phone") {
+            if (std::string error = ParsePhone(argc, argv, i, o); !error.empty()) return error;
             continue;
         }
         if (i + 1 >= argc) return "missing value after " + std::string(arg);
@@ -148,7 +171,18 @@ std::string ShotPath(const std::string& pattern, double at) {
 }
 
 int Run(const Options& o) {
-    engine::HeadlessRunner runner(engine::AssetDatabase::Default(), o.run);
+    engine::HeadlessOptions run = o.run;
+    engine::RunWindowOptions windowOptions{.visible = o.window};
+    // Without a window the interface lays out on the screen a window would show, so a script's
+    // positions mean the same with and without one.
+    run.screenWidth = kLogicalWidth;
+    run.screenHeight = kLogicalHeight;
+    if (o.phone) {
+        run.platform = engine::PlatformKind::Android;
+        run.screenWidth = windowOptions.phoneWidth = o.phone->width;
+        run.screenHeight = windowOptions.phoneHeight = o.phone->height;
+    }
+    engine::HeadlessRunner runner(engine::AssetDatabase::Default(), run);
     engine::World& world = runner.world();
     if (!o.inputFile.empty())
         world.input().SetScript(
@@ -160,7 +194,7 @@ int Run(const Options& o) {
     std::unique_ptr<engine::RunWindow> window;
     if (o.window || !o.screenshot.empty()) {
         std::string error;
-        window = engine::OpenRunWindow(world, engine::AssetDatabase::Default(), {.visible = o.window}, error);
+        window = engine::OpenRunWindow(world, engine::AssetDatabase::Default(), windowOptions, error);
         if (!window) {
             std::fprintf(stderr, "arena-sim: cannot open a window: %s\n", error.c_str());
             return 1;

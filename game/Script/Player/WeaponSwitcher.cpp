@@ -56,6 +56,15 @@ void Choose(Choice choice) {
     GameManager::PlaySound(entry.sound, entry.volume);
 }
 
+// The left button as the menu's closing rule sees it: a finger going down counts as well, since
+// on a phone every tap is the left click.
+bool LeftPressed() {
+    if (engine::input::MousePressed(0)) return true;
+    for (const engine::Touch& t : engine::World::Current().input().touches())
+        if (t.phase == engine::TouchPhase::Began) return true;
+    return false;
+}
+
 SceneObject* FindMenu() {
     engine::World& world = engine::World::Current();
     const SceneObject* parent = nullptr;
@@ -121,7 +130,7 @@ void WeaponSwitcher::OnDestroyed() {
 
 void WeaponSwitcher::OnTick() {
     SceneObject* menu = AlternativeProjectiles.get();
-    if (engine::input::MousePressed(0) && shouldCloseMenu && menu) {
+    if (LeftPressed() && shouldCloseMenu && menu) {
         menu->SetActive(false);
         shouldCloseMenu = false;
     }

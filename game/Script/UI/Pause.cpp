@@ -87,7 +87,10 @@ void Pause::SetLabel(const engine::Handle<engine::Text>& label, std::string text
 }
 
 void Pause::OnActivate() {
-    OnSensitivityChanged();
+    // Only the label: on a phone the slider sizes the interface when it is moved, and doing so
+    // here would undo the shape the game manager gave the canvases for this screen.
+    if (engine::Slider* slider = SensitivitySlider.get())
+        SetLabel(SensitivityText, SensitivityLabel(slider->value()));
     engine::Handle<Pause> self = this;
     focusListener_ = engine::WindowFocus::Subscribe([self](bool hasFocus) {
         if (Pause* pause = self.get(); pause && !hasFocus) pause->OnPause();
@@ -244,7 +247,12 @@ void Pause::OnSensitivityChanged() {
     } else {
         BarrettCollimator::Sensitivity = v;
     }
-    SetLabel(SensitivityText, (phone ? "界面大小:" : "准星灵敏度:") + engine::fmtx::FormatFixed(v, 2));
+    SetLabel(SensitivityText, SensitivityLabel(v));
+}
+
+std::string Pause::SensitivityLabel(float v) {
+    const bool phone = engine::Application::platform() == engine::PlatformKind::Android;
+    return (phone ? "界面大小:" : "准星灵敏度:") + engine::fmtx::FormatFixed(v, 2);
 }
 
 void Pause::OnModifierToggleChanged() {

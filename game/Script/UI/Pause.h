@@ -71,6 +71,8 @@ private:
     void FillStatistics();
     void HandleFullScreenKey();
     void SetLabel(const engine::Handle<engine::Text>& label, std::string text);
+    // The slider's label: interface size on a phone, crosshair sensitivity elsewhere.
+    static std::string SensitivityLabel(float v);
 
     int focusListener_ = 0;
     int lifecycleListener_ = 0;

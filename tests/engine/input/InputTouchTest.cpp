@@ -100,4 +100,37 @@ TEST(InputTouches, GetTouchOutOfRangeNamesIndexAndCount) {
     EXPECT_THROW(in.TouchAt(-1), std::out_of_range);
 }
 
+struct FollowCase {
+    bool follows;
+    Vec3 afterBegan, afterMoved, afterEnded;
+};
+
+class InputMouseFollowsTouches : public ::testing::TestWithParam<FollowCase> {};
+
+// A phone's pointer is the finger: it moves the mouse position to where a finger begins or moves
+// (an ending finger leaves it there) and never presses a mouse button. Elsewhere the mouse stays.
+TEST_P(InputMouseFollowsTouches, OnlyWhereThePointerIsTheFinger) {
+    const FollowCase& c = GetParam();
+    Input in;
+    in.SetMouseFollowsTouches(c.follows);
+    in.QueueMouseMove({1, 1});
+    in.BeginFrame(0.016f);
+    in.QueueTouch(2, TouchPhase::Began, {100, 200});
+    in.BeginFrame(0.016f);
+    EXPECT_EQ(in.mousePosition(), c.afterBegan);
+    EXPECT_FALSE(in.MouseHeld(0));
+    EXPECT_FALSE(in.MousePressed(0));
+    in.QueueTouch(2, TouchPhase::Moved, {130, 240});
+    in.BeginFrame(0.016f);
+    EXPECT_EQ(in.mousePosition(), c.afterMoved);
+    in.QueueTouch(2, TouchPhase::Ended, {500, 500});
+    in.BeginFrame(0.016f);
+    EXPECT_EQ(in.mousePosition(), c.afterEnded);
+    EXPECT_FALSE(in.MouseReleased(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InputMouseFollowsTouches,
+                         ::testing::Values(FollowCase{true, {100, 200, 0}, {130, 240, 0}, {130, 240, 0}},
+                                           FollowCase{false, {1, 1, 0}, {1, 1, 0}, {1, 1, 0}}));
+
 }  // namespace

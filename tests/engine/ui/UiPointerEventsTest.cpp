@@ -63,6 +63,9 @@ protected:
         world.Step(0.02f);
     }
     void Frame() { world.Step(0.02f); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
     void Mouse(Vec2 p) {
         world.input().QueueMouseMove(p);
         Frame();
@@ -127,6 +130,20 @@ TEST_F(UiPointerEventsTest, EachTouchIsItsOwnPointer) {
     // A finished touch is forgotten.
     Frame();
     EXPECT_EQ(events.pointerData(3), nullptr);
+}
+
+// On a phone the mouse position is only where the last finger was: once the tap is over nothing
+// hovers the pad (no mouse pointer enters it), so a tapped control does not stay lit.
+TEST_F(UiPointerEventsTest, APhonesTapLeavesNoMousePointerBehind) {
+    Input& in = world.input();
+    in.SetMouseFollowsTouches(true);
+    in.QueueTouch(0, TouchPhase::Began, {640, 360});
+    Frame();
+    in.QueueTouch(0, TouchPhase::Ended, {640, 360});
+    Frame();
+    Frames(3);
+    EXPECT_EQ(in.mousePosition(), (Vec3{640, 360, 0}));
+    EXPECT_EQ(recorder->names(), (std::vector<std::string>{"enter", "down", "up", "click", "exit"}));
 }
 
 TEST_F(UiPointerEventsTest, HandlerOnAParentReceivesEventsFromItsChildren) {
