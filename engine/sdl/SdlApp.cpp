@@ -29,7 +29,8 @@ bool WantsSoftware(const SdlAppConfig& c) {
 }
 }  // namespace
 
-SdlApp::SdlApp(SdlAppConfig config) : logicalW_(config.logicalWidth), logicalH_(config.logicalHeight) {
+SdlApp::SdlApp(SdlAppConfig config)
+    : logicalW_(config.logicalWidth), logicalH_(config.logicalHeight), liveInput_(config.liveInput) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video could not start: ") + SDL_GetError();
         return;
@@ -161,11 +162,12 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportScreen();
+        if (!liveInput_) return;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) WindowFocus::Raise(false);
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) WindowFocus::Raise(true);
         return;
     }
-    if (!world_) return;
+    if (!world_ || !liveInput_) return;
     Input& in = world_->input();
     // The renderer has already mapped mouse coordinates into the logical view (y down).
     auto logical = [this](float x, float y) { return Vec2{x, logicalH_ - y}; };
@@ -346,6 +348,11 @@ bool SdlApp::RunFrame() {
     auto dt = static_cast<float>(static_cast<double>(start - lastCounter_) / freq);
     lastCounter_ = start;
     dt = std::clamp(dt, 0.f, kMaxStep);
+    if (stepSource_) {
+        std::optional<float> step = stepSource_();
+        if (!step) return false;
+        dt = *step;
+    }
     if (world_) {
         world_->Step(dt);
     } else {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct SdlAppConfig {
     bool hidden = false;  // no visible window (tests still draw and read it back)
     // "software" forces SDL's software renderer; empty lets SDL pick (SDL_RENDER_DRIVER still applies).
     std::string renderDriver;
+    // False while a recording plays: keys, mouse, text, touches, window focus and controllers
+    // are ignored; closing the window still quits.
+    bool liveInput = true;
 };
 
 // The window and the frame loop. Each frame: pump SDL events (handlers first, then keyboard,
@@ -57,6 +61,10 @@ public:
     // Called once per frame after the events and before the world steps.
     int AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(int id);
+    // Each frame's step from `source` instead of the measured time, called after the frame hooks;
+    // the loop ends when it gives none. A recording plays at its own pace this way.
+    void SetStepSource(std::function<std::optional<float>()> source) { stepSource_ = std::move(source); }
+    bool liveInput() const { return liveInput_; }
 
     // Text entry (and the IME) only while a text field has focus; imeRect in logical pixels,
     // bottom-left origin, where the candidate window should appear.
@@ -108,6 +116,8 @@ private:
     bool quit_ = false;
     bool textInput_ = false;
     bool sdlStarted_ = false;
+    bool liveInput_ = true;
+    std::function<std::optional<float>()> stepSource_;
     uint64_t lastCounter_ = 0;
     struct Handler {
         int id;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GameRegistry.h"
+#include "Replay.h"
 #include "Script/GameManager.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Spawn.h"
@@ -26,6 +27,7 @@ namespace {
 constexpr const char* kUsage =
     "Usage: arena-sim [--scene NAME] [--seconds S] [--step DT] [--seed N] [--input FILE]\n"
     "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H] [--sun N]\n"
+    "                 [--record FILE | --replay FILE] [--hash]\n"
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
@@ -43,6 +45,11 @@ constexpr const char* kUsage =
     "  --clock S          start the battle's game clock at S seconds (later waves, tougher enemies)\n"
     "  --hour H           start the day-night cycle at hour H (0..24; night is before 6 and from 18)\n"
     "  --sun N            the battle's sun after its first frame (to try the cards)\n"
+    "  --record FILE      write a replay of the run: build id, seed, start options, every frame's input\n"
+    "  --replay FILE      play a replay made by this build (arena or arena-sim) instead of the options;\n"
+    "                     exit code 2 for a file of another build or format, truncated or corrupt\n"
+    "  --hash             print \"hash <t> <hex>\" of the world state each second of unscaled time and\n"
+    "                     \"hash end <hex>\" after the last frame\n"
     "  --help             this text\n";
 
 template <class T>
@@ -65,6 +72,7 @@ struct Options {
     double clock = -1;
     double hour = -1;
     int64_t sun = -1;
+    ReplayArgs replay;
 };
 
 // Returns an error message, or empty when the arguments are good.
@@ -79,11 +87,13 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
             o.window = true;
             continue;
         }
+        if (ReplayArgs::IsFlag(arg, o.replay)) continue;
         if (i + 1 >= argc) return "missing value after " + std::string(arg);
         std::string_view value = argv[++i];
         bool ok = true;
         double at = 0;
-        if (arg == "--scene") {
+        if (ReplayArgs::TakeOption(arg, value, o.replay)) {
+        } else if (arg == "--scene") {
             o.run.scene = value;
         } else if (arg == "--seconds") {
             ok = ParseNumber(value, o.run.seconds) && o.run.seconds >= 0;
@@ -120,12 +130,23 @@ std::string ShotPath(const std::string& pattern, double at) {
     return pattern.substr(0, brace) + buf + pattern.substr(brace + 2);
 }
 
-int Run(const Options& o) {
+int Run(Options o) {
+    SimReplay replay(o.replay);
+    RunStart start{"arena-sim", o.run.scene, o.clock, o.hour, o.sun};
+    if (std::string error = replay.Load(o.run, start); !error.empty()) {
+        std::fprintf(stderr, "arena-sim: %s\n", error.c_str());
+        return 2;
+    }
+    if (replay.replaying()) {
+        if (!o.inputFile.empty()) return Fail("--input and --replay cannot be combined");
+        o.clock = start.clock, o.hour = start.hour, o.sun = start.sun;
+    }
     engine::HeadlessRunner runner(engine::AssetDatabase::Default(), o.run);
     engine::World& world = runner.world();
     if (!o.inputFile.empty())
         world.input().SetScript(
             std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
+    if (!replay.Attach(runner, start, o.run.step, o.run.seconds)) return 1;
     if (!runner.Begin()) return Fail("no such scene: " + o.run.scene);
     if (o.clock >= 0) Spawn::SetTotalTimer(o.clock);
 
@@ -171,6 +192,7 @@ int Run(const Options& o) {
         elapsed += o.run.step;
     });
     takeDueShots();
+    if (!replay.Finish(world)) return 1;
     std::puts(summary.Line().c_str());
     return 0;
 }

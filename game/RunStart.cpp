@@ -1,0 +1,63 @@
+#include "RunStart.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "ArenaBuildId.h"
+#include "Script/GameManager.h"
+#include "Script/Prop/DayNightCycle.h"
+#include "Script/Spawn.h"
+
+namespace {
+
+template <class T>
+bool ReadNumber(const engine::Replay& replay, const char* key, T& out, std::string& error) {
+    const std::string* text = replay.Option(key);
+    if (!text) return true;
+    auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), out);
+    if (ec == std::errc() && end == text->data() + text->size()) return true;
+    error = fmt::format("corrupt replay: the start option {} is \"{}\", not a number", key, *text);
+    return false;
+}
+
+}  // namespace
+
+const char* RunStart::BuildId() {
+    return ARENA_BUILD_ID;
+}
+
+void RunStart::WriteTo(engine::Replay& replay) const {
+    replay.build = BuildId();
+    replay.options.emplace_back("runner", runner);
+    replay.options.emplace_back("scene", scene);
+    if (clock >= 0) replay.options.emplace_back("clock", fmt::format("{}", clock));
+    if (hour >= 0) replay.options.emplace_back("hour", fmt::format("{}", hour));
+    if (sun >= 0) replay.options.emplace_back("sun", fmt::format("{}", sun));
+}
+
+std::optional<RunStart> RunStart::ReadFrom(const engine::Replay& replay, std::string& error) {
+    RunStart start;
+    if (const std::string* runner = replay.Option("runner")) start.runner = *runner;
+    if (const std::string* scene = replay.Option("scene")) start.scene = *scene;
+    if (!ReadNumber(replay, "clock", start.clock, error) || !ReadNumber(replay, "hour", start.hour, error) ||
+        !ReadNumber(replay, "sun", start.sun, error))
+        return std::nullopt;
+    return start;
+}
+
+void RunStartApplier::AfterSceneLoad() const {
+    if (start_.clock >= 0) Spawn::SetTotalTimer(start_.clock);
+}
+
+void RunStartApplier::BeforeFrame() {
+    if (!hourSet_ && start_.hour >= 0 && DayNightCycle::Instance) {
+        DayNightCycle& cycle = *DayNightCycle::Instance;
+        cycle.timeOfDay = static_cast<float>(start_.hour / 24.0) * cycle.DayLength;
+        hourSet_ = true;
+    }
+    if (!sunSet_ && start_.sun >= 0 && framesRun_++ == 1) {
+        GameManager::Sun = static_cast<uint32_t>(start_.sun);
+        sunSet_ = true;
+    }
+}
