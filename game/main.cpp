@@ -1,11 +1,27 @@
 // The game: opens the title scene (or the battle when there is none) in a window.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "GameRegistry.h"
+#include "RunStart.h"
+#include "Title/Script/UI/Setting.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptParseError.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/platform/Platform.h"
+#include "engine/replay/ReplayDataFolder.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/WorldHash.h"
 #include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlHost.h"
@@ -17,19 +33,53 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: arena [--help] [--version]\n"
+    "Usage: arena [--help] [--version] [--record FILE | --replay FILE] [--hash]\n"
+    "             [--input FILE] [--seconds S]\n"
     "\n"
     "Plays the arena shooter in a window, starting at the title screen.\n"
     "Settings are kept in settings.json in the game's data folder.\n"
     "\n"
-    "  -h, --help     show this text and exit\n"
-    "      --version  show the version and exit\n";
+    "  -h, --help       show this text and exit\n"
+    "      --version    show the version and exit\n"
+    "      --record FILE  write a replay of the session: build id, seed, settings, every frame's\n"
+    "                   step and input (play it with --replay here or with arena-sim --replay)\n"
+    "      --replay FILE  play a replay made by this build; live input is ignored (closing the\n"
+    "                   window still quits); exit code 2 for a file of another build or format,\n"
+    "                   truncated or corrupt\n"
+    "      --hash       print \"hash <t> <hex>\" of the world state each second of unscaled time\n"
+    "                   and \"hash end <hex>\" at the end\n"
+    "      --input FILE   play an input script as arena-sim does (README \"Headless input scripts\")\n"
+    "      --seconds S  quit after S seconds of unscaled time\n";
 
 enum class Flags { Play, Exit, Fail };
 
+struct Args {
+    std::string record;
+    std::string replay;
+    std::string input;
+    bool hash = false;
+    double seconds = -1;
+};
+
+bool TakeValue(std::string_view arg, std::string_view value, Args& a) {
+    if (arg == "--record") {
+        a.record = value;
+    } else if (arg == "--replay") {
+        a.replay = value;
+    } else if (arg == "--input") {
+        a.input = value;
+    } else if (arg == "--seconds") {
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), a.seconds);
+        return ec == std::errc() && end == value.data() + value.size() && a.seconds >= 0;
+    } else {
+        return false;
+    }
+    return !value.empty();
+}
+
 // Every argument is checked before any is acted on, so a mistyped flag is never ignored; exit
 // code 2 for anything unknown, as command-line tools do.
-Flags ReadFlags(int argc, char** argv) {
+Flags ReadFlags(int argc, char** argv, Args& a) {
     bool help = false, version = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -37,10 +87,18 @@ Flags ReadFlags(int argc, char** argv) {
             help = true;
         } else if (arg == "--version") {
             version = true;
+        } else if (arg == "--hash") {
+            a.hash = true;
+        } else if (i + 1 < argc && TakeValue(arg, argv[i + 1], a)) {
+            ++i;
         } else {
-            std::fprintf(stderr, "arena: unknown option '%s'\nTry 'arena --help'.\n", argv[i]);
+            std::fprintf(stderr, "arena: unknown option or bad value '%s'\nTry 'arena --help'.\n", argv[i]);
             return Flags::Fail;
         }
+    }
+    if (!a.record.empty() && !a.replay.empty()) {
+        std::fputs("arena: --record and --replay cannot be combined\n", stderr);
+        return Flags::Fail;
     }
     if (help) std::fputs(kUsage, stdout);
     if (version && !help) std::printf("arena %s\n", ARENA_VERSION);
@@ -56,31 +114,109 @@ bool HasDisplay() {
     return false;
 }
 
-int Play() {
+void PrintHash(const std::string& when, const engine::World& world) {
+    std::fputs(fmt::format("hash {} {:016x}\n", when, engine::HashWorld(world)).c_str(), stdout);
+    std::fflush(stdout);
+}
+
+// Hashes at whole seconds of unscaled time, as arena-sim prints them.
+struct HashClock {
+    double next = 1.0;
+    void AfterStep(const engine::World& world) {
+        for (; world.clock().unscaledTime + 1e-6 >= next; next += 1.0)
+            PrintHash(fmt::format("{}", next), world);
+    }
+};
+
+int Play(const Args& args) {
+    game::RegisterComponents();
+    std::optional<engine::Replay> replay;
+    RunStart start{"arena", "", -1, -1, -1};
+    if (!args.replay.empty()) {
+        auto read = engine::ReadReplayFile(args.replay, RunStart::BuildId());
+        if (auto* error = std::get_if<engine::ReplayError>(&read)) {
+            std::fprintf(stderr, "arena: %s\n", error->message.c_str());
+            return 2;
+        }
+        std::string error;
+        std::optional<RunStart> recorded = RunStart::ReadFrom(std::get<engine::Replay>(read), error);
+        if (!recorded) {
+            std::fprintf(stderr, "arena: %s: %s\n", args.replay.c_str(), error.c_str());
+            return 2;
+        }
+        start = *recorded;
+        replay = std::move(std::get<engine::Replay>(read));
+    }
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "arena: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
                      "run it from a desktop session, or under xvfb-run for a virtual one\n");
         return 1;
     }
-    game::RegisterComponents();
-    engine::Random::InitState(engine::Random::ClockSeed());
+    const uint64_t seed = replay ? replay->seed : engine::Random::ClockSeed();
+    engine::Random::InitState(seed);
     try {
         engine::World world;
         engine::AssetDatabase& assets = engine::AssetDatabase::Default();
         assets.AttachTo(world);
-        engine::SdlHost host(world, assets);
+        // The recorder listens before the window lists its devices; the player stands in for them.
+        std::unique_ptr<engine::ReplayRecorder> recorder;
+        std::unique_ptr<engine::ReplayPlayer> player;
+        if (!args.record.empty()) {
+            engine::Replay header;
+            header.seed = seed;
+            header.build = RunStart::BuildId();
+            recorder = std::make_unique<engine::ReplayRecorder>(world, std::move(header));
+        }
+        if (replay) player = std::make_unique<engine::ReplayPlayer>(world, *replay);
+        engine::SdlAppConfig config;
+        config.liveInput = !replay;
+        engine::SdlHost host(world, assets, config);
         if (!host.ok()) {
             std::fprintf(stderr, "arena: cannot open a window: %s\n", host.error().c_str());
             return 1;
         }
-        bool started = world.LoadSceneNow("Title") || world.LoadSceneNow("SampleScene");
-        if (!started) {
+        std::unique_ptr<engine::ReplayDataFolder> dataFolder;
+        if (player) {
+            dataFolder = std::make_unique<engine::ReplayDataFolder>(world.platform(), *replay);
+            player->ApplyStart();
+        }
+        if (!replay) start.scene = world.LoadSceneNow("Title") ? "Title" : "SampleScene";
+        if ((replay || start.scene != "Title") && !world.LoadSceneNow(start.scene)) {
             std::fprintf(stderr, "arena: no scene to start: the assets folder is missing or incomplete\n");
             return 1;
         }
+        if (recorder) {
+            engine::Replay options;
+            start.WriteTo(options);
+            engine::RecordDataFiles(world.platform(), {Setting::kFileName}, options);
+            recorder->AddOptions(options.options);
+            recorder->MarkStart();
+        }
+        if (!args.input.empty())
+            world.input().SetScript(
+                std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(args.input)));
+        RunStartApplier applier(start);
+        applier.AfterSceneLoad();
+        host.app().SetStepSource([&](float measured) -> std::optional<float> {
+            std::optional<float> step = measured;
+            if (player) step = player->BeforeFrame();
+            if (args.seconds >= 0 && world.clock().unscaledTime + 1e-9 >= args.seconds) step.reset();
+            if (step) applier.BeforeFrame();
+            return step;
+        });
+        HashClock hashes;
+        if (args.hash) host.app().SetAfterStep([&] { hashes.AfterStep(world); });
         host.Run();
+        if (args.hash) PrintHash("end", world);
+        if (recorder && !engine::WriteReplayFile(args.record, recorder->replay())) {
+            std::fprintf(stderr, "arena: cannot write the replay %s\n", args.record.c_str());
+            return 1;
+        }
     } catch (const engine::LoadError& e) {
+        std::fprintf(stderr, "arena: %s\n", e.what());
+        return 1;
+    } catch (const engine::ScriptParseError& e) {
         std::fprintf(stderr, "arena: %s\n", e.what());
         return 1;
     }
@@ -90,7 +226,8 @@ int Play() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    switch (ReadFlags(argc, argv)) {
+    Args args;
+    switch (ReadFlags(argc, argv, args)) {
         case Flags::Exit:
             return 0;
         case Flags::Fail:
@@ -98,5 +235,5 @@ int main(int argc, char** argv) {
         case Flags::Play:
             break;
     }
-    return Play();
+    return Play(args);
 }

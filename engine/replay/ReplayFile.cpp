@@ -137,6 +137,8 @@ void WriteFrame(Writer& w, const ReplayFrame& f) {
         w.Var(static_cast<uint64_t>(f.screen->display.width));
         w.Var(static_cast<uint64_t>(f.screen->display.height));
         w.Var(static_cast<uint64_t>(f.screen->display.refreshRate));
+        w.Var(static_cast<uint64_t>(f.screen->uiWidth));
+        w.Var(static_cast<uint64_t>(f.screen->uiHeight));
     }
     for (const InputEvent& e : f.events) WriteEvent(w, e);
 }
@@ -286,6 +288,8 @@ ReplayScreen ReadScreen(Reader& r) {
     s.display.width = static_cast<int>(r.VarUpTo(kMaxScreenSide, "a display width"));
     s.display.height = static_cast<int>(r.VarUpTo(kMaxScreenSide, "a display height"));
     s.display.refreshRate = static_cast<int>(r.VarUpTo(10000, "a display refresh rate"));
+    s.uiWidth = static_cast<int>(r.VarUpTo(kMaxScreenSide, "an interface width"));
+    s.uiHeight = static_cast<int>(r.VarUpTo(kMaxScreenSide, "an interface height"));
     return s;
 }
 

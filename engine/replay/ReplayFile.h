@@ -27,6 +27,9 @@ struct ReplayScreen {
     int height = 0;
     FullScreenMode mode = FullScreenMode::Windowed;
     Resolution display;
+    // The logical size the interface lays out on when the backend fixes one (0: the window's).
+    int uiWidth = 0;
+    int uiHeight = 0;
     bool operator==(const ReplayScreen&) const = default;
 };
 

@@ -25,6 +25,10 @@ public:
 
     // What happened up to now belongs before the first frame (the backend's start-up).
     void MarkStart();
+    // Start options known only once the backend is up (the scene, the data folder's files).
+    void AddOptions(const std::vector<std::pair<std::string, std::string>>& options) {
+        replay_.options.insert(replay_.options.end(), options.begin(), options.end());
+    }
     // The recording so far: every frame run since it was attached.
     const Replay& replay() const { return replay_; }
 

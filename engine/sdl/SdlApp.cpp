@@ -349,12 +349,13 @@ bool SdlApp::RunFrame() {
     lastCounter_ = start;
     dt = std::clamp(dt, 0.f, kMaxStep);
     if (stepSource_) {
-        std::optional<float> step = stepSource_();
+        std::optional<float> step = stepSource_(dt);
         if (!step) return false;
         dt = *step;
     }
     if (world_) {
         world_->Step(dt);
+        if (afterStep_) afterStep_();
     } else {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

@@ -61,9 +61,12 @@ public:
     // Called once per frame after the events and before the world steps.
     int AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(int id);
-    // Each frame's step from `source` instead of the measured time, called after the frame hooks;
-    // the loop ends when it gives none. A recording plays at its own pace this way.
-    void SetStepSource(std::function<std::optional<float>()> source) { stepSource_ = std::move(source); }
+    // Each frame's step from `source`, given the measured one, called after the frame hooks; the
+    // loop ends when it gives none. A recording plays at its own pace this way.
+    using StepSource = std::function<std::optional<float>(float measured)>;
+    void SetStepSource(StepSource source) { stepSource_ = std::move(source); }
+    // Called right after each world step, before drawing is presented.
+    void SetAfterStep(std::function<void()> afterStep) { afterStep_ = std::move(afterStep); }
     bool liveInput() const { return liveInput_; }
 
     // Text entry (and the IME) only while a text field has focus; imeRect in logical pixels,
@@ -117,7 +120,8 @@ private:
     bool textInput_ = false;
     bool sdlStarted_ = false;
     bool liveInput_ = true;
-    std::function<std::optional<float>()> stepSource_;
+    StepSource stepSource_;
+    std::function<void()> afterStep_;
     uint64_t lastCounter_ = 0;
     struct Handler {
         int id;

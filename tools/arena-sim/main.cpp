@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -131,6 +132,7 @@ std::string ShotPath(const std::string& pattern, double at) {
 }
 
 int Run(Options o) {
+    std::optional<engine::HeadlessRunner> runner;  // goes after the replay that holds its world
     SimReplay replay(o.replay);
     RunStart start{"arena-sim", o.run.scene, o.clock, o.hour, o.sun};
     if (std::string error = replay.Load(o.run, start); !error.empty()) {
@@ -141,13 +143,13 @@ int Run(Options o) {
         if (!o.inputFile.empty()) return Fail("--input and --replay cannot be combined");
         o.clock = start.clock, o.hour = start.hour, o.sun = start.sun;
     }
-    engine::HeadlessRunner runner(engine::AssetDatabase::Default(), o.run);
-    engine::World& world = runner.world();
+    runner.emplace(engine::AssetDatabase::Default(), o.run);
+    engine::World& world = runner->world();
     if (!o.inputFile.empty())
         world.input().SetScript(
             std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
-    if (!replay.Attach(runner, start, o.run.step, o.run.seconds)) return 1;
-    if (!runner.Begin()) return Fail("no such scene: " + o.run.scene);
+    if (!replay.Attach(*runner, start, o.run.step, o.run.seconds)) return 1;
+    if (!runner->Begin()) return Fail("no such scene: " + o.run.scene);
     if (o.clock >= 0) Spawn::SetTotalTimer(o.clock);
 
     // The window libraries load only now, from the backend's module, and only when asked for.
@@ -175,7 +177,7 @@ int Run(Options o) {
     bool hourSet = o.hour < 0;
     bool sunSet = o.sun < 0;
     int framesRun = 0;
-    engine::HeadlessSummary summary = runner.Run([&](engine::World&) {
+    engine::HeadlessSummary summary = runner->Run([&](engine::World&) {
         // The cycle sets its own clock when it starts: move it once that has happened.
         if (!hourSet && DayNightCycle::Instance) {
             DayNightCycle& cycle = *DayNightCycle::Instance;
