@@ -21,7 +21,8 @@ public:
 };
 
 struct RunWindowOptions {
-    bool visible = false;  // a hidden window still draws and photographs
+    bool visible = false;   // a hidden window still draws and photographs
+    bool liveInput = true;  // false while a recording plays: only closing the window counts
 };
 
 // The module's entry point, exported under kOpenRunWindowSymbol with C linkage so the name is

@@ -1,5 +1,6 @@
 #include "engine/replay/ReplayFile.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -158,6 +159,7 @@ public:
     size_t offset() const { return pos_; }
     uint32_t ChecksumSoFar() const { return Checksum(bytes_.first(pos_)); }
     size_t left() const { return bytes_.size() - pos_; }
+    const uint8_t* Peek() const { return bytes_.data() + pos_; }
 
     [[noreturn]] void Corrupt(const std::string& what) const {
         throw Fault{{ReplayError::Kind::Corrupt, fmt::format("corrupt replay: {} (at byte {})", what, pos_)}};
@@ -226,10 +228,14 @@ public:
         const uint8_t* p = Take(static_cast<size_t>(n), what);
         return std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(n));
     }
-    // A count of things each at least one byte long cannot exceed the bytes left.
+    // A count of things each at least one byte long cannot exceed the bytes left: either the
+    // file was cut or the count is wrong, and a cut is far the likelier.
     size_t Count(const char* what) {
         uint64_t n = Var(what);
-        if (n > left()) Corrupt(fmt::format("{} is {}, more than the {} bytes left", what, n, left()));
+        if (n > left())
+            throw Fault{{ReplayError::Kind::Truncated,
+                         fmt::format("truncated replay: the file ends at byte {}, too soon for {} ({})",
+                                     bytes_.size(), what, n)}};
         return static_cast<size_t>(n);
     }
 
@@ -337,10 +343,12 @@ void ReadItem(Reader& r, ReplayFrame& f) {
 }
 
 Replay ReadAll(Reader& r, std::string_view expectedBuild) {
-    const uint8_t* magic = r.Take(sizeof kMagic, "the file's mark");
-    if (std::memcmp(magic, kMagic, sizeof kMagic) != 0)
+    // A file cut inside the mark is still a replay cut short; one that differs from it is none.
+    const size_t seen = std::min(r.left(), sizeof kMagic);
+    if (seen == 0 || std::memcmp(r.Peek(), kMagic, seen) != 0)
         throw Fault{
             {ReplayError::Kind::NotAReplay, "not a replay: the file does not start with a replay's mark"}};
+    r.Take(sizeof kMagic, "the file's mark");
     Replay replay;
     replay.version = r.U32("the format version");
     if (replay.version != Replay::kFormatVersion)

@@ -156,7 +156,8 @@ int Run(Options o) {
     std::unique_ptr<engine::RunWindow> window;
     if (o.window || !o.screenshot.empty()) {
         std::string error;
-        window = engine::OpenRunWindow(world, engine::AssetDatabase::Default(), {.visible = o.window}, error);
+        window = engine::OpenRunWindow(world, engine::AssetDatabase::Default(),
+                                       {.visible = o.window, .liveInput = !replay.replaying()}, error);
         if (!window) {
             std::fprintf(stderr, "arena-sim: cannot open a window: %s\n", error.c_str());
             return 1;
