@@ -23,8 +23,6 @@
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/WorldHash.h"
-#include "engine/scene/SceneObject.h"
-#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -38,7 +36,7 @@ size_t Pickups(engine::World& w) {
 }
 
 struct Seen {
-    bool cardBought = false, pickupTaken = false, planted = false, paused = false, defeated = false,
+    bool cardBought = false, pickupUsed = false, planted = false, paused = false, defeated = false,
          restarted = false;
 };
 
@@ -66,8 +64,9 @@ protected:
             }
             if (!seen) continue;
             const bool dead = GameManager::gameState == GameManager::GameStateType::Dead;
-            seen->cardBought |= GameManager::Sun + 0 < sun && sun - GameManager::Sun < 50000 && !dead;
-            seen->pickupTaken |= Pickups(w) < pickups;
+            // A card's price, not debug mode's new 10000 sun.
+            seen->cardBought |= GameManager::Sun < sun && sun - GameManager::Sun < 50000 && !dead;
+            seen->pickupUsed |= Pickups(w) < pickups;
             seen->planted |= w.CountOfType<Plant>() > 0;
             seen->paused |= Pause::isPause;
             seen->defeated |= dead;
@@ -107,7 +106,7 @@ TEST_F(ReplayBattleTest, AScriptedBattleReplaysToTheSameWorld) {
         recording = recorder.replay();
     }
     EXPECT_TRUE(seen.cardBought);
-    EXPECT_TRUE(seen.pickupTaken);
+    EXPECT_TRUE(seen.pickupUsed);
     EXPECT_TRUE(seen.planted);
     EXPECT_TRUE(seen.paused);
     EXPECT_TRUE(seen.defeated);
