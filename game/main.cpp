@@ -61,6 +61,10 @@ struct Args {
     double seconds = -1;
 };
 
+bool IsValueOption(std::string_view arg) {
+    return arg == "--record" || arg == "--replay" || arg == "--input" || arg == "--seconds";
+}
+
 bool TakeValue(std::string_view arg, std::string_view value, Args& a) {
     if (arg == "--record") {
         a.record = value;
@@ -89,10 +93,15 @@ Flags ReadFlags(int argc, char** argv, Args& a) {
             version = true;
         } else if (arg == "--hash") {
             a.hash = true;
-        } else if (i + 1 < argc && TakeValue(arg, argv[i + 1], a)) {
+        } else if (IsValueOption(arg)) {
+            if (i + 1 >= argc || !TakeValue(arg, argv[i + 1], a)) {
+                std::fprintf(stderr, "arena: '%s' needs a %s\nTry 'arena --help'.\n", argv[i],
+                             arg == "--seconds" ? "number of seconds, 0 or more" : "file name");
+                return Flags::Fail;
+            }
             ++i;
         } else {
-            std::fprintf(stderr, "arena: unknown option or bad value '%s'\nTry 'arena --help'.\n", argv[i]);
+            std::fprintf(stderr, "arena: unknown option '%s'\nTry 'arena --help'.\n", argv[i]);
             return Flags::Fail;
         }
     }
