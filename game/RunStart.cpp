@@ -1,6 +1,7 @@
 #include "RunStart.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -8,6 +9,8 @@
 #include "Script/GameManager.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Spawn.h"
+#include "engine/replay/WorldHash.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -19,6 +22,15 @@ bool ReadNumber(const engine::Replay& replay, const char* key, T& out, std::stri
     if (ec == std::errc() && end == text->data() + text->size()) return true;
     error = fmt::format("corrupt replay: the start option {} is \"{}\", not a number", key, *text);
     return false;
+}
+
+// Hash moments are whole seconds of unscaled time, which sums of frame steps reach only to
+// within float error.
+constexpr double kTimeSlack = 1e-6;
+
+void PrintHash(const std::string& when, const engine::World& world) {
+    std::fputs(fmt::format("hash {} {:016x}\n", when, engine::HashWorld(world)).c_str(), stdout);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -60,4 +72,13 @@ void RunStartApplier::BeforeFrame() {
         GameManager::Sun = static_cast<uint32_t>(start_.sun);
         sunSet_ = true;
     }
+}
+
+void HashTicker::AfterFrame(const engine::World& world) {
+    for (; world.clock().unscaledTime + kTimeSlack >= next_; next_ += 1.0)
+        PrintHash(fmt::format("{}", next_), world);
+}
+
+void HashTicker::PrintEnd(const engine::World& world) {
+    PrintHash("end", world);
 }

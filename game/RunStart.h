@@ -6,6 +6,10 @@
 
 #include "engine/replay/ReplayFile.h"
 
+namespace engine {
+class World;
+}
+
 // How a run of the game began, as a replay keeps it: the scene, the battle clock, the hour of
 // the day-night cycle and the sun (negative: left as the scene sets them), the fixed step of a
 // headless run, and the game's settings file.
@@ -37,4 +41,15 @@ private:
     bool hourSet_ = false;
     bool sunSet_ = false;
     int framesRun_ = 0;
+};
+
+// Prints "hash <t> <hex>" of the world after the frame that reaches each whole second t of
+// unscaled time, and "hash end <hex>" when asked: what --hash shows.
+class HashTicker {
+public:
+    void AfterFrame(const engine::World& world);
+    static void PrintEnd(const engine::World& world);
+
+private:
+    double next_ = 1.0;
 };

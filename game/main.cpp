@@ -7,8 +7,6 @@
 #include <string>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "GameRegistry.h"
 #include "RunStart.h"
 #include "Title/Script/UI/Setting.h"
@@ -21,7 +19,6 @@
 #include "engine/replay/ReplayDataFolder.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "engine/replay/WorldHash.h"
 #include "engine/scene/LoadError.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlHost.h"
@@ -123,20 +120,6 @@ bool HasDisplay() {
     return false;
 }
 
-void PrintHash(const std::string& when, const engine::World& world) {
-    std::fputs(fmt::format("hash {} {:016x}\n", when, engine::HashWorld(world)).c_str(), stdout);
-    std::fflush(stdout);
-}
-
-// Hashes at whole seconds of unscaled time, as arena-sim prints them.
-struct HashClock {
-    double next = 1.0;
-    void AfterStep(const engine::World& world) {
-        for (; world.clock().unscaledTime + 1e-6 >= next; next += 1.0)
-            PrintHash(fmt::format("{}", next), world);
-    }
-};
-
 int Play(const Args& args) {
     game::RegisterComponents();
     std::optional<engine::Replay> replay;
@@ -214,10 +197,10 @@ int Play(const Args& args) {
             if (step) applier.BeforeFrame();
             return step;
         });
-        HashClock hashes;
-        if (args.hash) host.app().SetAfterStep([&] { hashes.AfterStep(world); });
+        HashTicker hashes;
+        if (args.hash) host.app().SetAfterStep([&] { hashes.AfterFrame(world); });
         host.Run();
-        if (args.hash) PrintHash("end", world);
+        if (args.hash) HashTicker::PrintEnd(world);
         if (recorder && !engine::WriteReplayFile(args.record, recorder->replay())) {
             std::fprintf(stderr, "arena: cannot write the replay %s\n", args.record.c_str());
             return 1;

@@ -9,18 +9,6 @@
 #include "engine/replay/ReplayDataFolder.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "engine/replay/WorldHash.h"
-
-namespace {
-
-// Hash moments are whole seconds of unscaled time, which frame steps reach within float error.
-constexpr double kTimeSlack = 1e-6;
-
-void PrintHash(const std::string& when, const engine::World& world) {
-    std::fputs(fmt::format("hash {} {:016x}\n", when, engine::HashWorld(world)).c_str(), stdout);
-}
-
-}  // namespace
 
 bool ReplayArgs::IsFlag(std::string_view arg, ReplayArgs& out) {
     if (arg != "--hash") return false;
@@ -79,16 +67,12 @@ bool SimReplay::Attach(engine::HeadlessRunner& runner, const RunStart& start, fl
         recorder_ = std::make_unique<engine::ReplayRecorder>(world, std::move(header));
         recorder_->MarkStart();
     }
-    if (args_.hash)
-        runner.SetAfterFrame([this](engine::World& w) {
-            for (; w.clock().unscaledTime + kTimeSlack >= nextHash_; nextHash_ += 1.0)
-                PrintHash(fmt::format("{}", nextHash_), w);
-        });
+    if (args_.hash) runner.SetAfterFrame([this](engine::World& w) { hashes_.AfterFrame(w); });
     return true;
 }
 
 bool SimReplay::Finish(engine::World& world) {
-    if (args_.hash) PrintHash("end", world);
+    if (args_.hash) HashTicker::PrintEnd(world);
     if (!recorder_) return true;
     if (engine::WriteReplayFile(args_.record, recorder_->replay())) return true;
     std::fprintf(stderr, "arena-sim: cannot write the replay %s\n", args_.record.c_str());

@@ -48,5 +48,5 @@ private:
     std::unique_ptr<engine::ReplayPlayer> player_;
     std::unique_ptr<engine::ReplayDataFolder> dataFolder_;
     std::unique_ptr<engine::ReplayRecorder> recorder_;
-    double nextHash_ = 1.0;
+    HashTicker hashes_;
 };
