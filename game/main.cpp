@@ -102,8 +102,8 @@ Flags ReadFlags(int argc, char** argv, Args& a) {
             return Flags::Fail;
         }
     }
-    if (!a.record.empty() && !a.replay.empty()) {
-        std::fputs("arena: --record and --replay cannot be combined\n", stderr);
+    if (!a.replay.empty() && (!a.record.empty() || !a.input.empty())) {
+        std::fputs("arena: --replay cannot be combined with --record or --input\n", stderr);
         return Flags::Fail;
     }
     if (help) std::fputs(kUsage, stdout);
@@ -120,25 +120,40 @@ bool HasDisplay() {
     return false;
 }
 
+// The replay to play, with the start it records; false (after saying why) when it cannot be played.
+bool ReadReplayArg(const Args& args, std::optional<engine::Replay>& replay, RunStart& start) {
+    if (args.replay.empty()) return true;
+    auto read = engine::ReadReplayFile(args.replay, RunStart::BuildId());
+    if (auto* error = std::get_if<engine::ReplayError>(&read)) {
+        std::fprintf(stderr, "arena: %s\n", error->message.c_str());
+        return false;
+    }
+    std::string error;
+    std::optional<RunStart> recorded = RunStart::ReadFrom(std::get<engine::Replay>(read), error);
+    if (!recorded) {
+        std::fprintf(stderr, "arena: %s: %s\n", args.replay.c_str(), error.c_str());
+        return false;
+    }
+    start = *recorded;
+    replay = std::move(std::get<engine::Replay>(read));
+    return true;
+}
+
+// The recorded scene, or the title screen (the battle when there is none).
+bool LoadStartScene(engine::World& world, bool replaying, RunStart& start) {
+    if (replaying) return world.LoadSceneNow(start.scene);
+    for (const char* scene : {"Title", "SampleScene"}) {
+        start.scene = scene;
+        if (world.LoadSceneNow(scene)) return true;
+    }
+    return false;
+}
+
 int Play(const Args& args) {
     game::RegisterComponents();
     std::optional<engine::Replay> replay;
     RunStart start{"arena", "", -1, -1, -1};
-    if (!args.replay.empty()) {
-        auto read = engine::ReadReplayFile(args.replay, RunStart::BuildId());
-        if (auto* error = std::get_if<engine::ReplayError>(&read)) {
-            std::fprintf(stderr, "arena: %s\n", error->message.c_str());
-            return 2;
-        }
-        std::string error;
-        std::optional<RunStart> recorded = RunStart::ReadFrom(std::get<engine::Replay>(read), error);
-        if (!recorded) {
-            std::fprintf(stderr, "arena: %s: %s\n", args.replay.c_str(), error.c_str());
-            return 2;
-        }
-        start = *recorded;
-        replay = std::move(std::get<engine::Replay>(read));
-    }
+    if (!ReadReplayArg(args, replay, start)) return 2;
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "arena: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -171,10 +186,13 @@ int Play(const Args& args) {
         std::unique_ptr<engine::ReplayDataFolder> dataFolder;
         if (player) {
             dataFolder = std::make_unique<engine::ReplayDataFolder>(world.platform(), *replay);
+            if (!dataFolder->ok()) {
+                std::fputs("arena: cannot make a data folder for the replay\n", stderr);
+                return 1;
+            }
             player->ApplyStart();
         }
-        if (!replay) start.scene = world.LoadSceneNow("Title") ? "Title" : "SampleScene";
-        if ((replay || start.scene != "Title") && !world.LoadSceneNow(start.scene)) {
+        if (!LoadStartScene(world, replay.has_value(), start)) {
             std::fprintf(stderr, "arena: no scene to start: the assets folder is missing or incomplete\n");
             return 1;
         }

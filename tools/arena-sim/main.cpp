@@ -141,7 +141,9 @@ int Run(Options o) {
     }
     if (replay.replaying()) {
         if (!o.inputFile.empty()) return Fail("--input and --replay cannot be combined");
-        o.clock = start.clock, o.hour = start.hour, o.sun = start.sun;
+        o.clock = start.clock;
+        o.hour = start.hour;
+        o.sun = start.sun;
     }
     runner.emplace(engine::AssetDatabase::Default(), o.run);
     engine::World& world = runner->world();
