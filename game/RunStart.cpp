@@ -7,8 +7,10 @@
 
 #include "ArenaBuildId.h"
 #include "Script/GameManager.h"
+#include "Script/Player/Player.h"
 #include "Script/Prop/DayNightCycle.h"
 #include "Script/Spawn.h"
+#include "Script/UI/Pause.h"
 #include "engine/replay/WorldHash.h"
 #include "engine/scene/World.h"
 
@@ -28,8 +30,26 @@ bool ReadNumber(const engine::Replay& replay, const char* key, T& out, std::stri
 // within float error.
 constexpr double kTimeSlack = 1e-6;
 
+// The battle's class-wide values, which no scene object holds, mixed into the world's hash.
+uint64_t GameHash(const engine::World& world) {
+    uint64_t h = engine::HashWorld(world);
+    auto mix = [&h](const auto& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof value; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+    };
+    mix(GameManager::Sun);
+    mix(GameManager::gameState);
+    mix(GameManager::DebugMode);
+    mix(Pause::isPause);
+    mix(Spawn::TotalTimer);
+    mix(Player::CurHp);
+    mix(Player::MaxHp);
+    mix(Player::CurExp);
+    return h;
+}
+
 void PrintHash(const std::string& when, const engine::World& world) {
-    std::fputs(fmt::format("hash {} {:016x}\n", when, engine::HashWorld(world)).c_str(), stdout);
+    std::fputs(fmt::format("hash {} {:016x}\n", when, GameHash(world)).c_str(), stdout);
     std::fflush(stdout);
 }
 

@@ -43,8 +43,10 @@ private:
     int framesRun_ = 0;
 };
 
-// Prints "hash <t> <hex>" of the world after the frame that reaches each whole second t of
-// unscaled time, and "hash end <hex>" when asked: what --hash shows.
+// Prints "hash <t> <hex>" after the frame that reaches each whole second t of unscaled time, and
+// "hash end <hex>" when asked: what --hash shows. The hash is the world's (engine::HashWorld)
+// with the battle's class-wide values: sun, game state, debug mode, pause, the battle clock, the
+// character's health and experience.
 class HashTicker {
 public:
     void AfterFrame(const engine::World& world);
