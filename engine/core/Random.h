@@ -60,6 +60,9 @@ public:
     static float RangeFloat(float min, float max) { return Global().Range(min, max); }
     static float value() { return Global().Value(); }
 
+    // The generator's whole state, for checking that two runs drew the same numbers.
+    const std::array<uint64_t, 4>& state() const { return state_; }
+
 private:
     std::array<uint64_t, 4> state_{};
 };

@@ -48,12 +48,20 @@ HeadlessSummary HeadlessRunner::Run(const std::function<void(World&)>& perFrame)
     HeadlessSummary s;
     auto start = std::chrono::steady_clock::now();
     double elapsed = 0.0;
-    while (elapsed + 1e-9 < options_.seconds) {
+    for (;;) {
+        std::optional<float> step = options_.step;
+        if (stepSource_) {
+            step = stepSource_();
+        } else if (elapsed + 1e-9 >= options_.seconds) {
+            step.reset();
+        }
+        if (!step) break;
         if (perFrame) perFrame(world_);
         KeepCamerasOnScreen();
-        world_.Step(options_.step, elapsed + options_.step);
-        elapsed += options_.step;
+        world_.Step(*step, elapsed + *step);
+        elapsed += *step;
         ++s.frames;
+        if (afterFrame_) afterFrame_(world_);
     }
     s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.gameSeconds = world_.clock().time;

@@ -40,10 +40,16 @@ class HeadlessRunner {
 public:
     HeadlessRunner(AssetDatabase& assets, HeadlessOptions options);
     World& world() { return world_; }
+    uint64_t seed() const { return options_.seed; }
     // Loads the scene (false when it does not exist).
     bool Begin();
     // Runs frames until the game time is reached; `perFrame` runs before each frame.
     HeadlessSummary Run(const std::function<void(World&)>& perFrame = {});
+    // Each frame's step from `source` instead of the fixed one, until it gives none (the
+    // options' seconds then do not count): a recorded run's own steps.
+    void SetStepSource(std::function<std::optional<float>()> source) { stepSource_ = std::move(source); }
+    // Runs after each frame.
+    void SetAfterFrame(std::function<void(World&)> afterFrame) { afterFrame_ = std::move(afterFrame); }
 
 private:
     void KeepCamerasOnScreen();
@@ -51,6 +57,8 @@ private:
     AssetDatabase& assets_;
     HeadlessOptions options_;
     World world_;
+    std::function<std::optional<float>()> stepSource_;
+    std::function<void(World&)> afterFrame_;
 };
 
 }  // namespace engine

@@ -164,6 +164,8 @@ void Input::BeginFrame(float unscaledDt) {
     time_ += dt;
     StartFrame();
     if (script_) script_->Feed(*this, frame_, time_);
+    if (feed_) feed_(*this, frame_);
+    if (tap_) tap_(frame_, queue_);
     for (const Event& e : queue_) Apply(e);
     queue_.clear();
     FinishFrame(dt);

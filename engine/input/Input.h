@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -13,6 +13,7 @@
 #include "engine/input/DeviceList.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputDevice.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/WorldSystem.h"
@@ -146,39 +147,20 @@ public:
     void SetScript(std::unique_ptr<ScriptedInput> script);
     ScriptedInput* script() const { return script_.get(); }
 
+    // ---- recording and replaying ----------------------------------------------------------------
+    // Any queued event, as the Queue functions above would queue it (without their checks).
+    void Queue(InputEvent event) { queue_.push_back(std::move(event)); }
+    // Called in each BeginFrame after the script (frame numbers as frame()): the feed may queue
+    // events and change devices; the tap then sees every event the frame applies, in order.
+    using FrameFeed = std::function<void(Input&, uint64_t frame)>;
+    using FrameTap = std::function<void(uint64_t frame, const std::vector<InputEvent>& events)>;
+    void SetFrameFeed(FrameFeed feed) { feed_ = std::move(feed); }
+    void SetFrameTap(FrameTap tap) { tap_ = std::move(tap); }
+
 private:
     void OnFrameStart(World& world) override;
 
-    struct KeyEvent {
-        KeyCode key;
-        bool down;
-    };
-    struct MouseMoveEvent {
-        Vec2 pos;
-    };
-    struct ScrollEvent {
-        Vec2 delta;
-    };
-    struct TextEvent {
-        std::string text;
-    };
-    struct TouchEvent {
-        int finger;
-        TouchPhase phase;
-        Vec2 pos;
-    };
-    struct PadAxisEvent {
-        int pad;
-        GamepadAxis axis;
-        float value;
-    };
-    struct PadButtonEvent {
-        int pad;
-        int button;
-        bool down;
-    };
-    using Event = std::variant<KeyEvent, MouseMoveEvent, ScrollEvent, TextEvent, TouchEvent, PadAxisEvent,
-                               PadButtonEvent>;
+    using Event = InputEvent;
 
     static KeyCode MouseKey(int button) {
         return button >= 0 && button < kMouseButtonCount ? MouseButtonKey(button) : KeyCode::None;
@@ -216,6 +198,8 @@ private:
     DeviceList devices_;
 
     std::unique_ptr<ScriptedInput> script_;
+    FrameFeed feed_;
+    FrameTap tap_;
     uint64_t frame_ = 0;
     double time_ = 0.0;
 };

@@ -26,6 +26,7 @@ struct RunWindowOptions {
     // the mouse is a finger, and screenshots have the phone's pixels.
     int phoneWidth = 0;
     int phoneHeight = 0;
+    bool liveInput = true;  // false while a recording plays: only closing the window counts
 };
 
 // The module's entry point, exported under kOpenRunWindowSymbol with C linkage so the name is

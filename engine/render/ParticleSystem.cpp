@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ClassState.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
 
@@ -10,7 +11,10 @@ namespace engine {
 
 namespace {
 uint64_t g_nextSystem = 1;
-}
+// Each system's seed follows from how many came before, so two runs in one process (tests, a
+// replay after a recording) start the count afresh like a new process does.
+const bool kCountResets = ClassState::Register([] { g_nextSystem = 1; });
+}  // namespace
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
     t.Field("startColor", &ParticleSystem::startColor)

@@ -73,6 +73,7 @@ struct FieldTraits<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<
             FieldType t(FieldKind::Integer);
             t.setInteger = &detail::SetInteger<F>;
             t.isUnsigned = std::is_unsigned_v<F>;
+            t.size = sizeof(F);
             return t;
         }();
         return type;
@@ -86,6 +87,7 @@ struct FieldTraits<F, std::enable_if_t<std::is_enum_v<F>>> {
         static const FieldType type = [] {
             FieldType t(FieldKind::Enum);
             t.setInteger = &detail::SetInteger<F>;
+            t.size = sizeof(F);
             return t;
         }();
         return type;
@@ -98,6 +100,7 @@ struct FieldTraits<F, std::enable_if_t<std::is_floating_point_v<F>>> {
         static const FieldType type = [] {
             FieldType t(FieldKind::Float);
             t.setFloat = &detail::SetFloat<F>;
+            t.size = sizeof(F);
             return t;
         }();
         return type;
@@ -185,6 +188,7 @@ template <class E>
 FieldType NamedEnumField(std::initializer_list<std::pair<const char*, E>> names) {
     FieldType t(FieldKind::Enum);
     t.setInteger = &detail::SetInteger<E>;
+    t.size = sizeof(E);
     for (const auto& [name, value] : names) t.enumNames.push_back({name, static_cast<int64_t>(value)});
     return t;
 }

@@ -60,6 +60,9 @@ struct FieldType {
     // Float.
     void (*setFloat)(void* field, float value) = nullptr;
 
+    // Integer, Enum and Float: the field's size in bytes, so its value can be read back raw.
+    uint8_t size = 0;
+
     // List: `resize` empties the list and makes `count` default elements.
     const FieldType* element = nullptr;
     void (*resize)(void* list, size_t count) = nullptr;

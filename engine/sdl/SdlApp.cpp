@@ -91,7 +91,8 @@ SdlApp::SdlApp(SdlAppConfig config)
     : logicalW_(config.logicalWidth),
       logicalH_(config.logicalHeight),
       mouseAsFinger_(config.mouseAsFinger),
-      screenIsLogical_(config.screenIsLogical) {
+      screenIsLogical_(config.screenIsLogical),
+      liveInput_(config.liveInput) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error_ = std::string("SDL video could not start: ") + SDL_GetError();
         return;
@@ -243,6 +244,7 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
     if (e.type == SDL_WINDOWEVENT) {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReportScreen();
+        if (!liveInput_) return;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             // A finger the window no longer hears about would stay down for ever.
             if (fingerDown_ && world_)
@@ -253,7 +255,7 @@ void SdlApp::HandleEvent(const SDL_Event& e) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) WindowFocus::Raise(true);
         return;
     }
-    if (!world_) return;
+    if (!world_ || !liveInput_) return;
     if (mouseAsFinger_ && HandleMouseAsFinger(e)) return;
     Input& in = world_->input();
     // The renderer has already mapped mouse coordinates into the logical view (y down).
@@ -498,8 +500,14 @@ bool SdlApp::RunFrame() {
     auto dt = static_cast<float>(static_cast<double>(start - lastCounter_) / freq);
     lastCounter_ = start;
     dt = std::clamp(dt, 0.f, kMaxStep);
+    if (stepSource_) {
+        std::optional<float> step = stepSource_(dt);
+        if (!step) return false;
+        dt = *step;
+    }
     if (world_) {
         world_->Step(dt);
+        if (afterStep_) afterStep_();
     } else {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

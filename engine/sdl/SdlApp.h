@@ -41,6 +41,9 @@ struct SdlAppConfig {
     // mouse, frames paced by the game's target rate rather than the desktop's vsync. A visible
     // window fits the display; a hidden one (screenshots) has the phone's own pixel size.
     static SdlAppConfig Phone(int width, int height, bool visible);
+    // False while a recording plays: keys, mouse, text, touches, window focus and controllers
+    // are ignored; closing the window still quits.
+    bool liveInput = true;
 };
 
 // The window and the frame loop. Each frame: pump SDL events (handlers first, then keyboard,
@@ -72,6 +75,13 @@ public:
     // Called once per frame after the events and before the world steps.
     int AddFrameHook(std::function<void()> hook);
     void RemoveFrameHook(int id);
+    // Each frame's step from `source`, given the measured one, called after the frame hooks; the
+    // loop ends when it gives none. A recording plays at its own pace this way.
+    using StepSource = std::function<std::optional<float>(float measured)>;
+    void SetStepSource(StepSource source) { stepSource_ = std::move(source); }
+    // Called right after each world step, before drawing is presented.
+    void SetAfterStep(std::function<void()> afterStep) { afterStep_ = std::move(afterStep); }
+    bool liveInput() const { return liveInput_; }
 
     // Text entry (and the IME) only while a text field has focus; imeRect in logical pixels,
     // bottom-left origin, where the candidate window should appear.
@@ -134,6 +144,9 @@ private:
     bool fingerDown_ = false;
     Vec2 fingerAt_;
     bool sdlStarted_ = false;
+    bool liveInput_ = true;
+    StepSource stepSource_;
+    std::function<void()> afterStep_;
     uint64_t lastCounter_ = 0;
     struct Handler {
         int id;

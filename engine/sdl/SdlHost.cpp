@@ -19,15 +19,19 @@ SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config)
     SetWindowIcon(assets);
     audio_ = std::make_unique<SdlAudio>(world_);
     audio_->Open();
-    pads_ = std::make_unique<SdlGamepads>(world_.input());
-    pads_->Open(&assets, world_.platform().dataFolderPath());
+    // While a recording plays, its devices stand in for the real ones.
+    if (app_.liveInput()) {
+        pads_ = std::make_unique<SdlGamepads>(world_.input());
+        pads_->Open(&assets, world_.platform().dataFolderPath());
+    }
     app_.AddEventHandler([this](const SDL_Event& e) {
+        if (!pads_) return audio_->HandleEvent(e);
         if (e.type == SDL_TEXTEDITING) TextInputFocus::SetComposition(e.edit.text, e.edit.start);
         return pads_->HandleEvent(e) || audio_->HandleEvent(e);
     });
     app_.AddFrameHook([this] {
         audio_->Poll();
-        pads_->Poll();
+        if (pads_) pads_->Poll();
         // Text entry (and the on-screen keyboard on phones) only while a field has focus.
         app_.SetTextInputActive(TextInputFocus::wantsTextInput(), TextInputFocus::caretRect());
     });

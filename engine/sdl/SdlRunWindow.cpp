@@ -27,6 +27,7 @@ private:
         SdlAppConfig config;
         config.hidden = !options.visible;
         config.vsync = false;  // runs go as fast as they can draw
+        config.liveInput = options.liveInput;
         return config;
     }
 

@@ -10,8 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/core.h>
+
 #include "Bot/PlayBot.h"
 #include "GameRegistry.h"
+#include "Replay.h"
 #include "RunReport.h"
 #include "Script/GameManager.h"
 #include "Script/Prop/DayNightCycle.h"
@@ -33,6 +36,7 @@ constexpr const char* kUsage =
     "                 [--screenshot PATH] [--shot-at S]... [--window] [--clock S] [--hour H] [--sun N]\n"
     "                 [--data DIR] [--report FILE] [--bot]\n"
     "                 [--phone [WxH]]\n"
+    "                 [--record FILE | --replay FILE] [--hash]\n"
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
@@ -58,6 +62,11 @@ constexpr const char* kUsage =
     "  --phone [WxH]      play as the Android build on a phone's screen (default 2400x1080): touch\n"
     "                     controls, target 120 fps; scripted positions are in its pixels, and in\n"
     "                     the window the mouse is one finger\n"
+    "  --record FILE      write a replay of the run: build id, seed, start options, every frame's input\n"
+    "  --replay FILE      play a replay made by this build (arena or arena-sim) instead of the options;\n"
+    "                     exit code 2 for a file of another build or format, truncated or corrupt\n"
+    "  --hash             print \"hash <t> <hex>\" of the world state each second of unscaled time and\n"
+    "                     \"hash end <hex>\" after the last frame\n"
     "  --help             this text\n";
 
 template <class T>
@@ -88,6 +97,7 @@ struct Options {
     std::string reportFile;
     bool bot = false;
     std::optional<engine::PhoneScreen> phone;
+    ReplayArgs replay;
 };
 
 // --phone takes its size only when one follows; a mistyped size is an error, not an option.
@@ -118,11 +128,13 @@ std::string ParseArgs(int argc, char** argv, Options& o, bool& help) {
             if (std::string error = ParsePhone(argc, argv, i, o); !error.empty()) return error;
             continue;
         }
+        if (ReplayArgs::IsFlag(arg, o.replay)) continue;
         if (i + 1 >= argc) return "missing value after " + std::string(arg);
         std::string_view value = argv[++i];
         bool ok = true;
         double at = 0;
-        if (arg == "--scene") {
+        if (ReplayArgs::TakeOption(arg, value, o.replay)) {
+        } else if (arg == "--scene") {
             o.run.scene = value;
         } else if (arg == "--seconds") {
             ok = ParseNumber(value, o.run.seconds) && o.run.seconds >= 0;
@@ -170,9 +182,25 @@ std::string ShotPath(const std::string& pattern, double at) {
     return pattern.substr(0, brace) + buf + pattern.substr(brace + 2);
 }
 
-int Run(const Options& o) {
+int Run(Options o) {
+    std::optional<engine::HeadlessRunner> runner;  // goes after the replay that holds its world
+    SimReplay replay(o.replay);
+    RunStart start{"arena-sim", o.run.scene, o.clock, o.hour, o.sun, ""};
+    if (o.phone) start.phone = fmt::format("{}x{}", o.phone->width, o.phone->height);
+    if (std::string error = replay.Load(o.run, start); !error.empty()) {
+        std::fprintf(stderr, "arena-sim: %s\n", error.c_str());
+        return 2;
+    }
+    if (replay.replaying()) {
+        if (!o.inputFile.empty()) return Fail("--input and --replay cannot be combined");
+        if (o.bot) return Fail("--bot and --replay cannot be combined");
+        o.clock = start.clock;
+        o.hour = start.hour;
+        o.sun = start.sun;
+        o.phone = start.phone.empty() ? std::nullopt : engine::PhoneScreen::Parse(start.phone);
+    }
     engine::HeadlessOptions run = o.run;
-    engine::RunWindowOptions windowOptions{.visible = o.window};
+    engine::RunWindowOptions windowOptions{.visible = o.window, .liveInput = !replay.replaying()};
     // Without a window the interface lays out on the screen a window would show, so a script's
     // positions mean the same with and without one.
     run.screenWidth = kLogicalWidth;
@@ -182,12 +210,13 @@ int Run(const Options& o) {
         run.screenWidth = windowOptions.phoneWidth = o.phone->width;
         run.screenHeight = windowOptions.phoneHeight = o.phone->height;
     }
-    engine::HeadlessRunner runner(engine::AssetDatabase::Default(), run);
-    engine::World& world = runner.world();
+    runner.emplace(engine::AssetDatabase::Default(), run);
+    engine::World& world = runner->world();
     if (!o.inputFile.empty())
         world.input().SetScript(
             std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
-    if (!runner.Begin()) return Fail("no such scene: " + o.run.scene);
+    if (!replay.Attach(*runner, start, o.run.step, o.run.seconds)) return 1;
+    if (!runner->Begin()) return Fail("no such scene: " + o.run.scene);
     if (o.clock >= 0) Spawn::SetTotalTimer(o.clock);
 
     // The window libraries load only now, from the backend's module, and only when asked for.
@@ -200,9 +229,10 @@ int Run(const Options& o) {
             return 1;
         }
     }
-    // Only the folder asked for: a window would otherwise bring the player's own folder, and a
-    // run must neither depend on nor change the player's settings and records.
-    world.platform().SetPersistentDataPath(o.dataFolder);
+    // Only the folder asked for (a replay's own, holding its recorded files): a window would
+    // otherwise bring the player's own folder, and a run must neither depend on nor change the
+    // player's settings and records.
+    world.platform().SetPersistentDataPath(replay.replaying() ? replay.dataFolder() : o.dataFolder);
     std::vector<double> shots = o.shotsAt;
     if (!o.screenshot.empty() && shots.empty()) shots.push_back(o.run.seconds);
     size_t nextShot = 0;
@@ -223,7 +253,7 @@ int Run(const Options& o) {
     bool hourSet = o.hour < 0;
     bool sunSet = o.sun < 0;
     int framesRun = 0;
-    engine::HeadlessSummary summary = runner.Run([&](engine::World&) {
+    engine::HeadlessSummary summary = runner->Run([&](engine::World&) {
         // The cycle sets its own clock when it starts: move it once that has happened.
         if (!hourSet && DayNightCycle::Instance) {
             DayNightCycle& cycle = *DayNightCycle::Instance;
@@ -249,6 +279,7 @@ int Run(const Options& o) {
         if (!WriteText(o.reportFile, report->Json()))
             std::fprintf(stderr, "arena-sim: cannot write the report %s\n", o.reportFile.c_str());
     }
+    if (!replay.Finish(world)) return 1;
     std::puts(summary.Line().c_str());
     return 0;
 }
