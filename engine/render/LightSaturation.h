@@ -17,7 +17,7 @@ public:
 
     static constexpr float kKnee = 0.4f;
     static constexpr float kMaxLight = 0.6f;
-    static constexpr float kCell = 8.f;  // side of the square cells, logical pixels, the sums are kept in
+    static constexpr float kCell = 16.f;  // side of the square cells, logical pixels, the sums are kept in
 
     // The light kept for a summed light `sum` (never above kMaxLight).
     static float Curve(float sum);
@@ -31,7 +31,7 @@ private:
     void ForCells(const Glow& g, Fn&& fn) const;
 
     int cols_ = 0, rows_ = 0;
-    std::vector<float> sum_;
+    std::vector<float> sum_;  // per cell: the summed light, then the dimming it asks for
 };
 
 }  // namespace engine

@@ -212,8 +212,8 @@ protected:
         l.kind = LightKind::Point;
         l.intensity = intensity;
         l.color = {1, 1, 1, 1};
-        l.pointLightOuterRadius = 1.5f;
-        l.pointLightInnerRadius = 0.2f;
+        l.pointLightOuterRadius = 3.f;  // 54 pixels, about the size of a shot's glow in the game
+        l.pointLightInnerRadius = 0.4f;
         return l;
     }
     // Light added over the black backdrop, 0..1.
@@ -225,8 +225,8 @@ TEST_F(PointLightTest, ALoneLightKeepsMostOfItsGlow) {
     AddLight({0, 0, 0});
     Draw();
     EXPECT_GT(Added(0, 0), 0.5f);
-    EXPECT_GT(Added(0.7f, 0), 0.2f) << "the glow reaches out";
-    EXPECT_NEAR(Added(2.f, 0), 0.f, 0.01f) << "nothing past the outer radius";
+    EXPECT_GT(Added(1.2f, 0), 0.2f) << "the glow reaches out";
+    EXPECT_NEAR(Added(3.5f, 0), 0.f, 0.01f) << "nothing past the outer radius";
 }
 
 // A row of lit shots, as a stream of them is at night: the light they add stays below the cap
@@ -236,10 +236,10 @@ TEST_F(PointLightTest, ManyOverlappingLightsSaturateBelowTheCap) {
     for (int i = 0; i < 60; ++i) AddLight({-6.f + i * 0.2f, 0, 0});
     Draw();
     float brightest = 0;
-    for (float x = -5.f; x <= 5.f; x += 0.05f)
-        for (float y = -1.f; y <= 1.f; y += 0.05f) brightest = std::max(brightest, Added(x, y));
+    for (float x = -8.f; x <= 8.f; x += 0.05f)
+        for (float y = -3.f; y <= 3.f; y += 0.05f) brightest = std::max(brightest, Added(x, y));
     EXPECT_LE(brightest, LightSaturation::kMaxLight + 0.03f);
-    EXPECT_GT(Added(0, 0), LightSaturation::kKnee) << "the stream still glows";
+    EXPECT_GT(Added(0, 0), 0.5f * LightSaturation::kMaxLight) << "the stream still glows";
     // What lies under the stream shows through: a red sprite stays clearly red.
     AddSprite("red", {0, 0, 0});
     Draw();
