@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/text/Utf8.h"
@@ -99,6 +100,30 @@ FcPattern* FirstWith(FcFontSet* set, const std::vector<char32_t>& chars) {
     return nullptr;
 }
 
+int CountHad(FcPattern* font, const std::vector<char32_t>& chars) {
+    FcCharSet* set = nullptr;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &set) != FcResultMatch) return 0;
+    int n = 0;
+    for (char32_t c : chars) n += FcCharSetHasChar(set, c) ? 1 : 0;
+    return n;
+}
+
+// With no font that has them all, the one with the most of the Chinese characters (and the
+// Latin ones), so most of the text still reads; null when none has any.
+FcPattern* MostChinese(FcFontSet* set, const Needed& needed, int& had) {
+    FcPattern* best = nullptr;
+    had = 0;
+    for (int i = 0; i < set->nfont; ++i) {
+        if (!HasAll(set->fonts[i], needed.other)) continue;
+        int n = CountHad(set->fonts[i], needed.chinese);
+        if (n > had || (n == had && n > 0 && IsRegular(set->fonts[i]) && !IsRegular(best))) {
+            best = set->fonts[i];
+            had = n;
+        }
+    }
+    return had > 0 ? best : nullptr;
+}
+
 FontLibrary::Choice ChooseDefault(FcConfig* config, std::string_view coverage) {
     FontLibrary::Choice none;
     none.notice =
@@ -110,9 +135,15 @@ FontLibrary::Choice ChooseDefault(FcConfig* config, std::string_view coverage) {
     std::vector<char32_t> all = needed.other;
     all.insert(all.end(), needed.chinese.begin(), needed.chinese.end());
     FontLibrary::Choice out = none;
+    int had = 0;
     if (FcPattern* font = FirstWith(set, all)) {
         out = Describe(font);
         out.chinese = !needed.chinese.empty();
+    } else if (FcPattern* partial = MostChinese(set, needed, had)) {
+        out = Describe(partial);
+        out.notice = "No installed font has all of the game's Chinese characters; " + out.family + " has " +
+                     std::to_string(had) + " of " + std::to_string(needed.chinese.size()) +
+                     " and the rest show as boxes. " + kInstallHint;
     } else if (FcPattern* latin = set->nfont > 0 ? FirstWith(set, needed.other) : nullptr) {
         out = Describe(latin);
         out.notice =

@@ -160,6 +160,18 @@ TEST(FontChoiceTest, NewCoverageChoosesAgain) {
     EXPECT_NE(chinese->id, latinId);
 }
 
+// A Chinese font without one of the characters still beats a Latin one: most of the text reads.
+TEST(FontChoiceTest, TheFontWithMostOfTheChineseWinsWhenNoneHasThemAll) {
+    FontFolder folder;
+    if (!folder.UseOnly({"DejaVu Sans", "WenQuanYi Micro Hei"})) GTEST_SKIP() << kMissingFonts;
+    FontLibrary fonts;
+    fonts.SetCoverage("中文\u9FEF Score");  // U+9FEF, an ideograph added after the font was made
+    EXPECT_EQ(fonts.defaultFamily(), "WenQuanYi Micro Hei");
+    EXPECT_FALSE(fonts.defaultHasChinese());
+    EXPECT_NE(fonts.notice().find("has 2 of 3"), std::string::npos) << fonts.notice();
+    EXPECT_NE(fonts.notice().find("fonts-noto-cjk"), std::string::npos) << fonts.notice();
+}
+
 // Text in a window: with only Latin fonts a Latin label still shows; with no font at all the
 // window draws on without it.
 class FontWindowTest : public WindowTest, public ::testing::WithParamInterface<bool> {};
