@@ -1,6 +1,22 @@
 #include "engine/core/Math.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace engine {
+
+float Color::RelativeLuminance() const {
+    auto linear = [](float c) {
+        c = std::clamp(c, 0.f, 1.f);
+        return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(r) + 0.7152f * linear(g) + 0.0722f * linear(b);
+}
+
+float Color::ContrastRatio(Color x, Color y) {
+    float a = x.RelativeLuminance(), b = y.RelativeLuminance();
+    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
+}
 
 Color Color::HSVToRGB(float h, float s, float v) {
     h = h - std::floor(h);

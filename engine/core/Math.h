@@ -113,6 +113,11 @@ struct Color {
     }
     // Hue, saturation and value all in 0..1.
     static Color HSVToRGB(float h, float s, float v);
+    // Perceived brightness of the sRGB colour (alpha ignored): 0 black to 1 white.
+    float RelativeLuminance() const;
+    // How well two colours stand apart as text and background: 1 (the same) to 21 (black on
+    // white); 4.5 is the usual least for body text.
+    static float ContrastRatio(Color x, Color y);
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }

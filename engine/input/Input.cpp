@@ -171,7 +171,17 @@ void Input::BeginFrame(float unscaledDt) {
     FinishFrame(dt);
 }
 
+void Input::SetKeyboardForText(bool taken) {
+    keyboardForTextNextFrame_ = taken;
+    if (taken) keyboardForText_ = true;
+}
+
+bool Input::IsKeyboardKey(KeyCode key) {
+    return key != KeyCode::None && KeyIndex(key) < KeyIndex(KeyCode::Mouse0);
+}
+
 void Input::StartFrame() {
+    keyboardForText_ = keyboardForTextNextFrame_;
     for (ButtonState& k : keys_) k.NewFrame();
     for (auto& pad : pads_) pad->NewFrame();
     mouseAtFrameStart_ = mouse_;
@@ -287,6 +297,7 @@ const Touch& Input::TouchAt(int index) const {
 }
 
 float Input::KeyTarget(KeyCode pos1, KeyCode pos2, KeyCode neg1, KeyCode neg2) const {
+    if (keyboardForText_) return 0.f;
     float pos = KeyHeld(pos1) || KeyHeld(pos2) ? 1.f : 0.f;
     float neg = KeyHeld(neg1) || KeyHeld(neg2) ? 1.f : 0.f;
     return pos - neg;

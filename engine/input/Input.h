@@ -156,6 +156,16 @@ public:
     using FrameTap = std::function<void(uint64_t frame, const std::vector<InputEvent>& events)>;
     void SetFrameFeed(FrameFeed feed) { feed_ = std::move(feed); }
     void SetFrameTap(FrameTap tap) { tap_ = std::move(tap); }
+    // ---- text entry ---------------------------------------------------------------------------
+    // While a focused text field takes the keyboard, the free functions below (what game code
+    // reads) see no keyboard key held, pressed or released, and the key-driven axes read 0, so
+    // typing never moves, fires or pauses; mouse buttons and gamepads are unaffected, and so are
+    // the member reads the toolkit's widgets use. Handing the keyboard back takes effect at the
+    // next frame, so the key that ended the entry (Escape, Return) does not reach game code.
+    void SetKeyboardForText(bool taken);
+    bool keyboardForText() const { return keyboardForText_; }
+    // A keyboard key, as opposed to a mouse button or a gamepad button.
+    static bool IsKeyboardKey(KeyCode key);
 
 private:
     void OnFrameStart(World& world) override;
@@ -180,6 +190,8 @@ private:
     std::array<ButtonState, kKeyCodeCount> keys_{};
     Vec2 mouse_;
     Vec2 mouseAtFrameStart_;
+    bool keyboardForText_ = false;
+    bool keyboardForTextNextFrame_ = false;
     Vec2 mouseDelta_;
     bool mouseKnown_ = false;
     Vec2 scroll_;

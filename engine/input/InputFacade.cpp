@@ -7,16 +7,23 @@ namespace {
 Input& Current() {
     return World::Current().input();
 }
+// Keys a focused text field has taken read as up.
+bool ForGame(const Input& in, KeyCode key) {
+    return !in.keyboardForText() || !Input::IsKeyboardKey(key);
+}
 }  // namespace
 
 bool KeyHeld(KeyCode key) {
-    return Current().KeyHeld(key);
+    const Input& in = Current();
+    return ForGame(in, key) && in.KeyHeld(key);
 }
 bool KeyPressed(KeyCode key) {
-    return Current().KeyPressed(key);
+    const Input& in = Current();
+    return ForGame(in, key) && in.KeyPressed(key);
 }
 bool KeyReleased(KeyCode key) {
-    return Current().KeyReleased(key);
+    const Input& in = Current();
+    return ForGame(in, key) && in.KeyReleased(key);
 }
 bool MouseHeld(int button) {
     return Current().MouseHeld(button);

@@ -271,28 +271,36 @@ void FrameBuilder::EmitWorldText(const WorldText& wt, const Affine& m, float ppu
 }
 
 void FrameBuilder::DrawPointLights(World& world, const Affine& m) {
-    const SpriteUv& dot = sprites_.SoftDot();
     float sx = std::sqrt(m.a * m.a + m.b * m.b);
+    glows_.clear();
+    glowColors_.clear();
     world.ForEachOfType(Light2D::StaticType(), false, [&](Component* comp) {
         auto* l = static_cast<Light2D*>(comp);
         if (l->kind != LightKind::Point || l->intensity <= 0 || l->pointLightOuterRadius <= 0) return;
         Vec3 p = l->transform().position();
         float cx = m.a * p.x + m.b * p.y + m.tx, cy = m.c * p.x + m.d * p.y + m.ty;
-        // The dot's falloff reaches zero at its rim: the outer radius. A second, smaller quad
+        // The dot's falloff reaches zero at its rim: the outer radius. A second, smaller dot
         // keeps the centre bright out to the inner radius.
         auto glow = [&](float radius, float strength) {
-            float r = radius * sx;
-            Rgba8 c = ToRgba8({l->color.r, l->color.g, l->color.b, std::min(1.f, l->intensity * strength)});
-            DrawVertex v[4] = {{{cx - r, cy - r}, c, {dot.u0, dot.v0}},
-                               {{cx + r, cy - r}, c, {dot.u1, dot.v0}},
-                               {{cx + r, cy + r}, c, {dot.u1, dot.v1}},
-                               {{cx - r, cy + r}, c, {dot.u0, dot.v1}}};
-            EmitQuad(dot.page, BlendKind::Additive, v);
+            glows_.push_back({cx, cy, radius * sx, std::min(1.f, l->intensity * strength)});
+            glowColors_.push_back(l->color);
         };
         glow(l->pointLightOuterRadius, 0.8f);
         if (l->pointLightInnerRadius > 0)
             glow(std::min(l->pointLightInnerRadius * 1.6f, l->pointLightOuterRadius), 0.4f);
     });
+    if (glows_.empty()) return;
+    saturation_.Apply(glows_, logicalW_, logicalH_);
+    const SpriteUv& dot = sprites_.SoftDot();
+    for (size_t i = 0; i < glows_.size(); ++i) {
+        const LightSaturation::Glow& g = glows_[i];
+        Rgba8 c = ToRgba8({glowColors_[i].r, glowColors_[i].g, glowColors_[i].b, g.alpha});
+        DrawVertex v[4] = {{{g.cx - g.radius, g.cy - g.radius}, c, {dot.u0, dot.v0}},
+                           {{g.cx + g.radius, g.cy - g.radius}, c, {dot.u1, dot.v0}},
+                           {{g.cx + g.radius, g.cy + g.radius}, c, {dot.u1, dot.v1}},
+                           {{g.cx - g.radius, g.cy + g.radius}, c, {dot.u0, dot.v1}}};
+        EmitQuad(dot.page, BlendKind::Additive, v);
+    }
 }
 
 // ---- user interface --------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawVertex.h"
 #include "engine/render/GeometryBatch.h"
+#include "engine/render/LightSaturation.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/TextQuads.h"
@@ -32,9 +33,10 @@ struct RenderStats {
 
 // Turns a world into atlas quads in drawing order: sprites (and particles and world text) by
 // sorting layer, then sorting order, then creation order; golden-glow halos; the global light's
-// darkening or brightening; point lights; then the user-interface draw list. Coordinates are
-// the logical screen, y down. The quads go into one batch, so whichever sink it feeds (a
-// window's geometry or the software rasterizer) draws the same frame.
+// darkening or brightening; point lights (their sum saturating, see LightSaturation); then the
+// user-interface draw list. Coordinates are the logical screen, y down. The quads go into one
+// batch, so whichever sink it feeds (a window's geometry or the software rasterizer) draws the
+// same frame.
 class FrameBuilder {
 public:
     // Without `text`, world and interface texts are left out.
@@ -87,6 +89,9 @@ private:
     std::vector<DrawVertex> brightQuads_;  // world quads again, when the global light is above 1
     std::vector<uint16_t> brightPages_;
     std::vector<PixelRect> clipStack_;
+    std::vector<LightSaturation::Glow> glows_;  // point lights of the frame
+    std::vector<Color> glowColors_;
+    LightSaturation saturation_;
     DrawList ui_;
     RenderStats stats_;
 };

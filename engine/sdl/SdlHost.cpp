@@ -3,11 +3,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fstream>
+#include <string>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlGamepads.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/TextRenderer.h"
 #include "engine/ui/TextInputFocus.h"
 
 namespace engine {
@@ -17,6 +22,7 @@ SdlHost::SdlHost(World& world, AssetDatabase& assets, SdlAppConfig config)
     if (!app_.ok()) return;
     app_.Attach(&world_);
     SetWindowIcon(assets);
+    SetFontCoverage(assets);
     audio_ = std::make_unique<SdlAudio>(world_);
     audio_->Open();
     // While a recording plays, its devices stand in for the real ones.
@@ -47,6 +53,17 @@ void SdlHost::SetWindowIcon(const AssetDatabase& assets) {
         SDL_FreeSurface(icon);
         iconSet_ = true;
     }
+}
+
+// The characters the program's texts show pick the text font; lines starting with # explain them.
+void SdlHost::SetFontCoverage(const AssetDatabase& assets) {
+    const std::filesystem::path file = assets.Resolve(kFontCoverage);
+    if (file.empty()) return;
+    std::ifstream in(file);
+    std::string coverage, line;
+    while (std::getline(in, line))
+        if (!line.starts_with('#')) coverage += line;
+    if (!coverage.empty()) app_.renderer().text().fonts().SetCoverage(coverage);
 }
 
 SdlHost::~SdlHost() {

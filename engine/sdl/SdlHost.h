@@ -32,9 +32,12 @@ public:
     bool iconSet() const { return iconSet_; }
 
     static constexpr const char* kWindowIcon = "Images/WindowIcon.png";
+    // Every character the program's texts show, which the text font must have.
+    static constexpr const char* kFontCoverage = "Fonts/Coverage.txt";
 
 private:
     void SetWindowIcon(const AssetDatabase& assets);
+    void SetFontCoverage(const AssetDatabase& assets);
 
     World& world_;
     SdlApp app_;

@@ -28,7 +28,7 @@ public:
     static void Box(Rect position, const std::string& text = {});
 
     static Skin& skin() { return skin_; }
-    // Multiplies everything drawn, as GUI.color does.
+    // Multiplies the colour of everything the pass draws.
     static Color color;
 
     // Runs OnImmediateGui of every component of the world with `out` as the target.

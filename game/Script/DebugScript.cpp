@@ -100,7 +100,9 @@ void DebugScript::OnActivate() {
 }
 
 void DebugScript::SubmitOnReturn(const std::string&) {
-    bool returned = input::KeyPressed(KeyCode::Return) || input::KeyPressed(KeyCode::KeypadEnter);
+    // The field holds the keyboard while it has focus; the console reads its own keys past that.
+    const engine::Input& keys = sceneObject().world().input();
+    bool returned = keys.KeyPressed(KeyCode::Return) || keys.KeyPressed(KeyCode::KeypadEnter);
     if (returned && isDebugUIVisible) OnDebugButtonCilck();
 }
 
@@ -114,7 +116,8 @@ void DebugScript::HandleDebugInput() {
     // Typing a command uses Backspace, Tab and Control as editing keys; as debug keys they would
     // rewind the clock or grant sun with every correction, so only the console's own key acts.
     if (TypingInConsole()) {
-        if (debug && input::KeyPressed(KeyCode::RightControl) && !Pause::isPause) ToggleConsole();
+        const engine::Input& keys = sceneObject().world().input();  // past the field's hold on the keyboard
+        if (debug && keys.KeyPressed(KeyCode::RightControl) && !Pause::isPause) ToggleConsole();
         return;
     }
     if (debug && input::MousePressed(2)) {

@@ -18,7 +18,9 @@
 #include "engine/core/Format.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
+#include "engine/text/RichText.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Outline.h"
 
 uint64_t ReStart::GameScore = 0;
 engine::Handle<ReStart> ReStart::instance;
@@ -118,6 +120,28 @@ std::string ReStart::ColoredScore(uint64_t score, double unscaledTime) {
     return Composite("<color=#{0}>{1}</color>", HexRgb(engine::Color::HSVToRGB(hue, 1.f, 1.f)), score);
 }
 
+engine::Color ReStart::ScoreColor(const std::string& coloredScore) {
+    std::vector<engine::TextRun> runs;
+    engine::ParseRichText(coloredScore, {}, runs);
+    return runs.empty() ? engine::Color::White() : runs.back().color;
+}
+
+engine::Color ReStart::OutlineFor(engine::Color textColor) {
+    // The darker bands (purple, blue, green) vanish into a black rim on the dark panel; a light
+    // rim sets them apart, and every other band keeps the black one.
+    constexpr float kReadable = 4.5f;
+    const engine::Color black = engine::Color::Black();
+    return engine::Color::ContrastRatio(textColor, black) >= kReadable ? black : engine::Color::White();
+}
+
+void ReStart::ShowScore(uint64_t score, double unscaledTime) {
+    engine::Text* text = ScoreText.get();
+    if (!text) return;
+    text->text = "分数:" + ColoredScore(score, unscaledTime);
+    if (auto* outline = text->GetComponent<engine::Outline>())
+        outline->effectColor = OutlineFor(ScoreColor(text->text));
+}
+
 void ReStart::ShowReStartUI(bool isPlayerDead) {
     ReStart* self = instance.get();
     if (!self) return;
@@ -131,8 +155,7 @@ void ReStart::ShowReStartUI(bool isPlayerDead) {
                          : std::string("您已经<color=red>没有重生机会了!</color>");
 
     GameScore = ComputeScore();
-    if (engine::Text* text = self->ScoreText.get())
-        text->text = "分数:" + ColoredScore(GameScore, engine::Time::unscaledTime());
+    self->ShowScore(GameScore, engine::Time::unscaledTime());
 
     const PersonalRecords::Broken broken =
         PersonalRecords::Submit(PersonalRecords::CurrentMode(), GameScore, Spawn::TotalTimer);

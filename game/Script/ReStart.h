@@ -36,6 +36,13 @@ public:
     static uint64_t ComputeScore();
     // The score wrapped in the colour of its band; `unscaledTime` picks the hue of the top band.
     static std::string ColoredScore(uint64_t score, double unscaledTime);
+    // Writes the coloured score into ScoreText and gives its outline a colour the score's band
+    // stands out from.
+    void ShowScore(uint64_t score, double unscaledTime);
+    // The colour the digits of a coloured score are drawn in.
+    static engine::Color ScoreColor(const std::string& coloredScore);
+    // Black, or white where black would not set the text colour apart.
+    static engine::Color OutlineFor(engine::Color textColor);
 
     // Puts the class-wide values back to their start-of-process state.
     static void ResetClassState();

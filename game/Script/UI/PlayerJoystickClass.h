@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-// A diagnostic overlay in the top left corner naming the last key or pad button pressed, to
-// check a controller's mapping while playing.
+// A diagnostic overlay in the bottom right corner naming the last key or pad button pressed,
+// to check a controller's mapping while playing.
 class PlayerJoystickClass : public engine::Component {
     ENGINE_COMPONENT(PlayerJoystickClass, engine::Component)
 public:
@@ -13,4 +14,6 @@ public:
 
     void OnTick() override;
     void OnImmediateGui() override;
+    // Where the overlay goes on a screen of this logical size (top-left origin, y down).
+    static engine::Rect OverlayRect(engine::Vec2 screen);
 };

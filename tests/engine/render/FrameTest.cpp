@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/Light2D.h"
+#include "engine/render/LightSaturation.h"
 #include "engine/render/SoftwareRasterizer.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/SpriteRenderer.h"
@@ -197,6 +198,65 @@ TEST_F(RenderFrameTest, TheGlobalLightDarkensTheWorldAndItsBackground) {
     Draw();
     EXPECT_NEAR(At(0, 0).r, 192, 4);  // brighter than the image
     EXPECT_EQ(At(3, 3), kBackground);
+}
+
+}  // namespace
+
+namespace {
+
+class PointLightTest : public RenderFrameTest {
+protected:
+    Light2D& AddLight(Vec3 pos, float intensity = 1.f) {
+        auto& l = world.CreateObject("Light").AddComponent<Light2D>();
+        l.transform().SetPosition(pos);
+        l.kind = LightKind::Point;
+        l.intensity = intensity;
+        l.color = {1, 1, 1, 1};
+        l.pointLightOuterRadius = 3.f;  // 54 pixels, about the size of a shot's glow in the game
+        l.pointLightInnerRadius = 0.4f;
+        return l;
+    }
+    // Light added over the black backdrop, 0..1.
+    float Added(float x, float y) const { return At(x, y).g / 255.f; }
+};
+
+TEST_F(PointLightTest, ALoneLightKeepsMostOfItsGlow) {
+    camera->backgroundColor = {0, 0, 0, 1};
+    AddLight({0, 0, 0});
+    Draw();
+    EXPECT_GT(Added(0, 0), 0.5f);
+    EXPECT_GT(Added(1.2f, 0), 0.2f) << "the glow reaches out";
+    EXPECT_NEAR(Added(3.5f, 0), 0.f, 0.01f) << "nothing past the outer radius";
+}
+
+// A row of lit shots, as a stream of them is at night: the light they add stays below the cap
+// everywhere instead of summing to white.
+TEST_F(PointLightTest, ManyOverlappingLightsSaturateBelowTheCap) {
+    camera->backgroundColor = {0, 0, 0, 1};
+    for (int i = 0; i < 60; ++i) AddLight({-6.f + i * 0.2f, 0, 0});
+    Draw();
+    float brightest = 0;
+    for (float x = -8.f; x <= 8.f; x += 0.05f)
+        for (float y = -3.f; y <= 3.f; y += 0.05f) brightest = std::max(brightest, Added(x, y));
+    EXPECT_LE(brightest, LightSaturation::kMaxLight + 0.03f);
+    EXPECT_GT(Added(0, 0), 0.5f * LightSaturation::kMaxLight) << "the stream still glows";
+    // What lies under the stream shows through: a red sprite stays clearly red.
+    AddSprite("red", {0, 0, 0});
+    Draw();
+    Rgb under = At(0, 0);
+    EXPECT_GT(under.r - under.g, 80) << under;
+}
+
+TEST(LightSaturationTest, TheCurveKeepsLowLightAndNeverPassesTheCap) {
+    for (float sum : {0.f, 0.1f, LightSaturation::kKnee}) EXPECT_FLOAT_EQ(LightSaturation::Curve(sum), sum);
+    float previous = 0;
+    for (float sum = 0.f; sum < 50.f; sum += 0.25f) {
+        float kept = LightSaturation::Curve(sum);
+        EXPECT_GE(kept, previous) << sum;
+        EXPECT_LE(kept, LightSaturation::kMaxLight) << sum;
+        previous = kept;
+    }
+    EXPECT_GT(LightSaturation::Curve(50.f), LightSaturation::kMaxLight - 0.01f);
 }
 
 }  // namespace

@@ -384,3 +384,39 @@ TEST(UiTextEditBufferTest, MalformedBytesAreEditableCodePoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game code reads keys through engine::input; a focused field keeps the keyboard from it.
+TEST_F(UiInputFieldTest, AFocusedFieldKeepsTheKeyboardFromGameCodeUntilTheNextFrame) {
+    world.input().QueueKey(KeyCode::Space, true);
+    Frame();
+    EXPECT_TRUE(input::KeyHeld(KeyCode::Space)) << "no field has focus yet";
+    world.input().QueueKey(KeyCode::Space, false);
+    Focus();
+
+    world.input().QueueKey(KeyCode::Space, true);
+    world.input().QueueKey(KeyCode::D, true);
+    world.input().QueueMouseButton(1, true);
+    Frame();
+    EXPECT_FALSE(input::KeyPressed(KeyCode::Space));
+    EXPECT_FALSE(input::KeyHeld(KeyCode::D));
+    EXPECT_FLOAT_EQ(input::AxisRawValue("Horizontal"), 0.f);
+    EXPECT_TRUE(world.input().KeyPressed(KeyCode::Space)) << "the toolkit still reads the key";
+    EXPECT_TRUE(input::MouseHeld(1)) << "mouse buttons are not the field's";
+    world.input().QueueKey(KeyCode::Space, false);
+    world.input().QueueMouseButton(1, false);
+    Frame();
+
+    // Escape ends the edit; game code does not see that Escape, only later keys.
+    world.input().QueueKey(KeyCode::Escape, true);
+    Frame();
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(input::KeyPressed(KeyCode::Escape));
+    world.input().QueueKey(KeyCode::Escape, false);
+    Frame();
+    EXPECT_FLOAT_EQ(input::AxisRawValue("Horizontal"), 1.f) << "D is still held";
+    EXPECT_TRUE(input::KeyHeld(KeyCode::D));
+}
+
+}  // namespace
