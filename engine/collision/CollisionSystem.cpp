@@ -32,9 +32,7 @@ void PrefetchRegistered(const BoxCollider2D* collider, const SceneObject* object
     const char* c = reinterpret_cast<const char*>(collider);
     __builtin_prefetch(c);
     __builtin_prefetch(c + sizeof(BoxCollider2D) - 1);
-    const char* t = reinterpret_cast<const char*>(&object->transform());
-    __builtin_prefetch(t - 24);
-    __builtin_prefetch(t + 56);
+    __builtin_prefetch(object);  // its layer and transform share its first line
 }
 
 Aabb Union(const Aabb& a, const Aabb& b) {
