@@ -258,9 +258,42 @@ void DeliverTo(SceneObject& object, Collider2D& other) {
 }
 }  // namespace
 
+const SceneObject* CollisionSystem::ObjectOf(uint32_t id) const {
+    const Registration* r = slots_.Get(Unpack(id));
+    return r ? dense_[r->dense].object : nullptr;
+}
+
+// The objects of a contact a few ahead, their component lists and the components are fetched in
+// stages, each reading what the one before fetched: a burst of contacts meets warm memory.
+void CollisionSystem::PrefetchContact(size_t at) const {
+    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    auto each = [&](size_t k, auto&& fn) {
+        if (k >= begun_.size()) return;
+        if (const SceneObject* o = ObjectOf(static_cast<uint32_t>(begun_[k] >> 32))) fn(*o);
+        if (const SceneObject* o = ObjectOf(static_cast<uint32_t>(begun_[k]))) fn(*o);
+    };
+    if (at + kObjects < begun_.size()) {
+        // The colliders are what the callbacks are given; their objects' tags are what they compare.
+        const uint64_t key = begun_[at + kObjects];
+        for (uint32_t id : {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)})
+            if (const Registration* r = slots_.Get(Unpack(id))) {
+                const SceneObject& o = *dense_[r->dense].object;
+                __builtin_prefetch(r->collider);
+                __builtin_prefetch(&o.components());
+                __builtin_prefetch(&o.tag());
+            }
+    }
+    each(at + kLists, [](const SceneObject& o) { __builtin_prefetch(o.components().data()); });
+    each(at + kComponents, [](const SceneObject& o) {
+        for (const auto& c : o.components()) __builtin_prefetch(c.get());
+    });
+}
+
 void CollisionSystem::Deliver() {
     FlagScope scope(delivering_);
-    for (uint64_t key : begun_) {
+    for (size_t at = 0; at < begun_.size(); ++at) {
+        PrefetchContact(at);
+        const uint64_t key = begun_[at];
         // A collider that left since (disabled, deactivated, destroyed) no longer resolves.
         BoxCollider2D* a = Resolve(static_cast<uint32_t>(key >> 32));
         BoxCollider2D* b = Resolve(static_cast<uint32_t>(key));

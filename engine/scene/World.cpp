@@ -327,6 +327,21 @@ void World::DestroyNow(SceneObject& object) {
     Retire(std::move(objects_[id.index]));  // its components are destroyed here, after the bookkeeping
 }
 
+// What destroying the objects a few places ahead in the queue reads: the object, its component
+// list and the components, fetched in stages so each reads what the one before fetched.
+void World::PrefetchDoomed(size_t at) const {
+    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    auto doomed = [&](size_t k) { return k < destroyQueue_.size() ? Get(destroyQueue_[k]) : nullptr; };
+    if (const SceneObject* g = doomed(at + kObjects)) {
+        __builtin_prefetch(g);
+        __builtin_prefetch(&g->components_);
+        __builtin_prefetch(&g->tag_);
+    }
+    if (const SceneObject* g = doomed(at + kLists)) __builtin_prefetch(g->components_.data());
+    if (const SceneObject* g = doomed(at + kComponents))
+        for (const auto& c : g->components_) __builtin_prefetch(c.get());
+}
+
 void World::RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField) {
     if (slot == UINT32_MAX) return;
     list[slot] = list.back();
@@ -344,8 +359,10 @@ void World::EndOfFrame() {
             if (SceneObject* g = Get(d.id)) MarkDestroyed(*g);
     }
     // OnDestroyed may destroy more objects: they go in the same frame.
-    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        PrefetchDoomed(i);
         if (SceneObject* g = Get(destroyQueue_[i])) DestroyNow(*g);
+    }
     destroyQueue_.clear();
 
     if (pendingScene_) {

@@ -156,6 +156,9 @@ public:
     void* TakeSpareComponent(const TypeInfo& type, std::type_index cppType);
     // Destroyed objects and component memory kept for reuse (for tests and measurements).
     size_t spareObjectCount() const { return spareObjects_.size(); }
+    size_t spareComponentCount(const TypeInfo& type) const {
+        return type.id() < spareComponents_.size() ? spareComponents_[type.id()].size() : 0;
+    }
 
 private:
     using Bucket = std::vector<SceneObject*>;
@@ -168,6 +171,7 @@ private:
     void EndOfFrame();
     void MarkDestroyed(SceneObject& object);
     void DestroyNow(SceneObject& object);
+    void PrefetchDoomed(size_t at) const;
     static void AddToBucket(BucketIndex& index, uint32_t key, SceneObject& object, uint32_t& slot);
     static void RemoveFromBucket(BucketIndex& index, uint32_t key, uint32_t slot, bool isTag);
     const Bucket& BucketOf(const BucketIndex& index, std::string_view key) const;
