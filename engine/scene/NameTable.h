@@ -27,6 +27,11 @@ private:
     };
     std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> ids_;
     std::vector<const std::string*> texts_;  // the map's keys, which never move
+    // The last few texts interned: a template builds the same name and tag again and again, and
+    // comparing a few short strings is cheaper than hashing one.
+    static constexpr size_t kRecent = 4;
+    uint32_t recent_[kRecent] = {kNone, kNone, kNone, kNone};
+    size_t nextRecent_ = 0;
 };
 
 }  // namespace engine
