@@ -63,6 +63,7 @@ SceneObject& World::CreateUnbuilt(std::string name) {
         // Built anew in the memory of a destroyed one; only its empty component list's buffer stays.
         owned = std::move(spareObjects_.back());
         spareObjects_.pop_back();
+        PrefetchSpare();
         std::vector<std::unique_ptr<Component>> components = std::move(owned->components_);
         std::destroy_at(owned.get());
         std::construct_at(owned.get(), *this, id, std::move(name));
@@ -82,7 +83,15 @@ void* World::TakeSpareComponent(const TypeInfo& type, std::type_index cppType) {
     if (spares.empty()) return nullptr;
     void* memory = spares.back();
     spares.pop_back();
+    if (spares.size() > kSpareAhead) __builtin_prefetch(spares[spares.size() - kSpareAhead], 1);
     return memory;
+}
+
+// Spares were last touched a frame ago: the one a few creations ahead is fetched now, for writing.
+void World::PrefetchSpare() const {
+    if (spareObjects_.size() <= kSpareAhead) return;
+    const char* next = reinterpret_cast<const char*>(spareObjects_[spareObjects_.size() - kSpareAhead].get());
+    for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(next + line, 1);
 }
 
 void World::Retire(std::unique_ptr<SceneObject> object) {

@@ -194,6 +194,8 @@ private:
     // creating and destroying in steady state touches no allocator. A reused object is built as
     // a new one (fresh fields, new id, every hook), so nothing can tell it from one.
     static constexpr size_t kMaxSpares = 1 << 16;  // per kind; beyond, memory goes back
+    static constexpr size_t kSpareAhead = 4;
+    void PrefetchSpare() const;
     std::vector<std::unique_ptr<SceneObject>> spareObjects_;
     std::vector<std::vector<void*>> spareComponents_;  // by type id
     std::vector<std::vector<Component*>> typeIndex_;
