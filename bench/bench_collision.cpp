@@ -9,10 +9,20 @@
 // in a column at the left. A projectile touching an enemy or leaving the field is replaced at the
 // left edge; an enemy touching an ally or leaving the field is replaced at the right edge.
 //
+// --dense: every kind spread over the whole field; nothing is replaced, objects leaving one
+// side come back at the other, so about 130,000 pairs stay touching from frame to frame and
+// the floor keeps the same pairs with the same begin bookkeeping. Box2D is left out.
+// --scale K: K times the population on a field K times as tall, at the same density.
+//
+// Frames are timed by the wall clock and by the thread's CPU time; on a shared machine the
+// second leaves out the time other processes held the core.
+//
 // Usage: bench_collision [--frames N] [--warmup N] [--box2d-frames N] [--pass-repeats N]
-//                        [--only floor|engine|box2d] [--skip-box2d] [--cell SIZE]
+//                        [--only floor|engine|box2d] [--skip-box2d] [--cell SIZE] [--dense]
+//                        [--scale K]
 
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,17 +69,43 @@ using Clock = std::chrono::steady_clock;
 
 // ---- the scene ----------------------------------------------------------------------------------
 
-constexpr int kProjectiles = 10240;
-constexpr int kEnemies = 1024;
-constexpr int kAllies = 256;
+int kProjectiles = 10240;
+int kEnemies = 1024;
+int kAllies = 256;
+bool g_dense = false;  // the dense variant
 constexpr float kDt = 1.f / 120.f;
-constexpr float kLeft = -8.3f, kRight = 8.3f, kBottom = -4.3f, kTop = 4.3f;
+constexpr float kLeft = -8.3f, kRight = 8.3f;
+float kBottom = -4.3f, kTop = 4.3f;
 constexpr Vec2 kProjectileSize{0.3f, 0.3f}, kEnemySize{0.9f, 1.2f}, kAllySize{0.8f, 1.6f};
 constexpr float kProjectileSpeed = 6.f, kEnemySpeed = -2.f;
 constexpr int kProjectileLayer = 8, kEnemyLayer = 9, kAllyLayer = 10;
 constexpr uint32_t kSeed = 20240611;
 float g_cellSize = 1.f;  // the grid both the engine and the floor use
-constexpr Rect kGridBounds{-10.f, -6.f, 20.f, 12.f};
+Rect kGridBounds{-10.f, -6.f, 20.f, 12.f};
+
+// K times the population on a field K times as tall.
+void Configure(int scale, bool dense) {
+    g_dense = dense;
+    kProjectiles = 10240 * scale;
+    kEnemies = 1024 * scale;
+    kAllies = 256 * scale;
+    kBottom = -4.3f * static_cast<float>(scale);
+    kTop = 4.3f * static_cast<float>(scale);
+    kGridBounds = {-10.f, -6.f * static_cast<float>(scale), 20.f, 12.f * static_cast<float>(scale)};
+}
+
+// Objects of the dense variant leave one side and come back at the other.
+float Wrapped(float x) {
+    constexpr float width = kRight - kLeft;
+    return x > kRight ? x - width : x < kLeft ? x + width : x;
+}
+
+// Time of the calling thread on the processor, in ms.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
 
 // Small deterministic generator shared by the three variants.
 struct Rng {
@@ -89,6 +125,7 @@ struct Rng {
 enum class Kind { Projectile, Enemy, Ally };
 
 Vec2 InitialPosition(Kind kind, Rng& rng) {
+    if (g_dense) return {rng.Range(kLeft, kRight), rng.Range(kBottom, kTop)};
     switch (kind) {
         case Kind::Projectile:
             return {rng.Range(kLeft, 0), rng.Range(kBottom, kTop)};
@@ -106,8 +143,9 @@ Vec2 RespawnPosition(Kind kind, Rng& rng) {
 
 struct FrameStats {
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     std::vector<uint64_t> allocations;
-    uint64_t contacts = 0, respawns = 0;
+    uint64_t contacts = 0, respawns = 0, livePairs = 0;
     int frames = 0;
 };
 
@@ -166,6 +204,33 @@ public:
     }
 };
 
+// The dense variant's movers: they wrap around and count the contacts they hear of.
+class WrapMover : public Component {
+public:
+    explicit WrapMover(float speed) : speed_(speed) {}
+    void OnTick() override {
+        Transform& t = transform();
+        Vec3 p = t.localPosition();
+        p.x = Wrapped(p.x + speed_ * Time::deltaTime());
+        t.SetLocalPosition(p);
+    }
+    void OnContact(Collider2D&) override { ++heard; }
+    uint32_t heard = 0;
+
+private:
+    float speed_;
+};
+class WrapProjectile : public WrapMover {
+    ENGINE_COMPONENT(WrapProjectile, Component)
+public:
+    WrapProjectile() : WrapMover(kProjectileSpeed) {}
+};
+class WrapEnemy : public WrapMover {
+    ENGINE_COMPONENT(WrapEnemy, Component)
+public:
+    WrapEnemy() : WrapMover(kEnemySpeed) {}
+};
+
 class CrowdAlly : public Component {
     ENGINE_COMPONENT(CrowdAlly, Component)
 };
@@ -194,12 +259,13 @@ private:
     Vec2 size_;
 };
 
-FrameStats RunEngine(int warmup, int frames, int passRepeats) {
+template <class Projectile, class Enemy>
+FrameStats RunEngineWith(int warmup, int frames, int passRepeats) {
     World world;
     EngineScene scene;
     g_scene = &scene;
-    CrowdTemplate<CrowdProjectile> projectile("Projectile", "Bullet", kProjectileLayer, kProjectileSize);
-    CrowdTemplate<CrowdEnemy> enemy("Enemy", "Enemy", kEnemyLayer, kEnemySize);
+    CrowdTemplate<Projectile> projectile("Projectile", "Bullet", kProjectileLayer, kProjectileSize);
+    CrowdTemplate<Enemy> enemy("Enemy", "Enemy", kEnemyLayer, kEnemySize);
     CrowdTemplate<CrowdAlly> ally("Ally", "Friend", kAllyLayer, kAllySize);
     scene.projectile = &projectile;
     scene.enemy = &enemy;
@@ -221,12 +287,15 @@ FrameStats RunEngine(int warmup, int frames, int passRepeats) {
     uint64_t respawnsBefore = scene.respawns;
     for (int i = 0; i < frames; ++i) {
         uint64_t a0 = g_allocations;
+        double c0 = ThreadCpuMs();
         auto t0 = Clock::now();
         world.Step(kDt);
         auto t1 = Clock::now();
+        s.cpuMs.push_back(ThreadCpuMs() - c0);
         s.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         s.allocations.push_back(g_allocations - a0);
         s.contacts += physics.lastPass().begun;
+        s.livePairs += physics.lastPass().touchingPairs;
     }
     s.respawns = scene.respawns - respawnsBefore;
     s.frames = frames;
@@ -250,6 +319,11 @@ FrameStats RunEngine(int warmup, int frames, int passRepeats) {
     return s;
 }
 
+FrameStats RunEngine(int warmup, int frames, int passRepeats) {
+    if (g_dense) return RunEngineWith<WrapProjectile, WrapEnemy>(warmup, frames, passRepeats);
+    return RunEngineWith<CrowdProjectile, CrowdEnemy>(warmup, frames, passRepeats);
+}
+
 // ---- (b) the floor: plain arrays, same grid, same pair bookkeeping ---------------------------------
 
 class FloorScene {
@@ -261,6 +335,7 @@ public:
         const int n = kProjectiles + kEnemies + kAllies;
         x_.resize(n);
         y_.resize(n);
+        heard_.assign(n, 0);
         generation_.assign(n, 1);
         aabbs_.resize(n);
         cellKeys_.resize(n);
@@ -300,6 +375,10 @@ public:
         previous_.swap(touching_);
         contacts += begun_.size();
 
+        if (g_dense) {
+            DenseContactsAndMovement(dt);
+            return;
+        }
         for (uint64_t key : begun_) {
             uint32_t a = static_cast<uint32_t>(key >> 32), b = static_cast<uint32_t>(key);
             uint32_t ea = a & kIndexMask, eb = b & kIndexMask;
@@ -323,10 +402,24 @@ public:
     }
 
     uint64_t contacts = 0, respawns = 0;
+    size_t livePairs() const { return previous_.size(); }
     Vec2 PositionOf(int i) const { return {x_[static_cast<size_t>(i)], y_[static_cast<size_t>(i)]}; }
 
 private:
     static constexpr uint32_t kIndexMask = (1u << 22) - 1;
+    // As the engine's dense movers: each object of a begun pair counts it, everything wraps.
+    void DenseContactsAndMovement(float dt) {
+        for (uint64_t key : begun_) {
+            ++heard_[(key >> 32) & kIndexMask];
+            ++heard_[key & kIndexMask];
+        }
+        const size_t n = x_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Kind k = KindOf(static_cast<int>(i));
+            if (k == Kind::Ally) continue;
+            x_[i] = Wrapped(x_[i] + (k == Kind::Projectile ? kProjectileSpeed : kEnemySpeed) * dt);
+        }
+    }
     static Kind KindOf(int i) {
         return i < kProjectiles ? Kind::Projectile : i < kProjectiles + kEnemies ? Kind::Enemy : Kind::Ally;
     }
@@ -344,7 +437,7 @@ private:
 
     Rng rng_{kSeed};
     std::vector<float> x_, y_;
-    std::vector<uint32_t> generation_;
+    std::vector<uint32_t> generation_, heard_;
     std::vector<Aabb> aabbs_;
     std::vector<uint32_t> cellKeys_;
     std::vector<uint32_t> projectiles_, enemies_, allies_;
@@ -359,11 +452,14 @@ FrameStats RunFloor(int warmup, int frames, std::vector<Vec2>* finalPositions) {
     uint64_t contacts0 = scene.contacts, respawns0 = scene.respawns;
     for (int i = 0; i < frames; ++i) {
         uint64_t a0 = g_allocations;
+        double c0 = ThreadCpuMs();
         auto t0 = Clock::now();
         scene.Frame(kDt);
         auto t1 = Clock::now();
+        s.cpuMs.push_back(ThreadCpuMs() - c0);
         s.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         s.allocations.push_back(g_allocations - a0);
+        s.livePairs += scene.livePairs();
     }
     s.contacts = scene.contacts - contacts0;
     s.respawns = scene.respawns - respawns0;
@@ -468,18 +564,19 @@ FrameStats RunBox2D(const std::vector<Vec2>& start, int warmup, int frames) {
 // ---- report -------------------------------------------------------------------------------------------
 
 void Print(const char* name, const FrameStats& s) {
-    std::printf("%-8s %8.3f %8.3f %8.3f %10.1f %10.1f", name, Percentile(s.ms, 0.5), Percentile(s.ms, 0.99),
-                *std::max_element(s.ms.begin(), s.ms.end()), static_cast<double>(s.contacts) / s.frames,
-                static_cast<double>(s.respawns) / s.frames);
+    std::printf("%-8s %8.3f %8.3f %8.3f %8.3f %8.3f %10.1f %10.1f %10.0f", name, Percentile(s.ms, 0.5),
+                Percentile(s.ms, 0.99), *std::max_element(s.ms.begin(), s.ms.end()), Percentile(s.cpuMs, 0.5),
+                Percentile(s.cpuMs, 0.99), static_cast<double>(s.contacts) / s.frames,
+                static_cast<double>(s.respawns) / s.frames, static_cast<double>(s.livePairs) / s.frames);
     if (s.allocations.empty()) {
-        std::printf(" %12s %12s %12s\n", "-", "-", "-");  // Box2D allocates through its own b2Alloc
+        std::printf(" %10s %10s %10s\n", "-", "-", "-");  // Box2D allocates through its own b2Alloc
         return;
     }
     std::vector<double> allocs(s.allocations.begin(), s.allocations.end());
     double total = 0;
     for (double a : allocs) total += a;
-    std::printf(" %12.1f %12.1f %12.2f\n", Percentile(allocs, 0.5), Percentile(allocs, 0.99),
-                s.respawns ? total / static_cast<double>(s.respawns) : 0.0);
+    std::printf(" %10.2f %10.1f %10.3f\n", total / static_cast<double>(allocs.size()),
+                Percentile(allocs, 0.99), s.respawns ? total / static_cast<double>(s.respawns) : 0.0);
 }
 
 int ArgInt(int argc, char** argv, const char* flag, int fallback) {
@@ -507,16 +604,19 @@ int Run(int argc, char** argv) {
     int passRepeats = ArgInt(argc, argv, "--pass-repeats", 200);
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--cell") == 0) g_cellSize = static_cast<float>(std::atof(argv[i + 1]));
-    if (warmup < 0 || frames < 1 || boxFrames < 1 || passRepeats < 1) {
+    int scale = ArgInt(argc, argv, "--scale", 1);
+    if (warmup < 0 || frames < 1 || boxFrames < 1 || passRepeats < 1 || scale < 1 || scale > 16) {
         std::fprintf(stderr,
                      "bench_collision: --warmup must be 0 or more, --frames, --box2d-frames and "
-                     "--pass-repeats 1 or more\n");
+                     "--pass-repeats 1 or more, --scale 1 to 16\n");
         return 2;
     }
+    const bool dense = HasFlag(argc, argv, "--dense");
+    Configure(scale, dense);
     std::printf(
-        "population %d projectiles + %d enemies + %d allies, step 1/120 s, %d warm-up frames, %d measured, "
-        "grid cells %.2f\n",
-        kProjectiles, kEnemies, kAllies, warmup, frames, g_cellSize);
+        "%s variant, population %d projectiles + %d enemies + %d allies (scale %d), step 1/120 s, %d warm-up "
+        "frames, %d measured, grid cells %.2f\n",
+        dense ? "dense" : "sparse", kProjectiles, kEnemies, kAllies, scale, warmup, frames, g_cellSize);
 
     const char* only = nullptr;
     for (int i = 1; i + 1 < argc; ++i)
@@ -527,19 +627,31 @@ int Run(int argc, char** argv) {
     std::vector<Vec2> settled;
     if (wanted("floor") || wanted("box2d")) floor = RunFloor(warmup, frames, &settled);
     if (wanted("engine")) engineRun = RunEngine(warmup, frames, passRepeats);
-    if (wanted("box2d") && !HasFlag(argc, argv, "--skip-box2d")) box2d = RunBox2D(settled, 1, boxFrames);
+    if (wanted("box2d") && !dense && !HasFlag(argc, argv, "--skip-box2d"))
+        box2d = RunBox2D(settled, 1, boxFrames);
 
-    std::printf("\n%-8s %8s %8s %8s %10s %10s %12s %12s %12s\n", "variant", "median", "p99", "max",
-                "contacts", "respawns", "allocs med", "allocs p99", "allocs per");
-    std::printf("%-8s %8s %8s %8s %10s %10s %12s %12s %12s\n", "", "ms", "ms", "ms", "/frame", "/frame",
-                "/frame", "/frame", "respawn");
+    std::printf("\n%-8s %8s %8s %8s %8s %8s %10s %10s %10s %10s %10s %10s\n", "variant", "median", "p99",
+                "max", "cpu med", "cpu p99", "contacts", "respawns", "live", "allocs", "allocs p99",
+                "allocs per");
+    std::printf("%-8s %8s %8s %8s %8s %8s %10s %10s %10s %10s %10s %10s\n", "", "ms", "ms", "ms", "ms", "ms",
+                "/frame", "/frame", "pairs", "/frame", "/frame", "respawn");
     if (!floor.ms.empty()) Print("floor", floor);
     if (!engineRun.ms.empty()) Print("engine", engineRun);
     if (!box2d.ms.empty()) Print("box2d", box2d);
-    if (!floor.ms.empty() && !engineRun.ms.empty())
-        std::printf("\nengine / floor at the median: %.2fx, at the 99th percentile: %.2fx\n",
+    if (!floor.ms.empty() && !engineRun.ms.empty()) {
+        std::printf("\nengine / floor, wall clock: %.2fx at the median, %.2fx at the 99th percentile\n",
                     Percentile(engineRun.ms, 0.5) / Percentile(floor.ms, 0.5),
                     Percentile(engineRun.ms, 0.99) / Percentile(floor.ms, 0.99));
+        std::printf("engine / floor, CPU time:   %.2fx at the median, %.2fx at the 99th percentile\n",
+                    Percentile(engineRun.cpuMs, 0.5) / Percentile(floor.cpuMs, 0.5),
+                    Percentile(engineRun.cpuMs, 0.99) / Percentile(floor.cpuMs, 0.99));
+    }
+    const double objects = kProjectiles + kEnemies + kAllies;
+    for (const auto& [name, run] : {std::pair{"floor", &floor}, std::pair{"engine", &engineRun}})
+        if (!run->cpuMs.empty())
+            std::printf("%s CPU time per object: %.1f ns at the median, %.1f ns at the 99th percentile\n",
+                        name, Percentile(run->cpuMs, 0.5) * 1e6 / objects,
+                        Percentile(run->cpuMs, 0.99) * 1e6 / objects);
     return 0;
 }
 

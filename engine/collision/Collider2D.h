@@ -19,9 +19,6 @@ class Collider2D : public Component {
 public:
     static void Describe(TypeBuilder<Collider2D>& t);
 
-    Vec2 offset;            // centre in the object's own frame, before scale
-    bool isTrigger = true;  // every collider is a trigger; kept for designer data
-
     Collider2D() = default;
     ~Collider2D() override;
 
@@ -36,6 +33,11 @@ private:
     friend class CollisionSystem;
     CollisionSystem* physics_ = nullptr;
     uint32_t proxyId_ = 0;
+
+public:
+    bool isTrigger = true;  // every collider is a trigger; kept for designer data
+    // Last, so that with a box's size right after it the pass reads one line of the collider.
+    Vec2 offset;  // centre in the object's own frame, before scale
 };
 
 }  // namespace engine

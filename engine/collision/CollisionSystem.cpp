@@ -32,9 +32,7 @@ void PrefetchRegistered(const BoxCollider2D* collider, const SceneObject* object
     const char* c = reinterpret_cast<const char*>(collider);
     __builtin_prefetch(c);
     __builtin_prefetch(c + sizeof(BoxCollider2D) - 1);
-    const char* t = reinterpret_cast<const char*>(&object->transform());
-    __builtin_prefetch(t - 24);
-    __builtin_prefetch(t + 56);
+    __builtin_prefetch(object);  // its layer and transform share its first line
 }
 
 Aabb Union(const Aabb& a, const Aabb& b) {
@@ -142,42 +140,47 @@ void CollisionSystem::TakeSnapshot() {
     snapIds_.assign(denseIds_.begin(), denseIds_.end());
     aabbs_.resize(n);
     cellKeys_.resize(n);
-    const UniformGrid& grid = grids_[0];  // every layer's grid has the same cells
     turnedIndex_.resize(n);
     turned_.clear();
     layerOf_.resize(n);
     byLayer_.resize(n);
+    // Everything the loop reads or writes through is held in locals: its byte stores (layers)
+    // could otherwise alias the members and make every iteration load them again.
+    const UniformGrid::CellMap cells = grids_[0].cellMap();  // every layer's grid has the same cells
+    const Registered* registered = dense_.data();
+    Aabb* boxes = aabbs_.data();
+    uint32_t* keys = cellKeys_.data();
+    uint32_t* turnedAt = turnedIndex_.data();
+    uint8_t* layers = layerOf_.data();
     std::array<uint32_t, LayerMatrix::kLayerCount + 1> count{};
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Registered& next = dense_[i + kAhead];
-            PrefetchRegistered(next.collider, next.object);
-        }
-        const Registered& r = dense_[i];
+        if (i + kAhead < n)
+            PrefetchRegistered(registered[i + kAhead].collider, registered[i + kAhead].object);
+        const Registered& r = registered[i];
         const BoxCollider2D& c = *r.collider;
         const Transform& t = r.object->transform();
         Aabb box;
+        uint32_t turned = kAxisAligned;
         if (!t.parent() && t.localEulerAngles().z == 0.f) {
             // The common case, kept short: an unturned root object.
             Vec3 pos = t.localPosition(), scale = t.localScale();
             float cx = pos.x + c.offset.x * scale.x, cy = pos.y + c.offset.y * scale.y;
             float hx = std::fabs(c.size.x * scale.x) * 0.5f, hy = std::fabs(c.size.y * scale.y) * 0.5f;
             box = {cx - hx, cy - hy, cx + hx, cy + hy};
-            turnedIndex_[i] = kAxisAligned;
         } else {
             WorldBox w = ComputeWorldBox(c);
             box = w.aabb;
-            turnedIndex_[i] = kAxisAligned;
             if (w.shape.rotated) {
-                turnedIndex_[i] = static_cast<uint32_t>(turned_.size());
+                turned = static_cast<uint32_t>(turned_.size());
                 turned_.push_back(w.shape);
             }
         }
-        aabbs_[i] = box;
-        cellKeys_[i] = grid.CellKey(box);
-        auto layer = static_cast<uint8_t>(r.object->layer());
-        layerOf_[i] = layer;
+        boxes[i] = box;
+        keys[i] = cells.Key(box);
+        turnedAt[i] = turned;
+        const auto layer = static_cast<uint8_t>(r.object->layer());
+        layers[i] = layer;
         ++count[layer + 1u];
     }
     presentLayers_ = 0;
@@ -186,7 +189,8 @@ void CollisionSystem::TakeSnapshot() {
         count[l + 1] += count[l];
     }
     layerStart_ = count;
-    for (size_t i = 0; i < n; ++i) byLayer_[count[layerOf_[i]]++] = static_cast<uint32_t>(i);
+    uint32_t* byLayer = byLayer_.data();
+    for (size_t i = 0; i < n; ++i) byLayer[count[layers[i]]++] = static_cast<uint32_t>(i);
     fresh_.clear();
     ++snapshotNumber_;
     extentKnown_ = false;
@@ -260,9 +264,42 @@ void DeliverTo(SceneObject& object, Collider2D& other) {
 }
 }  // namespace
 
+const SceneObject* CollisionSystem::ObjectOf(uint32_t id) const {
+    const Registration* r = slots_.Get(Unpack(id));
+    return r ? dense_[r->dense].object : nullptr;
+}
+
+// The objects of a contact a few ahead, their component lists and the components are fetched in
+// stages, each reading what the one before fetched: a burst of contacts meets warm memory.
+void CollisionSystem::PrefetchContact(size_t at) const {
+    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    auto each = [&](size_t k, auto&& fn) {
+        if (k >= begun_.size()) return;
+        if (const SceneObject* o = ObjectOf(static_cast<uint32_t>(begun_[k] >> 32))) fn(*o);
+        if (const SceneObject* o = ObjectOf(static_cast<uint32_t>(begun_[k]))) fn(*o);
+    };
+    if (at + kObjects < begun_.size()) {
+        // The colliders are what the callbacks are given; their objects' tags are what they compare.
+        const uint64_t key = begun_[at + kObjects];
+        for (uint32_t id : {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)})
+            if (const Registration* r = slots_.Get(Unpack(id))) {
+                const SceneObject& o = *dense_[r->dense].object;
+                __builtin_prefetch(r->collider);
+                __builtin_prefetch(&o.components());
+                __builtin_prefetch(&o.tag());
+            }
+    }
+    each(at + kLists, [](const SceneObject& o) { __builtin_prefetch(o.components().data()); });
+    each(at + kComponents, [](const SceneObject& o) {
+        for (const auto& c : o.components()) __builtin_prefetch(c.get());
+    });
+}
+
 void CollisionSystem::Deliver() {
     FlagScope scope(delivering_);
-    for (uint64_t key : begun_) {
+    for (size_t at = 0; at < begun_.size(); ++at) {
+        PrefetchContact(at);
+        const uint64_t key = begun_[at];
         // A collider that left since (disabled, deactivated, destroyed) no longer resolves.
         BoxCollider2D* a = Resolve(static_cast<uint32_t>(key >> 32));
         BoxCollider2D* b = Resolve(static_cast<uint32_t>(key));

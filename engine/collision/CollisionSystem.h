@@ -122,6 +122,8 @@ private:
     void EnsureGrid(int layer);
     void FindTouchingPairs();
     void Deliver();
+    const SceneObject* ObjectOf(uint32_t id) const;  // null once the registration has ended
+    void PrefetchContact(size_t at) const;
     template <class Visit>
     void VisitOverlaps(const OrientedBox& query, const Aabb& bounds, int layerMask, Visit&& visit);
 

@@ -38,12 +38,20 @@ public:
     // Where Build lists a box: the cell of its minimum corner, or kAside for a box larger than
     // two cells (or not a number). Callers that already walk their boxes compute it there.
     static constexpr uint32_t kAside = UINT32_MAX;
-    uint32_t CellKey(const Aabb& b) const {
-        float w = b.maxX - b.minX, h = b.maxY - b.minY;
-        if (!(w <= asideAbove_ && h <= asideAbove_)) return kAside;
-        return static_cast<uint32_t>(ToCell(b.minY, minY_, rows_) * static_cast<size_t>(cols_) +
-                                     ToCell(b.minX, minX_, cols_));
-    }
+    // The arithmetic of CellKey as a value: a loop that holds it in a local keeps it in registers
+    // while it stores keys and boxes.
+    struct CellMap {
+        float minX, minY, invCellSize, asideAbove;
+        int cols, rows;
+        uint32_t Key(const Aabb& b) const {
+            float w = b.maxX - b.minX, h = b.maxY - b.minY;
+            if (!(w <= asideAbove && h <= asideAbove)) return kAside;
+            return static_cast<uint32_t>(ToCell(b.minY, minY, invCellSize, rows) * static_cast<size_t>(cols) +
+                                         ToCell(b.minX, minX, invCellSize, cols));
+        }
+    };
+    CellMap cellMap() const { return {minX_, minY_, invCellSize_, asideAbove_, cols_, rows_}; }
+    uint32_t CellKey(const Aabb& b) const { return cellMap().Key(b); }
 
     // Lists the members by their cell keys (CellKey of their boxes). Reuses its storage.
     void Build(std::span<const uint32_t> members, const Aabb* boxes, const uint32_t* cellKeys);
@@ -98,8 +106,9 @@ private:
                 if (box.Overlaps(listedBoxes_[at])) fn(entries_[at]);
         }
     }
-    size_t ToCell(float v, float origin, int count) const {
-        float c = (v - origin) * invCellSize_;
+    size_t ToCell(float v, float origin, int count) const { return ToCell(v, origin, invCellSize_, count); }
+    static size_t ToCell(float v, float origin, float invCellSize, int count) {
+        float c = (v - origin) * invCellSize;
         float top = static_cast<float>(count - 1);
         c = c > 0.f ? c : 0.f;  // also maps NaN to the first cell
         c = c < top ? c : top;

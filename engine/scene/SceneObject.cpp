@@ -7,22 +7,20 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, ObjectId id, std::string name)
-    : world_(world), id_(id), name_(std::move(name)), transform_(*this) {}
+    : transform_(*this), world_(world), id_(id), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetName(std::string value) {
     if (value == name_) return;
-    std::string old = std::move(name_);
     name_ = std::move(value);
-    world_.ReindexName(*this, old);
+    world_.ReindexName(*this);
 }
 
 void SceneObject::SetTag(std::string value) {
     if (value == tag_) return;
-    std::string old = std::move(tag_);
     tag_ = std::move(value);
-    world_.ReindexTag(*this, old);
+    world_.ReindexTag(*this);
 }
 
 void SceneObject::SetLayer(int value) {
@@ -47,8 +45,17 @@ void SceneObject::SetActive(bool value) {
     if (was != now && !building_) world_.OnActiveChanged(*this, now);
 }
 
+void* SceneObject::TakeSpareMemory(const TypeInfo& type, std::type_index cppType) {
+    return world_.TakeSpareComponent(type, cppType);
+}
+
 Component& SceneObject::AddComponent(const TypeInfo& type) {
-    std::unique_ptr<Component> c = type.Create();
+    std::unique_ptr<Component> c;
+    if (void* memory = world_.TakeSpareComponent(type, type.cppType())) {
+        c.reset(type.ConstructAt(memory));
+    } else {
+        c = type.Create();
+    }
     if (!c) throw std::logic_error("component type cannot be created: " + type.name());
     Component& ref = *c;
     Attach(std::move(c));

@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -18,8 +20,9 @@ class World;
 inline constexpr int kSurvivorScene = -1;
 
 // A scene object: a name, a tag, an active flag, a transform and components. Created and
-// destroyed only through the World, which owns it.
-class SceneObject {
+// destroyed only through the World, which owns it. The layer and the transform come first and
+// the object starts a cache line, so the collision pass reads one line of it.
+class alignas(64) SceneObject {
 public:
     SceneObject(World& world, ObjectId id, std::string name);
     SceneObject(const SceneObject&) = delete;
@@ -48,7 +51,12 @@ public:
 
     template <class T>
     T& AddComponent() {
-        auto c = std::make_unique<T>();
+        std::unique_ptr<T> c;
+        if (void* memory = TakeSpareMemory(T::StaticType(), typeid(T))) {
+            c.reset(ConstructIn<T>(memory));
+        } else {
+            c = std::make_unique<T>();
+        }
         T& ref = *c;
         Attach(std::move(c));
         return ref;
@@ -87,6 +95,17 @@ public:
 private:
     friend class World;
     void Attach(std::unique_ptr<Component> component);
+    // Memory a destroyed component of exactly this C++ type left with the world, or null.
+    void* TakeSpareMemory(const TypeInfo& type, std::type_index cppType);
+    template <class T>
+    static T* ConstructIn(void* memory) {
+        try {
+            return ::new (memory) T();
+        } catch (...) {
+            ::operator delete(memory);
+            throw;
+        }
+    }
     friend class Transform;
     void RefreshActiveInHierarchy();
     Component* FindInChildren(const TypeInfo& type, bool includeInactive) const;
@@ -94,19 +113,21 @@ private:
     void CollectInChildren(const TypeInfo& type, bool includeInactive,
                            const std::function<void(Component*)>& sink) const;
 
+    int layer_ = 0;
+    Transform transform_;
     World& world_;
     ObjectId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
     int scene_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // cached: activeSelf and every parent active
     bool destroying_ = false;
     bool building_ = false;  // being built from a template: no lifecycle calls yet
+    uint32_t tagId_ = 0;     // the world's ids of tag_ and name_, set by the world
+    uint32_t nameId_ = 0;
     uint32_t tagSlot_ = 0;
     uint32_t nameSlot_ = 0;
-    Transform transform_;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -45,6 +45,11 @@ public:
     const FieldInfo* FindField(std::string_view name) const;  // searches base types too
     const MethodInfo* FindMethod(std::string_view name) const;
     std::unique_ptr<Component> Create() const;
+    // Whether the memory of a destroyed instance may hold a new one: default-constructible, made
+    // by the global allocation functions at their default alignment.
+    bool reusable() const { return constructAt_ != nullptr; }
+    // A new instance in `memory` (the memory of a destroyed instance of exactly this type).
+    Component* ConstructAt(void* memory) const { return constructAt_(memory); }
     // Whether instances need the per-frame tick and immediate-mode GUI calls. A component whose
     // C++ type differs from the registered one (an unregistered subclass) always gets them.
     bool ticks() const { return overridesTick_; }
@@ -59,6 +64,7 @@ private:
     const TypeInfo* base_;
     uint32_t id_;
     std::function<std::unique_ptr<Component>()> factory_;
+    Component* (*constructAt_)(void*) = nullptr;
     std::vector<FieldInfo> fields_;
     std::vector<MethodInfo> methods_;
     std::vector<const TypeInfo*> selfAndDerived_;

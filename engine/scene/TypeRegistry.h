@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -64,6 +65,19 @@ TypeInfo& TypeRegistry::Register(const char* name) {
     }
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
+        constexpr bool ownAllocation = requires {
+            T::operator new(sizeof(T));
+        };
+        if constexpr (!ownAllocation && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+            info.constructAt_ = [](void* memory) -> Component* {
+                try {
+                    return ::new (memory) T();
+                } catch (...) {
+                    ::operator delete(memory);
+                    throw;
+                }
+            };
+        }
     }
     if constexpr (Describable<T>) {
         TypeBuilder<T> builder(info);

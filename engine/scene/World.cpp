@@ -20,6 +20,7 @@ size_t detail::NewSystemSlot() {
 }
 
 World::World() : serial_(++g_lastWorldSerial) {
+    names_.Intern("Untagged");  // id 0, every new object's tag
     previous_ = g_current;
     g_current = this;
 }
@@ -28,6 +29,10 @@ World::~World() {
     // Objects go first, with their lifecycle calls, while the subsystems still exist.
     for (const std::unique_ptr<SceneObject>& g : objects_)
         if (!g->transform().parent()) DestroyNow(*g);
+    spareObjects_.clear();
+    for (std::vector<void*>& spares : spareComponents_)
+        for (void* memory : spares) ::operator delete(memory);
+    spareComponents_.clear();
     if (g_current == this) g_current = previous_;
     while (!systems_.empty()) {
         std::unique_ptr<WorldSystem> last = std::move(systems_.back().system);
@@ -50,14 +55,66 @@ World* World::CurrentOrNull() {
 SceneObject& World::CreateUnbuilt(std::string name) {
     const SlotId slot = objects_.Add();
     ++createdCount_;
+    const ObjectId id{slot.index, slot.generation, serial_};
     std::unique_ptr<SceneObject>& owned = objects_[slot.index];
-    owned =
-        std::make_unique<SceneObject>(*this, ObjectId{slot.index, slot.generation, serial_}, std::move(name));
+    if (spareObjects_.empty()) {
+        owned = std::make_unique<SceneObject>(*this, id, std::move(name));
+    } else {
+        // Built anew in the memory of a destroyed one; only its empty component list's buffer stays.
+        owned = std::move(spareObjects_.back());
+        spareObjects_.pop_back();
+        PrefetchSpare();
+        std::vector<std::unique_ptr<Component>> components = std::move(owned->components_);
+        std::destroy_at(owned.get());
+        std::construct_at(owned.get(), *this, id, std::move(name));
+        owned->components_ = std::move(components);
+    }
     SceneObject& obj = *owned;
     obj.building_ = true;
-    AddToBucket(tagIndex_, obj.tag_, obj, obj.tagSlot_);
-    AddToBucket(nameIndex_, obj.name_, obj, obj.nameSlot_);
+    obj.nameId_ = names_.Intern(obj.name_);
+    AddToBucket(tagIndex_, obj.tagId_, obj, obj.tagSlot_);
+    AddToBucket(nameIndex_, obj.nameId_, obj, obj.nameSlot_);
     return obj;
+}
+
+void* World::TakeSpareComponent(const TypeInfo& type, std::type_index cppType) {
+    if (cppType != type.cppType() || !type.reusable() || type.id() >= spareComponents_.size()) return nullptr;
+    std::vector<void*>& spares = spareComponents_[type.id()];
+    if (spares.empty()) return nullptr;
+    void* memory = spares.back();
+    spares.pop_back();
+    if (spares.size() > kSpareAhead) __builtin_prefetch(spares[spares.size() - kSpareAhead], 1);
+    return memory;
+}
+
+// Spares were last touched a frame ago: the one a few creations ahead is fetched now, for writing.
+void World::PrefetchSpare() const {
+    if (spareObjects_.size() <= kSpareAhead) return;
+    const char* next = reinterpret_cast<const char*>(spareObjects_[spareObjects_.size() - kSpareAhead].get());
+    for (size_t line = 0; line < sizeof(SceneObject); line += 64) __builtin_prefetch(next + line, 1);
+}
+
+void World::Retire(std::unique_ptr<SceneObject> object) {
+    for (std::unique_ptr<Component>& c : object->components_) RetireComponent(c.release());
+    object->components_.clear();
+    if (spareObjects_.size() < kMaxSpares) spareObjects_.push_back(std::move(object));
+}
+
+void World::RetireComponent(Component* c) {
+    const TypeInfo& type = c->Type();
+    if (!type.reusable() || std::type_index(typeid(*c)) != type.cppType()) {
+        delete c;
+        return;
+    }
+    void* memory = dynamic_cast<void*>(c);  // where the whole object starts
+    c->~Component();
+    if (spareComponents_.size() <= type.id()) spareComponents_.resize(type.id() + 1);
+    std::vector<void*>& spares = spareComponents_[type.id()];
+    if (spares.size() >= kMaxSpares) {
+        ::operator delete(memory);
+        return;
+    }
+    spares.push_back(memory);
 }
 
 SceneObject& World::CreateObject(std::string name) {
@@ -107,30 +164,31 @@ void World::SurviveSceneLoads(SceneObject& object) {
     object.transform().root().sceneObject().scene_ = kSurvivorScene;
 }
 
-void World::AddToBucket(BucketIndex& index, const std::string& key, SceneObject& object, uint32_t& slot) {
+void World::AddToBucket(BucketIndex& index, uint32_t key, SceneObject& object, uint32_t& slot) {
+    if (index.size() <= key) index.resize(key + 1);
     Bucket& b = index[key];
     slot = static_cast<uint32_t>(b.size());
     b.push_back(&object);
 }
 
-void World::RemoveFromBucket(BucketIndex& index, const std::string& key, uint32_t slot, bool isTag) {
-    auto it = index.find(key);
-    if (it == index.end()) return;
-    Bucket& b = it->second;
+void World::RemoveFromBucket(BucketIndex& index, uint32_t key, uint32_t slot, bool isTag) {
+    Bucket& b = index[key];
     SceneObject* moved = b.back();
     b[slot] = moved;
     (isTag ? moved->tagSlot_ : moved->nameSlot_) = slot;
     b.pop_back();
 }
 
-void World::ReindexTag(SceneObject& object, const std::string& oldTag) {
-    RemoveFromBucket(tagIndex_, oldTag, object.tagSlot_, true);
-    AddToBucket(tagIndex_, object.tag_, object, object.tagSlot_);
+void World::ReindexTag(SceneObject& object) {
+    RemoveFromBucket(tagIndex_, object.tagId_, object.tagSlot_, true);
+    object.tagId_ = names_.Intern(object.tag_);
+    AddToBucket(tagIndex_, object.tagId_, object, object.tagSlot_);
 }
 
-void World::ReindexName(SceneObject& object, const std::string& oldName) {
-    RemoveFromBucket(nameIndex_, oldName, object.nameSlot_, false);
-    AddToBucket(nameIndex_, object.name_, object, object.nameSlot_);
+void World::ReindexName(SceneObject& object) {
+    RemoveFromBucket(nameIndex_, object.nameId_, object.nameSlot_, false);
+    object.nameId_ = names_.Intern(object.name_);
+    AddToBucket(nameIndex_, object.nameId_, object, object.nameSlot_);
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------------
@@ -169,17 +227,24 @@ void World::QueueActivation(Component& c) {
 }
 
 void World::RunCreation(SceneObject& root) {
+    if (root.transform().children().empty()) {
+        RunCreationOf(root);  // the common case, without a list
+        return;
+    }
     std::vector<SceneObject*> order{&root};
     for (size_t i = 0; i < order.size(); ++i)
         for (Transform* child : order[i]->transform().children()) order.push_back(&child->sceneObject());
     for (SceneObject* obj : order) obj->building_ = false;
-    for (SceneObject* obj : order) {
-        if (!obj->activeInHierarchy()) continue;
-        for (size_t i = 0; i < obj->components_.size(); ++i) {
-            Component& c = *obj->components_[i];
-            RunOnCreate(c);
-            QueueActivation(c);
-        }
+    for (SceneObject* obj : order) RunCreationOf(*obj);
+}
+
+void World::RunCreationOf(SceneObject& obj) {
+    obj.building_ = false;
+    if (!obj.activeInHierarchy()) return;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        RunOnCreate(c);
+        QueueActivation(c);
     }
 }
 
@@ -219,7 +284,11 @@ void World::RunActivations() {
 
 void World::RunTicks() {
     size_t count = tickList_.size();
+    // Components lie scattered on the heap: fetch each one, then its object, well before its turn.
+    constexpr size_t kComponentAhead = 16, kObjectAhead = 8;
     for (size_t i = 0; i < count; ++i) {
+        if (i + kComponentAhead < count) __builtin_prefetch(tickList_[i + kComponentAhead]);
+        if (i + kObjectAhead < count) __builtin_prefetch(tickList_[i + kObjectAhead]->owner_);
         Component* c = tickList_[i];
         if (c->activated_ && c->isActiveAndEnabled()) c->OnTick();
     }
@@ -259,12 +328,27 @@ void World::DestroyNow(SceneObject& object) {
         RemoveFromList(guiList_, c.guiSlot_, &Component::guiSlot_);
     }
     object.transform().DetachFromParent();
-    RemoveFromBucket(tagIndex_, object.tag_, object.tagSlot_, true);
-    RemoveFromBucket(nameIndex_, object.name_, object.nameSlot_, false);
+    RemoveFromBucket(tagIndex_, object.tagId_, object.tagSlot_, true);
+    RemoveFromBucket(nameIndex_, object.nameId_, object.nameSlot_, false);
 
     const ObjectId id = object.id();
     objects_.Remove({id.index, id.generation});
-    std::unique_ptr<SceneObject> doomed = std::move(objects_[id.index]);  // freed after the bookkeeping
+    Retire(std::move(objects_[id.index]));  // its components are destroyed here, after the bookkeeping
+}
+
+// What destroying the objects a few places ahead in the queue reads: the object, its component
+// list and the components, fetched in stages so each reads what the one before fetched.
+void World::PrefetchDoomed(size_t at) const {
+    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    auto doomed = [&](size_t k) { return k < destroyQueue_.size() ? Get(destroyQueue_[k]) : nullptr; };
+    if (const SceneObject* g = doomed(at + kObjects)) {
+        __builtin_prefetch(g);
+        __builtin_prefetch(&g->components_);
+        __builtin_prefetch(&g->tag_);
+    }
+    if (const SceneObject* g = doomed(at + kLists)) __builtin_prefetch(g->components_.data());
+    if (const SceneObject* g = doomed(at + kComponents))
+        for (const auto& c : g->components_) __builtin_prefetch(c.get());
 }
 
 void World::RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField) {
@@ -284,8 +368,10 @@ void World::EndOfFrame() {
             if (SceneObject* g = Get(d.id)) MarkDestroyed(*g);
     }
     // OnDestroyed may destroy more objects: they go in the same frame.
-    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        PrefetchDoomed(i);
         if (SceneObject* g = Get(destroyQueue_[i])) DestroyNow(*g);
+    }
     destroyQueue_.clear();
 
     if (pendingScene_) {
@@ -300,9 +386,13 @@ void World::EndOfFrame() {
 
 // ---- queries ------------------------------------------------------------------------------------
 
+const World::Bucket& World::BucketOf(const BucketIndex& index, std::string_view key) const {
+    uint32_t id = names_.Find(key);
+    return id < index.size() ? index[id] : kNoObjects;
+}
+
 const std::vector<SceneObject*>& World::AllWithTag(std::string_view tag) const {
-    auto it = tagIndex_.find(tag);
-    return it == tagIndex_.end() ? kNoObjects : it->second;
+    return BucketOf(tagIndex_, tag);
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
@@ -324,17 +414,15 @@ size_t World::CountWithTag(std::string_view tag) const {
 
 std::map<std::string, size_t> World::CountPerTag() const {
     std::map<std::string, size_t> out;
-    for (const auto& [tag, bucket] : tagIndex_)
-        if (!bucket.empty()) out[tag] = bucket.size();
+    for (uint32_t id = 0; id < tagIndex_.size(); ++id)
+        if (!tagIndex_[id].empty()) out[names_.Text(id)] = tagIndex_[id].size();
     return out;
 }
 
 SceneObject* World::Find(std::string_view nameOrPath) const {
     size_t slash = nameOrPath.find('/');
     std::string_view first = nameOrPath.substr(0, slash);
-    auto it = nameIndex_.find(first);
-    if (it == nameIndex_.end()) return nullptr;
-    for (SceneObject* g : it->second) {
+    for (SceneObject* g : BucketOf(nameIndex_, first)) {
         if (!g->activeInHierarchy()) continue;
         if (slash == std::string_view::npos) return g;
         if (g->transform().parent()) continue;

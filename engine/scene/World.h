@@ -7,12 +7,14 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/SlotPool.h"
 #include "engine/scene/Clock.h"
+#include "engine/scene/NameTable.h"
 #include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/WorldSystem.h"
@@ -147,26 +149,34 @@ public:
     void QueueActivation(Component& c);   // activation runs before the first frame tick
     void RunCreation(SceneObject& root);  // lifecycle of a freshly built object tree
     void OnActiveChanged(SceneObject& object, bool nowActive);
-    void ReindexTag(SceneObject& object, const std::string& oldTag);
-    void ReindexName(SceneObject& object, const std::string& oldName);
+    void ReindexTag(SceneObject& object);  // after its tag_ changed
+    void ReindexName(SceneObject& object);
     SceneObject& CreateUnbuilt(std::string name);  // no lifecycle calls until RunCreation
+    // Memory a destroyed component of exactly this C++ type left, or null.
+    void* TakeSpareComponent(const TypeInfo& type, std::type_index cppType);
+    // Destroyed objects and component memory kept for reuse (for tests and measurements).
+    size_t spareObjectCount() const { return spareObjects_.size(); }
+    size_t spareComponentCount(const TypeInfo& type) const {
+        return type.id() < spareComponents_.size() ? spareComponents_[type.id()].size() : 0;
+    }
 
 private:
-    struct StringHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     using Bucket = std::vector<SceneObject*>;
-    using BucketIndex = std::unordered_map<std::string, Bucket, StringHash, std::equal_to<>>;
+    using BucketIndex = std::vector<Bucket>;  // by NameTable id
 
     void RunOnCreate(Component& c);
+    void RunCreationOf(SceneObject& obj);  // one object of a tree whose building has ended
     void RunActivations();
     void RunTicks();
     void EndOfFrame();
     void MarkDestroyed(SceneObject& object);
     void DestroyNow(SceneObject& object);
-    static void AddToBucket(BucketIndex& index, const std::string& key, SceneObject& object, uint32_t& slot);
-    static void RemoveFromBucket(BucketIndex& index, const std::string& key, uint32_t slot, bool isTag);
+    void PrefetchDoomed(size_t at) const;
+    static void AddToBucket(BucketIndex& index, uint32_t key, SceneObject& object, uint32_t& slot);
+    static void RemoveFromBucket(BucketIndex& index, uint32_t key, uint32_t slot, bool isTag);
+    const Bucket& BucketOf(const BucketIndex& index, std::string_view key) const;
+    void Retire(std::unique_ptr<SceneObject> object);
+    void RetireComponent(Component* component);
     void UnloadScene();
     static void RemoveFromList(std::vector<Component*>& list, uint32_t slot, uint32_t Component::*slotField);
     WorldSystem* FindSystem(size_t slot) const {
@@ -177,8 +187,17 @@ private:
 
     SlotPool<std::unique_ptr<SceneObject>> objects_;  // a freed slot is recycled at the end of its frame
 
+    NameTable names_;  // tags and names
     BucketIndex tagIndex_;
     BucketIndex nameIndex_;
+    // A destroyed object's memory and that of its components are reused by the next ones made:
+    // creating and destroying in steady state touches no allocator. A reused object is built as
+    // a new one (fresh fields, new id, every hook), so nothing can tell it from one.
+    static constexpr size_t kMaxSpares = 1 << 16;  // per kind; beyond, memory goes back
+    static constexpr size_t kSpareAhead = 4;
+    void PrefetchSpare() const;
+    std::vector<std::unique_ptr<SceneObject>> spareObjects_;
+    std::vector<std::vector<void*>> spareComponents_;  // by type id
     std::vector<std::vector<Component*>> typeIndex_;
     uint64_t createdCount_ = 0;
     std::vector<Component*> tickList_;  // components that override OnTick
