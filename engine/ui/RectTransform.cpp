@@ -73,27 +73,43 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
 }
 
 void RectTransform::Sync() {
-    Transform& t = transform();
     if (Canvas* c = DrivingCanvas()) {
-        // A screen canvas is the screen: centred on it, scaled by its scaler.
-        Vec2 screen = UiScreen::Size(sceneObject().world());
-        float s = c->scaleFactor();
-        anchorMin = anchorMax = {0, 0};
-        pivot = {0.5f, 0.5f};
-        sizeDelta = screen / s;
-        anchoredPosition = screen / 2;
-        t.SetLocalScale({s, s, s});
-        t.SetLocalEulerAngles({});
-        t.SetPosition({screen.x / 2, screen.y / 2, t.position().z});
-        lastAnchored_ = anchoredPosition;
-        lastLocal_ = t.localPosition();
-        laidRect_ = {-0.5f * sizeDelta.x, -0.5f * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+        SyncAsScreen(*c);
         return;
     }
     RectTransform* parent = parentRectTransform();
     Rect parentRect;
     if (parent) parentRect = parent->rect();
     LayOut(parent ? &parentRect : nullptr);
+}
+
+void RectTransform::SyncAsRoot(Canvas& root) {
+    RectTransform* parent = parentRectTransform();
+    if (parent) parent->SyncChain();
+    if (root.isScreenSpace()) {
+        SyncAsScreen(root);
+        return;
+    }
+    Rect parentRect;
+    if (parent) parentRect = parent->rect();
+    LayOut(parent ? &parentRect : nullptr);
+}
+
+// A screen canvas is the screen: centred on it, scaled by its scaler.
+void RectTransform::SyncAsScreen(Canvas& c) {
+    Transform& t = transform();
+    Vec2 screen = UiScreen::Size(sceneObject().world());
+    float s = c.scaleFactor();
+    anchorMin = anchorMax = {0, 0};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = screen / s;
+    anchoredPosition = screen / 2;
+    t.SetLocalScale({s, s, s});
+    t.SetLocalEulerAngles({});
+    t.SetPosition({screen.x / 2, screen.y / 2, t.position().z});
+    lastAnchored_ = anchoredPosition;
+    lastLocal_ = t.localPosition();
+    laidRect_ = {-0.5f * sizeDelta.x, -0.5f * sizeDelta.y, sizeDelta.x, sizeDelta.y};
 }
 
 void RectTransform::Place(Vec2 ref, bool hasParent) {

@@ -71,6 +71,9 @@ public:
     // null), laid out earlier in the same walk, so its rectangle is read from that layout rather
     // than recomputed up the chain. Never for a root screen canvas.
     void SyncUnder(const RectTransform* parent);
+    // SyncChain for the element of a root canvas (`root`, on this object), which needs no
+    // look-ups to know it is one.
+    void SyncAsRoot(Canvas& root);
     // The rectangle as the last Sync or SyncUnder left it, for the children of the same walk.
     const Rect& laidOutRect() const { return laidRect_; }
 
@@ -81,6 +84,7 @@ private:
     // The canvas on this object if it is a root screen canvas: its rectangle is the screen.
     Canvas* DrivingCanvas() const;
 
+    void SyncAsScreen(Canvas& c);
     void LayOut(const Rect* parentRect);
     void Place(Vec2 ref, bool hasParent);
 

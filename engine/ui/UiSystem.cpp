@@ -168,11 +168,12 @@ void UiSystem::RootCanvasesInDrawOrder(World& world, std::vector<Canvas*>& roots
         auto* canvas = static_cast<Canvas*>(c);
         if (canvas->isRootCanvas()) roots.push_back(canvas);
     });
-    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationOrder() < b->creationOrder();
-    });
+    };
+    std::sort(roots.begin(), roots.end(), before);
 }
 
 namespace {
@@ -206,7 +207,7 @@ void UiSystem::UpdateLayout(World& world) {
     for (Canvas* c : roots.get()) {
         // The canvas' own ancestors (a world-space canvas on an enemy) are not laid out.
         auto* rt = c->GetComponent<RectTransform>();
-        if (rt) rt->SyncChain();
+        if (rt) rt->SyncAsRoot(*c);
         bool any = false;
         for (Transform* child : c->transform().children())
             any = LayOutTree(child->sceneObject(), rt, seen) || any;
