@@ -237,7 +237,19 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
             __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
             __m128i a = _mm_srli_epi32(tex, 24);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-            __m128i wa = widen(a), wf = widen(_mm_and_si128(_mm_srli_epi32(tex, 16), low8));
+            __m128i f = _mm_and_si128(_mm_srli_epi32(tex, 16), low8);
+            // Inside a glyph's face or its outline ring every texel is one colour at full
+            // coverage: the blend below would give that colour exactly.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, low8)) == 0xFFFF) {
+                int faceMask = _mm_movemask_epi8(_mm_cmpeq_epi32(f, low8));
+                if (faceMask == 0xFFFF || _mm_movemask_epi8(_mm_cmpeq_epi32(f, zero)) == 0xFFFF) {
+                    __m128i solid =
+                        _mm_set1_epi32(static_cast<int>(0xFF000000u | (faceMask ? faceRgb : outRgb)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), solid);
+                    continue;
+                }
+            }
+            __m128i wa = widen(a), wf = widen(f);
             __m128i wo = _mm_sub_epi32(wa, wf), wd = _mm_sub_epi32(c256, wa);
             auto* d = reinterpret_cast<__m128i*>(dst + i);
             __m128i dv = _mm_loadu_si128(d);

@@ -374,3 +374,42 @@ TEST(RenderRasterizerThreadsTest, AnyNumberOfThreadsDrawsTheOneThreadFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Outlined glyph texels: alpha is coverage, red the face's share of it. Runs of full face and
+// full outline come out in exactly those colours, and a mixed texel between them.
+TEST(RenderRasterizerTwoToneTest, FaceOutlineAndEdgeTexelsTakeTheirColours) {
+    TextureAtlas::Page page;
+    page.width = 24;
+    page.height = 2;
+    page.twoTone = true;
+    page.pixels.assign(48, 0);
+    for (int x = 0; x < 24; ++x) {
+        uint32_t texel = x < 8 ? 0xFFFF0000u : x < 16 ? 0xFF000000u : x < 20 ? 0x80400000u : 0u;
+        page.pixels[static_cast<size_t>(x)] = page.pixels[static_cast<size_t>(24 + x)] = texel;
+    }
+    SoftwareRasterizer raster;
+    raster.SetThreads(1);
+    raster.Begin(30, 4, 1, 0, 0, kClear);
+    const Rgba8 face{250, 230, 10, 255}, outline{20, 10, 40, 255};
+    // The face colour rides on the first vertex, the outline's on the second.
+    DrawVertex v[4] = {
+        {{3, 1}, face, {0, 0}}, {{27, 1}, outline, {1, 0}}, {{27, 3}, face, {1, 1}}, {{3, 3}, face, {0, 1}}};
+    raster.DrawQuads(page, BlendKind::Alpha, v, 1);
+    raster.Finish();
+    auto at = [&](int x) { return raster.pixels()[static_cast<size_t>(2) * raster.pitch() + x]; };
+    for (int x = 3; x < 11; ++x) EXPECT_EQ(at(x), 0xFFFAE60Au) << x;
+    for (int x = 11; x < 19; ++x) EXPECT_EQ(at(x), 0xFF140A28u) << x;
+    for (int x = 23; x < 27; ++x) EXPECT_EQ(at(x), kClear) << x;
+    // Half coverage, a quarter of it face: half background, a quarter face, a quarter outline.
+    uint32_t mixed = at(20);
+    auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    for (int shift : {16, 8, 0}) {
+        int expect =
+            (channel(kClear, shift) * 2 + channel(0xFFFAE60Au, shift) + channel(0xFF140A28u, shift)) / 4;
+        EXPECT_NEAR(channel(mixed, shift), expect, 2) << shift;
+    }
+}
+
+}  // namespace
