@@ -606,29 +606,8 @@ bool SetUpTurned(const TextureAtlas::Page& page, const DrawVertex* v, float scal
     return q.ix0 < q.ix1 && q.iy0 < q.iy1;
 }
 
-// The exact test for the pixels of one row.
-struct TurnedRowTest {
-    const Turned& q;
-    int64_t sRow, tRow;
-    TurnedRowTest(const Turned& turned, int y)
-        : q(turned), sRow(turned.s00 + y * turned.sy), tRow(turned.t00 + y * turned.ty) {}
-    bool operator()(int x) const {
-        return static_cast<uint64_t>(sRow + x * q.sx) < static_cast<uint64_t>(kOneFixed) &&
-               static_cast<uint64_t>(tRow + x * q.tx) < static_cast<uint64_t>(kOneFixed);
-    }
-};
-
-// Grows [x0, x1), which holds at least one pixel inside, to the row's whole run (a row meets
-// the quad in one run, so its ends decide it).
-void SettleRun(const Turned& q, const TurnedRowTest& inside, int& x0, int& x1) {
-    while (x1 > x0 + 1 && !inside(x1 - 1)) --x1;
-    while (x1 > x0 + 1 && !inside(x0)) ++x0;
-    while (x0 > q.ix0 && inside(x0 - 1)) --x0;
-    while (x1 < q.ix1 && inside(x1)) ++x1;
-}
-
-// The pixels [x0, x1) of row y inside the quad, estimated in floating point and settled by the
-// exact test. False when the row misses.
+// The pixels [x0, x1) of row y inside the quad: estimated in floating point, then settled by
+// the exact test at its ends (a row meets the quad in one run, so the ends decide it).
 bool RowOfTurned(const Turned& q, int y, int& x0, int& x1) {
     double lo = q.ix0, hi = q.ix1;
     auto limit = [&](double start, double invStep) {
@@ -640,7 +619,11 @@ bool RowOfTurned(const Turned& q, int y, int& x0, int& x1) {
     };
     limit(q.s00F + y * q.syF, q.invSx);
     limit(q.t00F + y * q.tyF, q.invTx);
-    const TurnedRowTest inside(q, y);
+    const int64_t sRow = q.s00 + y * q.sy, tRow = q.t00 + y * q.ty;
+    auto inside = [&](int x) {
+        return static_cast<uint64_t>(sRow + x * q.sx) < static_cast<uint64_t>(kOneFixed) &&
+               static_cast<uint64_t>(tRow + x * q.tx) < static_cast<uint64_t>(kOneFixed);
+    };
     x0 = std::clamp(CeilInt(std::min(lo, static_cast<double>(q.ix1))), q.ix0, q.ix1);
     x1 = std::clamp(CeilInt(std::max(hi, static_cast<double>(q.ix0))), x0, q.ix1);
     while (x0 < x1 && !inside(x0)) ++x0;
@@ -653,23 +636,9 @@ bool RowOfTurned(const Turned& q, int y, int& x0, int& x1) {
         else
             return false;
     }
-    SettleRun(q, inside, x0, x1);
-    return true;
-}
-
-// The next row's run from the last one's: rows of a quad overlap their neighbours, so an end of
-// the last run is nearly always inside, and the ends move by a pixel or two; only when neither
-// is does the row start over from the estimate.
-bool NextRowOfTurned(const Turned& q, int y, int& x0, int& x1) {
-    const TurnedRowTest inside(q, y);
-    if (inside(x0)) {
-        x1 = std::max(x1, x0 + 1);
-    } else if (inside(x1 - 1)) {
-        x0 = x1 - 1;
-    } else {
-        return RowOfTurned(q, y, x0, x1);
-    }
-    SettleRun(q, inside, x0, x1);
+    while (x1 > x0 + 1 && !inside(x1 - 1)) --x1;
+    while (x0 > q.ix0 && inside(x0 - 1)) --x0;
+    while (x1 < q.ix1 && inside(x1)) ++x1;
     return true;
 }
 
@@ -762,11 +731,9 @@ void TurnedAlphaRun(uint32_t* dst, int count, TexelWalk walk, const Tint& t, con
 template <BlendKind kBlend, bool kWhite>
 void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch) {
     const AlphaConstants k(tint);
-    int x0 = 0, x1 = 0;
-    bool last = false;  // whether the row above had a run
     for (int y = q.iy0; y < q.iy1; ++y) {
-        last = last ? NextRowOfTurned(q, y, x0, x1) : RowOfTurned(q, y, x0, x1);
-        if (!last) continue;
+        int x0 = 0, x1 = 0;
+        if (!RowOfTurned(q, y, x0, x1)) continue;
         TexelWalk walk = TexelWalk::Along(q, page, x0, x1, y);
         uint32_t* dst = out + static_cast<size_t>(y) * pitch + x0;
         if constexpr (kBlend == BlendKind::Alpha) {
