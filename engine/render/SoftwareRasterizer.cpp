@@ -529,10 +529,10 @@ constexpr double kOne = 4294967296.0;  // 1 in 32.32
 constexpr int64_t kOneFixed = int64_t{1} << 32;
 
 struct Turned {
-    int64_t s00, sx, sy, t00, tx, ty;           // at the centre of pixel (0, 0), per pixel, per row
-    int64_t u00, ux, uy, v00, vx, vy;           // texel position, likewise
-    int64_t uLimit, vLimit;                     // the page's size, in 32.32
-    double invSx, invTx, s00F, t00F, syF, tyF;  // for finding a row's span approximately
+    int64_t s00, sx, sy, t00, tx, ty;       // at the centre of pixel (0, 0), per pixel, per row
+    int64_t u00, ux, uy, v00, vx, vy;       // texel position, likewise
+    int64_t uLimit, vLimit;                 // the page's size, in 32.32
+    double sxF, txF, s00F, t00F, syF, tyF;  // the same for finding a row's span approximately
     int ix0, ix1, iy0, iy1;
     int64_t S(int x, int y) const { return s00 + x * sx + y * sy; }
     int64_t T(int x, int y) const { return t00 + x * tx + y * ty; }
@@ -548,15 +548,8 @@ struct Turned {
     }
 };
 
-// Truncated, not rounded (a library call without SSE4.1): only consistency matters here, and
-// every later value is an exact integer sum of these.
 int64_t Fixed(double v) {
-    return static_cast<int64_t>(v * kOne);
-}
-
-inline int CeilInt(double x) {
-    int i = static_cast<int>(x);
-    return i + (static_cast<double>(i) < x ? 1 : 0);
+    return static_cast<int64_t>(std::llround(v * kOne));
 }
 
 bool SetUpTurned(const TextureAtlas::Page& page, const DrawVertex* v, float scale, float offX, float offY,
@@ -593,8 +586,8 @@ bool SetUpTurned(const TextureAtlas::Page& page, const DrawVertex* v, float scal
     q.vy = Fixed(sy * vS + ty * vT);
     q.uLimit = static_cast<int64_t>(page.width) << 32;
     q.vLimit = static_cast<int64_t>(page.height) << 32;
-    q.invSx = sx == 0 ? 0 : 1 / sx;
-    q.invTx = tx == 0 ? 0 : 1 / tx;
+    q.sxF = sx;
+    q.txF = tx;
     q.syF = sy;
     q.tyF = ty;
     q.s00F = s00;
@@ -610,35 +603,30 @@ bool SetUpTurned(const TextureAtlas::Page& page, const DrawVertex* v, float scal
 // the exact test at its ends (a row meets the quad in one run, so the ends decide it).
 bool RowOfTurned(const Turned& q, int y, int& x0, int& x1) {
     double lo = q.ix0, hi = q.ix1;
-    auto limit = [&](double start, double invStep) {
-        if (invStep == 0) return;  // the exact test below decides
-        double a = -start * invStep, b = (1 - start) * invStep;
+    auto limit = [&](double start, double step) {
+        if (step == 0) return;  // the exact test below decides
+        double a = -start / step, b = (1 - start) / step;
         if (a > b) std::swap(a, b);
         lo = std::max(lo, a);
         hi = std::min(hi, b);
     };
-    limit(q.s00F + y * q.syF, q.invSx);
-    limit(q.t00F + y * q.tyF, q.invTx);
-    const int64_t sRow = q.s00 + y * q.sy, tRow = q.t00 + y * q.ty;
-    auto inside = [&](int x) {
-        return static_cast<uint64_t>(sRow + x * q.sx) < static_cast<uint64_t>(kOneFixed) &&
-               static_cast<uint64_t>(tRow + x * q.tx) < static_cast<uint64_t>(kOneFixed);
-    };
-    x0 = std::clamp(CeilInt(std::min(lo, static_cast<double>(q.ix1))), q.ix0, q.ix1);
-    x1 = std::clamp(CeilInt(std::max(hi, static_cast<double>(q.ix0))), x0, q.ix1);
-    while (x0 < x1 && !inside(x0)) ++x0;
+    limit(q.s00F + y * q.syF, q.sxF);
+    limit(q.t00F + y * q.tyF, q.txF);
+    x0 = std::clamp(static_cast<int>(std::ceil(std::min(lo, static_cast<double>(q.ix1)))), q.ix0, q.ix1);
+    x1 = std::clamp(static_cast<int>(std::ceil(std::max(hi, static_cast<double>(q.ix0)))), x0, q.ix1);
+    while (x0 < x1 && !q.Inside(x0, y)) ++x0;
     if (x0 == x1) {
         // Nothing found between the estimates: the run, if any, is a pixel or so beside them.
-        if (x0 < q.ix1 && inside(x0))
+        if (x0 < q.ix1 && q.Inside(x0, y))
             x1 = x0 + 1;
-        else if (x0 > q.ix0 && inside(x0 - 1))
+        else if (x0 > q.ix0 && q.Inside(x0 - 1, y))
             x1 = x0--;
         else
             return false;
     }
-    while (x1 > x0 + 1 && !inside(x1 - 1)) --x1;
-    while (x0 > q.ix0 && inside(x0 - 1)) --x0;
-    while (x1 < q.ix1 && inside(x1)) ++x1;
+    while (x1 > x0 + 1 && !q.Inside(x1 - 1, y)) --x1;
+    while (x0 > q.ix0 && q.Inside(x0 - 1, y)) --x0;
+    while (x1 < q.ix1 && q.Inside(x1, y)) ++x1;
     return true;
 }
 
