@@ -107,6 +107,18 @@ struct MaskFetch {  // coverage in alpha, colour given
                             _mm_set1_epi32(static_cast<int>(rgb)));
     }
 };
+struct UvFetch {  // across the texture in both directions
+    const uint32_t* tex;
+    int pitch;
+    int32_t u, v, du, dv;
+    uint32_t One(int i) const {
+        return tex[static_cast<size_t>((v + i * dv) >> 16) * pitch + ((u + i * du) >> 16)];
+    }
+    __m128i Four(int i) const {
+        return _mm_setr_epi32(static_cast<int>(One(i)), static_cast<int>(One(i + 1)),
+                              static_cast<int>(One(i + 2)), static_cast<int>(One(i + 3)));
+    }
+};
 
 // Four texels at a time onto the opaque frame with SSE2 (part of every x86-64): tint, then
 // src * a + dst * (1 - a) in 16-bit lanes. Runs of fully clear or fully opaque texels, the bulk
@@ -519,38 +531,39 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
 
 namespace {
 
-// A parallelogram quad mapped back onto its texture: p = p0 + s * e1 + t * e2, and a pixel is
-// drawn when its centre has s and t in [0, 1); texture coordinates follow s and t linearly.
-// s, t and the texel position are affine in the pixel, so they are kept in 32.32 fixed point
-// and found by exact integer sums: whether a pixel is inside, and which texel it shows, does
-// not depend on where a row's walk starts (so bands drawn by other threads agree) or on how
-// its span was found (so the span walk agrees with a pixel-by-pixel test).
-constexpr double kOne = 4294967296.0;  // 1 in 32.32
-constexpr int64_t kOneFixed = int64_t{1} << 32;
+template <BlendKind kBlend, bool kWhite>
+void SpanUv(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u, int32_t v, int32_t du,
+            int32_t dv, const Tint& t) {
+    if constexpr (kBlend == BlendKind::Alpha) {
+        AlphaRun<!kWhite>(dst, count, UvFetch{tex, pitch, u, v, du, dv}, t);
+    } else {
+        for (int i = 0; i < count; ++i, u += du, v += dv)
+            Plot<kBlend, kWhite>(dst[i], tex[static_cast<size_t>(v >> 16) * pitch + (u >> 16)], t);
+    }
+}
 
+}  // namespace
+
+namespace {
+
+// A parallelogram quad mapped back onto its texture: p = p0 + s * e1 + t * e2 with s, t in
+// [0, 1); texture coordinates follow s and t linearly.
 struct Turned {
-    int64_t s00, sx, sy, t00, tx, ty;       // at the centre of pixel (0, 0), per pixel, per row
-    int64_t u00, ux, uy, v00, vx, vy;       // texel position, likewise
-    int64_t uLimit, vLimit;                 // the page's size, in 32.32
-    double sxF, txF, s00F, t00F, syF, tyF;  // the same for finding a row's span approximately
+    float px0, py0;
+    float sx, sy, tx, ty;  // s and t per pixel along a row and per row
+    float invSx, invTx;
+    float uu0, vv0, uS, vS, uT, vT;
+    float dudx, dvdx;
+    float maxU, maxV, width;
+    int32_t duFixed, dvFixed;
     int ix0, ix1, iy0, iy1;
-    int64_t S(int x, int y) const { return s00 + x * sx + y * sy; }
-    int64_t T(int x, int y) const { return t00 + x * tx + y * ty; }
-    bool Inside(int x, int y) const {
-        return static_cast<uint64_t>(S(x, y)) < static_cast<uint64_t>(kOneFixed) &&
-               static_cast<uint64_t>(T(x, y)) < static_cast<uint64_t>(kOneFixed);
-    }
-    // The texel index of a pixel, kept on the page where rounding reaches past its edge.
-    size_t Texel(int x, int y, int pitch) const {
-        int64_t u = std::clamp<int64_t>(u00 + x * ux + y * uy, 0, uLimit - 1);
-        int64_t v = std::clamp<int64_t>(v00 + x * vx + y * vy, 0, vLimit - 1);
-        return static_cast<size_t>(v >> 32) * static_cast<size_t>(pitch) + static_cast<size_t>(u >> 32);
-    }
 };
 
-int64_t Fixed(double v) {
-    return static_cast<int64_t>(std::llround(v * kOne));
-}
+// The pixels of one row where both s and t lie in [0, 1), and the texel walk across them.
+struct TurnedRow {
+    int k0, k1;  // from ix0
+    int32_t u, v, du, dv;
+};
 
 bool SetUpTurned(const TextureAtlas::Page& page, const DrawVertex* v, float scale, float offX, float offY,
                  int clipX0, int clipY0, int clipX1, int clipY1, Turned& q) {
@@ -559,111 +572,81 @@ bool SetUpTurned(const TextureAtlas::Page& page, const DrawVertex* v, float scal
         px[i] = v[i].position.x * scale + offX;
         py[i] = v[i].position.y * scale + offY;
     }
-    double e1x = px[1] - px[0], e1y = py[1] - py[0];
-    double e2x = px[3] - px[0], e2y = py[3] - py[0];
-    double det = e1x * e2y - e1y * e2x;
-    if (std::fabs(det) < 1e-6) return false;
-    double sx = e2y / det, sy = -e2x / det, tx = -e1y / det, ty = e1x / det;
-    double cx = 0.5 - px[0], cy = 0.5 - py[0];
-    double s00 = cx * sx + cy * sy, t00 = cx * tx + cy * ty;
-    double uu0 = static_cast<double>(v[0].uv.x) * page.width,
-           vv0 = static_cast<double>(v[0].uv.y) * page.height;
-    double uS = (static_cast<double>(v[1].uv.x) - v[0].uv.x) * page.width;
-    double vS = (static_cast<double>(v[1].uv.y) - v[0].uv.y) * page.height;
-    double uT = (static_cast<double>(v[3].uv.x) - v[0].uv.x) * page.width;
-    double vT = (static_cast<double>(v[3].uv.y) - v[0].uv.y) * page.height;
-    q.s00 = Fixed(s00);
-    q.sx = Fixed(sx);
-    q.sy = Fixed(sy);
-    q.t00 = Fixed(t00);
-    q.tx = Fixed(tx);
-    q.ty = Fixed(ty);
-    q.u00 = Fixed(uu0 + s00 * uS + t00 * uT);
-    q.ux = Fixed(sx * uS + tx * uT);
-    q.uy = Fixed(sy * uS + ty * uT);
-    q.v00 = Fixed(vv0 + s00 * vS + t00 * vT);
-    q.vx = Fixed(sx * vS + tx * vT);
-    q.vy = Fixed(sy * vS + ty * vT);
-    q.uLimit = static_cast<int64_t>(page.width) << 32;
-    q.vLimit = static_cast<int64_t>(page.height) << 32;
-    q.sxF = sx;
-    q.txF = tx;
-    q.syF = sy;
-    q.tyF = ty;
-    q.s00F = s00;
-    q.t00F = t00;
+    float e1x = px[1] - px[0], e1y = py[1] - py[0];
+    float e2x = px[3] - px[0], e2y = py[3] - py[0];
+    float det = e1x * e2y - e1y * e2x;
+    if (std::fabs(det) < 1e-6f) return false;
+    float inv = 1.f / det;
+    q.px0 = px[0];
+    q.py0 = py[0];
+    q.sx = e2y * inv;
+    q.sy = -e2x * inv;
+    q.tx = -e1y * inv;
+    q.ty = e1x * inv;
+    q.uu0 = v[0].uv.x * page.width;
+    q.vv0 = v[0].uv.y * page.height;
+    q.uS = (v[1].uv.x - v[0].uv.x) * page.width;
+    q.vS = (v[1].uv.y - v[0].uv.y) * page.height;
+    q.uT = (v[3].uv.x - v[0].uv.x) * page.width;
+    q.vT = (v[3].uv.y - v[0].uv.y) * page.height;
+    q.dudx = q.sx * q.uS + q.tx * q.uT;
+    q.dvdx = q.sx * q.vS + q.tx * q.vT;
+    q.invSx = std::fabs(q.sx) < 1e-9f ? 0.f : 1.f / q.sx;
+    q.invTx = std::fabs(q.tx) < 1e-9f ? 0.f : 1.f / q.tx;
     q.ix0 = std::max(clipX0, FloorInt((*std::min_element(px, px + 4))));
     q.ix1 = std::min(clipX1, CeilInt((*std::max_element(px, px + 4))));
     q.iy0 = std::max(clipY0, FloorInt((*std::min_element(py, py + 4))));
     q.iy1 = std::min(clipY1, CeilInt((*std::max_element(py, py + 4))));
+    q.maxU = page.width - 0.01f;
+    q.maxV = page.height - 0.01f;
+    q.width = static_cast<float>(q.ix1 - q.ix0);
+    q.duFixed = static_cast<int32_t>(q.dudx * 65536.f);
+    q.dvFixed = static_cast<int32_t>(q.dvdx * 65536.f);
     return q.ix0 < q.ix1 && q.iy0 < q.iy1;
 }
 
-// The pixels [x0, x1) of row y inside the quad: estimated in floating point, then settled by
-// the exact test at its ends (a row meets the quad in one run, so the ends decide it).
-bool RowOfTurned(const Turned& q, int y, int& x0, int& x1) {
-    double lo = q.ix0, hi = q.ix1;
-    auto limit = [&](double start, double step) {
-        if (step == 0) return;  // the exact test below decides
-        double a = -start / step, b = (1 - start) / step;
+// False when the row misses. s and t at the row's first pixel centre are worked out afresh
+// for every row, never summed down from the quad's top: a band drawn by another thread starts
+// part way down and must find the same values.
+inline bool RowOfTurned(const Turned& q, int y, TurnedRow& r) {
+    float cx = q.ix0 + 0.5f - q.px0, cy = y + 0.5f - q.py0;
+    float s0 = cx * q.sx + cy * q.sy, t0 = cx * q.tx + cy * q.ty;
+    float lo = 0, hi = q.width;
+    auto limit = [&](float start, float invStep) {
+        if (invStep == 0) {
+            if (start < 0 || start >= 1) hi = -1;
+            return;
+        }
+        float a = -start * invStep, b = (1 - start) * invStep;
         if (a > b) std::swap(a, b);
         lo = std::max(lo, a);
         hi = std::min(hi, b);
     };
-    limit(q.s00F + y * q.syF, q.sxF);
-    limit(q.t00F + y * q.tyF, q.txF);
-    x0 = std::clamp(static_cast<int>(std::ceil(std::min(lo, static_cast<double>(q.ix1)))), q.ix0, q.ix1);
-    x1 = std::clamp(static_cast<int>(std::ceil(std::max(hi, static_cast<double>(q.ix0)))), x0, q.ix1);
-    while (x0 < x1 && !q.Inside(x0, y)) ++x0;
-    if (x0 == x1) {
-        // Nothing found between the estimates: the run, if any, is a pixel or so beside them.
-        if (x0 < q.ix1 && q.Inside(x0, y))
-            x1 = x0 + 1;
-        else if (x0 > q.ix0 && q.Inside(x0 - 1, y))
-            x1 = x0--;
-        else
-            return false;
+    limit(s0, q.invSx);
+    limit(t0, q.invTx);
+    r.k0 = CeilInt(lo);
+    r.k1 = CeilInt(hi);
+    if (r.k1 <= r.k0) return false;
+    float ks = s0 + r.k0 * q.sx, kt = t0 + r.k0 * q.tx;
+    float uStart = q.uu0 + ks * q.uS + kt * q.uT, vStart = q.vv0 + ks * q.vS + kt * q.vT;
+    r.du = q.duFixed;
+    r.dv = q.dvFixed;
+    // Rounding at the edges must not step outside the page; only then is the step redone.
+    int n = r.k1 - r.k0;
+    float uLast = uStart + q.dudx * (n - 1), vLast = vStart + q.dvdx * (n - 1);
+    if (std::min(uStart, uLast) < 0 || std::max(uStart, uLast) > q.maxU || std::min(vStart, vLast) < 0 ||
+        std::max(vStart, vLast) > q.maxV) {
+        uStart = std::clamp(uStart, 0.f, q.maxU);
+        vStart = std::clamp(vStart, 0.f, q.maxV);
+        if (n > 1) {
+            r.du = static_cast<int32_t>((std::clamp(uLast, 0.f, q.maxU) - uStart) / (n - 1) * 65536.f);
+            r.dv = static_cast<int32_t>((std::clamp(vLast, 0.f, q.maxV) - vStart) / (n - 1) * 65536.f);
+        }
     }
-    while (x1 > x0 + 1 && !q.Inside(x1 - 1, y)) --x1;
-    while (x0 > q.ix0 && q.Inside(x0 - 1, y)) --x0;
-    while (x1 < q.ix1 && q.Inside(x1, y)) ++x1;
+    r.u = static_cast<int32_t>(uStart * 65536.f);
+    r.v = static_cast<int32_t>(vStart * 65536.f);
     return true;
 }
-
-// The texels of a run of pixels, stepped in 32.32; where the run's ends would read past the
-// page (rounding at the page's edge) each texel is clamped as Turned::Texel does.
-struct TexelWalk {
-    const uint32_t* tex;
-    int pitch;
-    int64_t u, v, du, dv, uLimit, vLimit;
-    bool clamp;
-    static TexelWalk Along(const Turned& q, const TextureAtlas::Page& page, int x0, int x1, int y) {
-        TexelWalk w{page.pixels.data(),
-                    page.width,
-                    q.u00 + x0 * q.ux + y * q.uy,
-                    q.v00 + x0 * q.vx + y * q.vy,
-                    q.ux,
-                    q.vx,
-                    q.uLimit,
-                    q.vLimit,
-                    false};
-        int64_t uEnd = w.u + (x1 - 1 - x0) * w.du, vEnd = w.v + (x1 - 1 - x0) * w.dv;
-        w.clamp = std::min(w.u, uEnd) < 0 || std::max(w.u, uEnd) >= w.uLimit || std::min(w.v, vEnd) < 0 ||
-                  std::max(w.v, vEnd) >= w.vLimit;
-        return w;
-    }
-    uint32_t Next() {
-        int64_t cu = u, cv = v;
-        if (clamp) {
-            cu = std::clamp<int64_t>(cu, 0, uLimit - 1);
-            cv = std::clamp<int64_t>(cv, 0, vLimit - 1);
-        }
-        u += du;
-        v += dv;
-        return tex[static_cast<size_t>(cv >> 32) * static_cast<size_t>(pitch) +
-                   static_cast<size_t>(cu >> 32)];
-    }
-};
 
 // AlphaRun's arithmetic for the rows of a turned quad, with its constants made once per quad
 // and the texel address stepped rather than multiplied out per pixel: most turned quads are
@@ -680,8 +663,15 @@ struct AlphaConstants {
 };
 
 template <bool kTint>
-void TurnedAlphaRun(uint32_t* dst, int count, TexelWalk walk, const Tint& t, const AlphaConstants& k) {
-    auto next = [&] { return walk.Next(); };
+void TurnedAlphaRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, TurnedRow r, const Tint& t,
+                    const AlphaConstants& k) {
+    int32_t u = r.u, v = r.v;
+    auto next = [&] {
+        uint32_t texel = tex[static_cast<size_t>(v >> 16) * pitch + (u >> 16)];
+        u += r.du;
+        v += r.dv;
+        return texel;
+    };
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
@@ -719,15 +709,19 @@ void TurnedAlphaRun(uint32_t* dst, int count, TexelWalk walk, const Tint& t, con
 template <BlendKind kBlend, bool kWhite>
 void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch) {
     const AlphaConstants k(tint);
+    const uint32_t* tex = page.pixels.data();
+    TurnedRow r;
     for (int y = q.iy0; y < q.iy1; ++y) {
-        int x0 = 0, x1 = 0;
-        if (!RowOfTurned(q, y, x0, x1)) continue;
-        TexelWalk walk = TexelWalk::Along(q, page, x0, x1, y);
-        uint32_t* dst = out + static_cast<size_t>(y) * pitch + x0;
+        if (!RowOfTurned(q, y, r)) continue;
+        uint32_t* dst = out + static_cast<size_t>(y) * pitch + q.ix0 + r.k0;
+        int count = r.k1 - r.k0;
         if constexpr (kBlend == BlendKind::Alpha) {
-            TurnedAlphaRun<!kWhite>(dst, x1 - x0, walk, tint, k);
+            TurnedAlphaRun<!kWhite>(dst, count, tex, page.width, r, tint, k);
         } else {
-            for (int i = 0; i < x1 - x0; ++i) Plot<kBlend, kWhite>(dst[i], walk.Next(), tint);
+            int32_t u = r.u, v = r.v;
+            for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
+                Plot<kBlend, kWhite>(dst[i], tex[static_cast<size_t>(v >> 16) * page.width + (u >> 16)],
+                                     tint);
         }
     }
 }
@@ -748,19 +742,16 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
             TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_);
         return;
     }
-    // Pixel by pixel over the bounding box, one texel at a time.
-    for (int y = q.iy0; y < q.iy1; ++y)
-        for (int x = q.ix0; x < q.ix1; ++x) {
-            if (!q.Inside(x, y)) continue;
-            uint32_t& dst = out_[static_cast<size_t>(y) * pitch_ + x];
-            uint32_t texel = page.pixels[q.Texel(x, y, page.width)];
-            if (blend == BlendKind::Additive)
-                Plot<BlendKind::Additive, false>(dst, texel, tint);
-            else if (tint.white)
-                Plot<BlendKind::Alpha, true>(dst, texel, tint);
-            else
-                Plot<BlendKind::Alpha, false>(dst, texel, tint);
-        }
+    // The plain walk: each row through the general span routine.
+    auto span = blend == BlendKind::Additive ? SpanUv<BlendKind::Additive, false>
+                : tint.white                 ? SpanUv<BlendKind::Alpha, true>
+                                             : SpanUv<BlendKind::Alpha, false>;
+    TurnedRow r;
+    for (int y = q.iy0; y < q.iy1; ++y) {
+        if (!RowOfTurned(q, y, r)) continue;
+        span(out_ + static_cast<size_t>(y) * pitch_ + q.ix0 + r.k0, r.k1 - r.k0, page.pixels.data(),
+             page.width, r.u, r.v, r.du, r.dv, tint);
+    }
 }
 
 void SoftwareRasterizer::Triangle(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex& a,

@@ -43,8 +43,8 @@ public:
     // Threads drawing at Finish (1 draws on the caller only).
     void SetThreads(int n);
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
-    // Turned quads pixel by pixel over their bounding box instead of by their span walk (the
-    // same pixels and texels, blended one at a time), to check one against the other.
+    // Turned quads through the general per-row span routine instead of their own walk (the same
+    // pixels, slower), to check one against the other.
     void SetReferenceTurnedPath(bool on) { referenceTurned_ = on; }
 
     const uint32_t* pixels() const { return out_; }

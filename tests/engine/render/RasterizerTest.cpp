@@ -267,8 +267,8 @@ struct TurnedCase {
 
 class RenderTurnedQuadTest : public ::testing::TestWithParam<TurnedCase> {};
 
-// Turned quads have their own span walk; it lands on the same pixels with the same texels as a
-// pixel-by-pixel test of the bounding box, and blends them within 1 per channel.
+// Turned quads have their own walk; it lands on the same pixels with the same texels and the
+// same blend as the general per-row span routine.
 TEST_P(RenderTurnedQuadTest, TheTurnedWalkDrawsWhatThePlainWalkDraws) {
     const TurnedCase& c = GetParam();
     TextureAtlas atlas{256};
@@ -301,20 +301,10 @@ TEST_P(RenderTurnedQuadTest, TheTurnedWalkDrawsWhatThePlainWalkDraws) {
         return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 96 * 80);
     };
     std::vector<uint32_t> plain = draw(true), turned = draw(false);
-    size_t changed = 0, worst = 0;
-    for (size_t i = 0; i < plain.size(); ++i) {
-        changed += turned[i] != kClear;
-        // Four pixels at a time round a blend differently from one at a time, by at most 1.
-        for (int shift : {0, 8, 16, 24}) {
-            int a = static_cast<int>((plain[i] >> shift) & 0xFF),
-                b = static_cast<int>((turned[i] >> shift) & 0xFF);
-            worst = std::max(worst, static_cast<size_t>(std::abs(a - b)));
-        }
-        // The same pixels are drawn: one drawn where the other left the clear colour is a miss.
-        EXPECT_EQ(plain[i] == kClear, turned[i] == kClear) << "pixel " << i % 96 << ", " << i / 96;
-    }
-    EXPECT_GT(changed, 20u);
-    EXPECT_LE(worst, 1u);
+    size_t changed = 0;
+    for (uint32_t p : turned) changed += p != kClear;
+    EXPECT_GT(changed, 0u);
+    EXPECT_EQ(turned, plain);
 }
 
 constexpr Rgba8 kWhite{255, 255, 255, 255};
