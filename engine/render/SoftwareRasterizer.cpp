@@ -249,7 +249,19 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
             __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
             __m128i a = _mm_srli_epi32(tex, 24);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-            __m128i wa = widen(a), wf = widen(_mm_and_si128(_mm_srli_epi32(tex, 16), low8));
+            __m128i f = _mm_and_si128(_mm_srli_epi32(tex, 16), low8);
+            // Inside a glyph's face or its outline ring every texel is one colour at full
+            // coverage: the blend below would give that colour exactly.
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, low8)) == 0xFFFF) {
+                int faceMask = _mm_movemask_epi8(_mm_cmpeq_epi32(f, low8));
+                if (faceMask == 0xFFFF || _mm_movemask_epi8(_mm_cmpeq_epi32(f, zero)) == 0xFFFF) {
+                    __m128i solid =
+                        _mm_set1_epi32(static_cast<int>(0xFF000000u | (faceMask ? faceRgb : outRgb)));
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), solid);
+                    continue;
+                }
+            }
+            __m128i wa = widen(a), wf = widen(f);
             __m128i wo = _mm_sub_epi32(wa, wf), wd = _mm_sub_epi32(c256, wa);
             auto* d = reinterpret_cast<__m128i*>(dst + i);
             __m128i dv = _mm_loadu_si128(d);
@@ -322,11 +334,12 @@ void SoftwareRasterizer::SetThreads(int n) {
     for (auto& t : workers_) t.join();
     workers_.clear();
     stop_ = false;
-    for (int i = 1; i < n; ++i) workers_.emplace_back([this, i] { WorkerLoop(i); });
+    // A new worker waits for the next frame, not one drawn before it existed.
+    const uint64_t now = generation_;
+    for (int i = 1; i < n; ++i) workers_.emplace_back([this, i, now] { WorkerLoop(i, now); });
 }
 
-void SoftwareRasterizer::WorkerLoop(int index) {
-    uint64_t seen = 0;
+void SoftwareRasterizer::WorkerLoop(int index, uint64_t seen) {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -531,79 +544,213 @@ void SpanUv(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u,
 
 }  // namespace
 
-void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
-                                       const Box& clip) const {
-    // p = p0 + s * e1 + t * e2 with s, t in [0, 1); texture coordinates follow s and t linearly.
+namespace {
+
+// A parallelogram quad mapped back onto its texture: p = p0 + s * e1 + t * e2 with s, t in
+// [0, 1); texture coordinates follow s and t linearly.
+struct Turned {
+    float px0, py0;
+    float sx, sy, tx, ty;  // s and t per pixel along a row and per row
+    float invSx, invTx;
+    float uu0, vv0, uS, vS, uT, vT;
+    float dudx, dvdx;
+    float maxU, maxV, width;
+    int32_t duFixed, dvFixed;
+    int ix0, ix1, iy0, iy1;
+};
+
+// The pixels of one row where both s and t lie in [0, 1), and the texel walk across them.
+struct TurnedRow {
+    int k0, k1;  // from ix0
+    int32_t u, v, du, dv;
+};
+
+bool SetUpTurned(const TextureAtlas::Page& page, const DrawVertex* v, float scale, float offX, float offY,
+                 int clipX0, int clipY0, int clipX1, int clipY1, Turned& q) {
     float px[4], py[4];
     for (int i = 0; i < 4; ++i) {
-        px[i] = v[i].position.x * scale_ + offX_;
-        py[i] = v[i].position.y * scale_ + offY_;
+        px[i] = v[i].position.x * scale + offX;
+        py[i] = v[i].position.y * scale + offY;
     }
     float e1x = px[1] - px[0], e1y = py[1] - py[0];
     float e2x = px[3] - px[0], e2y = py[3] - py[0];
     float det = e1x * e2y - e1y * e2x;
-    if (std::fabs(det) < 1e-6f) return;
+    if (std::fabs(det) < 1e-6f) return false;
     float inv = 1.f / det;
-    float sx = e2y * inv, sy = -e2x * inv, tx = -e1y * inv, ty = e1x * inv;
-    float uu0 = v[0].uv.x * page.width, vv0 = v[0].uv.y * page.height;
-    float uS = (v[1].uv.x - v[0].uv.x) * page.width;
-    float vS = (v[1].uv.y - v[0].uv.y) * page.height;
-    float uT = (v[3].uv.x - v[0].uv.x) * page.width;
-    float vT = (v[3].uv.y - v[0].uv.y) * page.height;
-    float dudx = sx * uS + tx * uT, dvdx = sx * vS + tx * vT;
-    const float invSx = std::fabs(sx) < 1e-9f ? 0.f : 1.f / sx;
-    const float invTx = std::fabs(tx) < 1e-9f ? 0.f : 1.f / tx;
+    q.px0 = px[0];
+    q.py0 = py[0];
+    q.sx = e2y * inv;
+    q.sy = -e2x * inv;
+    q.tx = -e1y * inv;
+    q.ty = e1x * inv;
+    q.uu0 = v[0].uv.x * page.width;
+    q.vv0 = v[0].uv.y * page.height;
+    q.uS = (v[1].uv.x - v[0].uv.x) * page.width;
+    q.vS = (v[1].uv.y - v[0].uv.y) * page.height;
+    q.uT = (v[3].uv.x - v[0].uv.x) * page.width;
+    q.vT = (v[3].uv.y - v[0].uv.y) * page.height;
+    q.dudx = q.sx * q.uS + q.tx * q.uT;
+    q.dvdx = q.sx * q.vS + q.tx * q.vT;
+    q.invSx = std::fabs(q.sx) < 1e-9f ? 0.f : 1.f / q.sx;
+    q.invTx = std::fabs(q.tx) < 1e-9f ? 0.f : 1.f / q.tx;
+    q.ix0 = std::max(clipX0, FloorInt((*std::min_element(px, px + 4))));
+    q.ix1 = std::min(clipX1, CeilInt((*std::max_element(px, px + 4))));
+    q.iy0 = std::max(clipY0, FloorInt((*std::min_element(py, py + 4))));
+    q.iy1 = std::min(clipY1, CeilInt((*std::max_element(py, py + 4))));
+    q.maxU = page.width - 0.01f;
+    q.maxV = page.height - 0.01f;
+    q.width = static_cast<float>(q.ix1 - q.ix0);
+    q.duFixed = static_cast<int32_t>(q.dudx * 65536.f);
+    q.dvFixed = static_cast<int32_t>(q.dvdx * 65536.f);
+    return q.ix0 < q.ix1 && q.iy0 < q.iy1;
+}
 
-    int ix0 = std::max(clip.x0, FloorInt((*std::min_element(px, px + 4))));
-    int ix1 = std::min(clip.x1, CeilInt((*std::max_element(px, px + 4))));
-    int iy0 = std::max(clip.y0, FloorInt((*std::min_element(py, py + 4))));
-    int iy1 = std::min(clip.y1, CeilInt((*std::max_element(py, py + 4))));
-    if (ix0 >= ix1 || iy0 >= iy1) return;
+// False when the row misses. s and t at the row's first pixel centre are worked out afresh
+// for every row, never summed down from the quad's top: a band drawn by another thread starts
+// part way down and must find the same values.
+inline bool RowOfTurned(const Turned& q, int y, TurnedRow& r) {
+    float cx = q.ix0 + 0.5f - q.px0, cy = y + 0.5f - q.py0;
+    float s0 = cx * q.sx + cy * q.sy, t0 = cx * q.tx + cy * q.ty;
+    float lo = 0, hi = q.width;
+    auto limit = [&](float start, float invStep) {
+        if (invStep == 0) {
+            if (start < 0 || start >= 1) hi = -1;
+            return;
+        }
+        float a = -start * invStep, b = (1 - start) * invStep;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    };
+    limit(s0, q.invSx);
+    limit(t0, q.invTx);
+    r.k0 = CeilInt(lo);
+    r.k1 = CeilInt(hi);
+    if (r.k1 <= r.k0) return false;
+    float ks = s0 + r.k0 * q.sx, kt = t0 + r.k0 * q.tx;
+    float uStart = q.uu0 + ks * q.uS + kt * q.uT, vStart = q.vv0 + ks * q.vS + kt * q.vT;
+    r.du = q.duFixed;
+    r.dv = q.dvFixed;
+    // Rounding at the edges must not step outside the page; only then is the step redone.
+    int n = r.k1 - r.k0;
+    float uLast = uStart + q.dudx * (n - 1), vLast = vStart + q.dvdx * (n - 1);
+    if (std::min(uStart, uLast) < 0 || std::max(uStart, uLast) > q.maxU || std::min(vStart, vLast) < 0 ||
+        std::max(vStart, vLast) > q.maxV) {
+        uStart = std::clamp(uStart, 0.f, q.maxU);
+        vStart = std::clamp(vStart, 0.f, q.maxV);
+        if (n > 1) {
+            r.du = static_cast<int32_t>((std::clamp(uLast, 0.f, q.maxU) - uStart) / (n - 1) * 65536.f);
+            r.dv = static_cast<int32_t>((std::clamp(vLast, 0.f, q.maxV) - vStart) / (n - 1) * 65536.f);
+        }
+    }
+    r.u = static_cast<int32_t>(uStart * 65536.f);
+    r.v = static_cast<int32_t>(vStart * 65536.f);
+    return true;
+}
+
+// AlphaRun's arithmetic for the rows of a turned quad, with its constants made once per quad
+// and the texel address stepped rather than multiplied out per pixel: most turned quads are
+// bullets a dozen pixels across, where that overhead was most of the cost.
+struct AlphaConstants {
+    __m128i zero, alphaMask, tint, c256;
+    explicit AlphaConstants(const Tint& t)
+        : zero(_mm_setzero_si128()),
+          alphaMask(_mm_set1_epi32(static_cast<int>(0xFF000000u))),
+          tint(_mm_setr_epi16(static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r),
+                              static_cast<short>(t.a), static_cast<short>(t.b), static_cast<short>(t.g),
+                              static_cast<short>(t.r), static_cast<short>(t.a))),
+          c256(_mm_set1_epi16(256)) {}
+};
+
+template <bool kTint>
+void TurnedAlphaRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, TurnedRow r, const Tint& t,
+                    const AlphaConstants& k) {
+    int32_t u = r.u, v = r.v;
+    auto next = [&] {
+        uint32_t texel = tex[static_cast<size_t>(v >> 16) * pitch + (u >> 16)];
+        u += r.du;
+        v += r.dv;
+        return texel;
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
+        if ((t0 | t1 | t2 | t3) >> 24 == 0) continue;  // clear texels stay clear under any tint
+        __m128i src = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                     static_cast<int>(t3));
+        __m128i sLo = _mm_unpacklo_epi8(src, k.zero), sHi = _mm_unpackhi_epi8(src, k.zero);
+        if constexpr (kTint) {
+            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, k.tint), 8);
+            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, k.tint), 8);
+            src = _mm_packus_epi16(sLo, sHi);
+        }
+        __m128i a = _mm_and_si128(src, k.alphaMask);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) == 0xFFFF) continue;
+        auto* d = reinterpret_cast<__m128i*>(dst + i);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.alphaMask)) == 0xFFFF) {
+            _mm_storeu_si128(d, src);
+            continue;
+        }
+        __m128i a32 = _mm_srli_epi32(src, 24);
+        a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
+        __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+        __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+        __m128i dv = _mm_loadu_si128(d);
+        __m128i dLo = _mm_unpacklo_epi8(dv, k.zero), dHi = _mm_unpackhi_epi8(dv, k.zero);
+        __m128i rLo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(k.c256, aLo))), 8);
+        __m128i rHi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(k.c256, aHi))), 8);
+        _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), k.alphaMask));
+    }
+    for (; i < count; ++i) Plot<BlendKind::Alpha, !kTint>(dst[i], next(), t);
+}
+
+template <BlendKind kBlend, bool kWhite>
+void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch) {
+    const AlphaConstants k(tint);
+    const uint32_t* tex = page.pixels.data();
+    TurnedRow r;
+    for (int y = q.iy0; y < q.iy1; ++y) {
+        if (!RowOfTurned(q, y, r)) continue;
+        uint32_t* dst = out + static_cast<size_t>(y) * pitch + q.ix0 + r.k0;
+        int count = r.k1 - r.k0;
+        if constexpr (kBlend == BlendKind::Alpha) {
+            TurnedAlphaRun<!kWhite>(dst, count, tex, page.width, r, tint, k);
+        } else {
+            int32_t u = r.u, v = r.v;
+            for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
+                Plot<kBlend, kWhite>(dst[i], tex[static_cast<size_t>(v >> 16) * page.width + (u >> 16)],
+                                     tint);
+        }
+    }
+}
+
+}  // namespace
+
+void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
+                                       const Box& clip) const {
+    Turned q;
+    if (!SetUpTurned(page, v, scale_, offX_, offY_, clip.x0, clip.y0, clip.x1, clip.y1, q)) return;
     Tint tint = MakeTint(v[0].color);
+    if (!referenceTurned_) {
+        if (blend == BlendKind::Additive)
+            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_);
+        else if (tint.white)
+            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_);
+        else
+            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_);
+        return;
+    }
+    // The plain walk: each row through the general span routine.
     auto span = blend == BlendKind::Additive ? SpanUv<BlendKind::Additive, false>
                 : tint.white                 ? SpanUv<BlendKind::Alpha, true>
                                              : SpanUv<BlendKind::Alpha, false>;
-    const float maxU = page.width - 0.01f, maxV = page.height - 0.01f;
-    const float width = static_cast<float>(ix1 - ix0);
-    const int32_t duFixed = static_cast<int32_t>(dudx * 65536.f),
-                  dvFixed = static_cast<int32_t>(dvdx * 65536.f);
-    // s and t at the first pixel centre of the first row; both step by (sx, tx) along a row and
-    // by (sy, ty) from row to row.
-    float cx = ix0 + 0.5f - px[0];
-    float s0 = cx * sx + (iy0 + 0.5f - py[0]) * sy, t0 = cx * tx + (iy0 + 0.5f - py[0]) * ty;
-    for (int y = iy0; y < iy1; ++y, s0 += sy, t0 += ty) {
-        // The pixels of this row where both s and t lie in [0, 1).
-        float lo = 0, hi = width;
-        auto limit = [&](float start, float invStep) {
-            if (invStep == 0) {
-                if (start < 0 || start >= 1) hi = -1;
-                return;
-            }
-            float a = -start * invStep, b = (1 - start) * invStep;
-            if (a > b) std::swap(a, b);
-            lo = std::max(lo, a);
-            hi = std::min(hi, b);
-        };
-        limit(s0, invSx);
-        limit(t0, invTx);
-        int k0 = CeilInt(lo), k1 = CeilInt(hi);
-        if (k1 <= k0) continue;
-        float ks = s0 + k0 * sx, kt = t0 + k0 * tx;
-        float uStart = uu0 + ks * uS + kt * uT, vStart = vv0 + ks * vS + kt * vT;
-        int32_t du = duFixed, dv = dvFixed;
-        // Rounding at the edges must not step outside the page; only then is the step redone.
-        float uLast = uStart + dudx * (k1 - k0 - 1), vLast = vStart + dvdx * (k1 - k0 - 1);
-        if (std::min(uStart, uLast) < 0 || std::max(uStart, uLast) > maxU || std::min(vStart, vLast) < 0 ||
-            std::max(vStart, vLast) > maxV) {
-            uStart = std::clamp(uStart, 0.f, maxU);
-            vStart = std::clamp(vStart, 0.f, maxV);
-            if (k1 - k0 > 1) {
-                du = static_cast<int32_t>((std::clamp(uLast, 0.f, maxU) - uStart) / (k1 - k0 - 1) * 65536.f);
-                dv = static_cast<int32_t>((std::clamp(vLast, 0.f, maxV) - vStart) / (k1 - k0 - 1) * 65536.f);
-            }
-        }
-        span(out_ + static_cast<size_t>(y) * pitch_ + ix0 + k0, k1 - k0, page.pixels.data(), page.width,
-             static_cast<int32_t>(uStart * 65536.f), static_cast<int32_t>(vStart * 65536.f), du, dv, tint);
+    TurnedRow r;
+    for (int y = q.iy0; y < q.iy1; ++y) {
+        if (!RowOfTurned(q, y, r)) continue;
+        span(out_ + static_cast<size_t>(y) * pitch_ + q.ix0 + r.k0, r.k1 - r.k0, page.pixels.data(),
+             page.width, r.u, r.v, r.du, r.dv, tint);
     }
 }
 

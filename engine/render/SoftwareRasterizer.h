@@ -43,6 +43,9 @@ public:
     // Threads drawing at Finish (1 draws on the caller only).
     void SetThreads(int n);
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
+    // Turned quads through the general per-row span routine instead of their own walk (the same
+    // pixels, slower), to check one against the other.
+    void SetReferenceTurnedPath(bool on) { referenceTurned_ = on; }
 
     const uint32_t* pixels() const { return out_; }
     int pitch() const { return pitch_; }
@@ -67,7 +70,7 @@ private:
                        const Box& clip) const;
     void Triangle(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex& a, const DrawVertex& b,
                   const DrawVertex& c, bool ownDiagonal, const Box& clip) const;
-    void WorkerLoop(int index);
+    void WorkerLoop(int index, uint64_t seen);
 
     std::vector<uint32_t> own_;
     uint32_t* out_ = nullptr;
@@ -89,6 +92,7 @@ private:
     uint64_t generation_ = 0;
     int pending_ = 0;
     bool stop_ = false;
+    bool referenceTurned_ = false;
 };
 
 }  // namespace engine

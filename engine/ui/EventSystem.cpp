@@ -70,9 +70,14 @@ void EventSystem::SetSelectedObject(SceneObject* selected) {
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
+    UiSystem::UpdateLayout(sceneObject().world());
+    return RaycastLaidOut(screenPoint);
+}
+
+std::vector<RaycastResult> EventSystem::RaycastLaidOut(Vec2 screenPoint) const {
     std::vector<RaycastResult> out;
     int depth = 0;
-    UiSystem::ForEachDrawnGraphic(sceneObject().world(), [&](Graphic& g, Canvas& root) {
+    UiSystem::ForEachLaidOutGraphic(sceneObject().world(), [&](Graphic& g, Canvas& root) {
         ++depth;
         if (!g.raycastTarget || !g.Raycast(screenPoint)) return;
         RaycastResult r;
@@ -101,8 +106,10 @@ bool EventSystem::IsPointerOverObject(int pointerId) const {
 void EventSystem::OnTick() {
     if (current() != this) return;
     World& world = sceneObject().world();
-    UiSystem::UpdateLayout(world);
     bool used = SendUpdateSelected();
+    // After the selected element's update (typing may change the interface), so the one layout
+    // of the tick is what the pointers are cast against.
+    UiSystem::UpdateLayout(world);
     pointers_.Process(*this, world.input(), world.clock().unscaledTime);
     if (!sendNavigationEvents) return;
     if (!used) used = SendMove();

@@ -40,6 +40,8 @@ public:
 
     // Every ray-cast target under the screen point, nearest first.
     std::vector<RaycastResult> RaycastAll(Vec2 screenPoint) const;
+    // The same on the layout this frame already has (the event system's own pointer pass).
+    std::vector<RaycastResult> RaycastLaidOut(Vec2 screenPoint) const;
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
     // Whether the pointer (the mouse by default) was over an element at the last update.
     bool IsPointerOverObject(int pointerId = PointerInput::kMouseLeftId) const;

@@ -4,11 +4,13 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiDispatch.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -52,7 +54,7 @@ PointerEventData& PointerInput::Data(EventSystem& system, int id, bool& created)
 }
 
 void PointerInput::Raycast(EventSystem& system, PointerEventData& data) {
-    std::vector<RaycastResult> hits = system.RaycastAll(data.position);
+    std::vector<RaycastResult> hits = system.RaycastLaidOut(data.position);
     data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
     data.enterEventCamera = CameraOf(data.pointerCurrentRaycast);
 }
@@ -72,7 +74,16 @@ void PointerInput::ProcessMouse(EventSystem& system, const Input& input, double 
     left.position = pos;
     left.scrollDelta = input.mouseScrollDelta();
     left.button = PointerEventData::InputButton::Left;
-    Raycast(system, left);
+    // A still pointer over an unchanged interface hits what it hit last frame: the cast, a walk
+    // over every graphic, is the bulk of an idle frame's interface work.
+    uint64_t generation = UiSystem::generation(system.sceneObject().world());
+    bool hitGone = left.pointerCurrentRaycast.graphic && !left.pointerCurrentRaycast.sceneObject;
+    if (created || hitGone || generation == 0 || generation != mouseCastGeneration_ ||
+        pos != mouseCastPosition_) {
+        Raycast(system, left);
+        mouseCastGeneration_ = generation;
+        mouseCastPosition_ = pos;
+    }
 
     struct Button {
         int id;

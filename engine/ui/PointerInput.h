@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 
 #include "engine/ui/PointerEventData.h"
@@ -36,6 +37,9 @@ private:
     static void DeselectIfSelectionChanged(EventSystem& system, SceneObject* overGo);
 
     std::map<int, PointerEventData> pointers_;
+    // Where and on which interface generation the mouse was last ray cast.
+    uint64_t mouseCastGeneration_ = 0;
+    Vec2 mouseCastPosition_;
 };
 
 }  // namespace engine

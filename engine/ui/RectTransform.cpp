@@ -72,35 +72,50 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
         sizeDelta.y = value - p.y * (anchorMax.y - anchorMin.y);
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    RectTransform* parent = parentRectTransform();
-    if (!parent) return {};
-    Rect pr = parent->rect();
-    Vec2 aMin{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
-    Vec2 aMax{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
-    return {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
-}
-
 void RectTransform::Sync() {
-    Transform& t = transform();
     if (Canvas* c = DrivingCanvas()) {
-        // A screen canvas is the screen: centred on it, scaled by its scaler.
-        Vec2 screen = UiScreen::Size(sceneObject().world());
-        float s = c->scaleFactor();
-        anchorMin = anchorMax = {0, 0};
-        pivot = {0.5f, 0.5f};
-        sizeDelta = screen / s;
-        anchoredPosition = screen / 2;
-        t.SetLocalScale({s, s, s});
-        t.SetLocalEulerAngles({});
-        t.SetPosition({screen.x / 2, screen.y / 2, t.position().z});
-        lastAnchored_ = anchoredPosition;
-        lastLocal_ = t.localPosition();
+        SyncAsScreen(*c);
         return;
     }
+    RectTransform* parent = parentRectTransform();
+    Rect parentRect;
+    if (parent) parentRect = parent->rect();
+    LayOut(parent ? &parentRect : nullptr);
+}
+
+void RectTransform::SyncAsRoot(Canvas& root) {
+    RectTransform* parent = parentRectTransform();
+    if (parent) parent->SyncChain();
+    if (root.isScreenSpace()) {
+        SyncAsScreen(root);
+        return;
+    }
+    Rect parentRect;
+    if (parent) parentRect = parent->rect();
+    LayOut(parent ? &parentRect : nullptr);
+}
+
+// A screen canvas is the screen: centred on it, scaled by its scaler.
+void RectTransform::SyncAsScreen(Canvas& c) {
+    Transform& t = transform();
+    Vec2 screen = UiScreen::Size(sceneObject().world());
+    float s = c.scaleFactor();
+    anchorMin = anchorMax = {0, 0};
+    pivot = {0.5f, 0.5f};
+    sizeDelta = screen / s;
+    anchoredPosition = screen / 2;
+    t.SetLocalScale({s, s, s});
+    t.SetLocalEulerAngles({});
+    t.SetPosition({screen.x / 2, screen.y / 2, t.position().z});
+    lastAnchored_ = anchoredPosition;
+    lastLocal_ = t.localPosition();
+    laidRect_ = {-0.5f * sizeDelta.x, -0.5f * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+}
+
+void RectTransform::Place(Vec2 ref, bool hasParent) {
+    Transform& t = transform();
     Vec3 local = t.localPosition();
-    Vec2 ref = AnchorReference();
-    if (!parentRectTransform()) {
+    if (!hasParent) {
         // A tree's own root (a world-space canvas): placed by its transform alone.
         anchoredPosition = local;
     } else if (!lastAnchored_) {
@@ -112,6 +127,28 @@ void RectTransform::Sync() {
     if (Vec2{local} != want) t.SetLocalPosition({want.x, want.y, local.z});
     lastAnchored_ = anchoredPosition;
     lastLocal_ = want;
+}
+
+// A tree walk reads the parent's rectangle from the parent's own layout moments before: no
+// component look-ups up the chain, which dominate a walk over a whole tree.
+void RectTransform::SyncUnder(const RectTransform* parent) {
+    LayOut(parent ? &parent->laidRect_ : nullptr);
+}
+
+// The point anchoredPosition is measured from, and the own rectangle, from the parent's.
+void RectTransform::LayOut(const Rect* parentRect) {
+    Vec2 ref, parentSize;
+    if (parentRect) {
+        const Rect& pr = *parentRect;
+        parentSize = {pr.width, pr.height};
+        Vec2 aMin{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
+        Vec2 aMax{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
+        ref = {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+    }
+    Place(ref, parentRect != nullptr);
+    Vec2 s{parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+           parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    laidRect_ = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
 // Parents first; interface trees are shallow, so recursion costs less than a list per call.

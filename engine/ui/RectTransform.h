@@ -67,18 +67,30 @@ public:
     void SyncChain();
     // Brings this element's transform in line with its layout (parents assumed in line).
     void Sync();
+    // Sync inside the toolkit's tree walk: `parent` is this element's parent RectTransform (or
+    // null), laid out earlier in the same walk, so its rectangle is read from that layout rather
+    // than recomputed up the chain. Never for a root screen canvas.
+    void SyncUnder(const RectTransform* parent);
+    // SyncChain for the element of a root canvas (`root`, on this object), which needs no
+    // look-ups to know it is one.
+    void SyncAsRoot(Canvas& root);
+    // The rectangle as the last Sync or SyncUnder left it, for the children of the same walk.
+    const Rect& laidOutRect() const { return laidRect_; }
 
     void OnCreate() override;
 
 private:
-    // The point in the parent's space that anchoredPosition is measured from.
-    Vec2 AnchorReference() const;
     Vec2 ParentSize() const;
     // The canvas on this object if it is a root screen canvas: its rectangle is the screen.
     Canvas* DrivingCanvas() const;
 
+    void SyncAsScreen(Canvas& c);
+    void LayOut(const Rect* parentRect);
+    void Place(Vec2 ref, bool hasParent);
+
     std::optional<Vec2> lastAnchored_;
     Vec2 lastLocal_;
+    Rect laidRect_;
 };
 
 }  // namespace engine

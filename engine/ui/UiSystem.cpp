@@ -1,7 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
+#include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/scene/World.h"
@@ -10,6 +13,7 @@
 #include "engine/ui/Gui.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawContext.h"
+#include "engine/ui/UiScreen.h"
 
 namespace engine {
 
@@ -19,17 +23,124 @@ struct Registration {
     const World* world;
     DrawListSourceId source;
     int users;
+    // What the last layout saw that decides where a pointer lands (see UiSystem::generation).
+    std::vector<uint32_t> seen;
+    std::vector<uint32_t> seeing;
+    uint64_t generation = 1;
 };
 std::vector<Registration>& Registrations() {
     static std::vector<Registration> list;
     return list;
 }
 
-void SyncTree(SceneObject& g) {
-    if (!g.activeSelf()) return;
-    if (auto* rt = g.GetComponent<RectTransform>()) rt->Sync();
-    for (Transform* child : g.transform().children()) SyncTree(child->sceneObject());
+Registration* Find(const World& world) {
+    for (Registration& r : Registrations())
+        if (r.world == &world) return &r;
+    return nullptr;
 }
+
+// The values a pointer's ray cast depends on, in walk order: the graphics that stop a ray,
+// the placement of every object from their canvas down to them, the canvases' order and their
+// mapping to the screen. A subtree without such a graphic leaves nothing (health bars over
+// moving enemies take no part).
+class Seen {
+public:
+    explicit Seen(std::vector<uint32_t>* out) : out_(out) {
+        if (out_) out_->clear();
+    }
+    bool on() const { return out_ != nullptr; }
+    void Add(uint32_t v) { out_->push_back(v); }
+    void Add(float v) { Add(std::bit_cast<uint32_t>(v)); }
+    void Add(int v) { Add(static_cast<uint32_t>(v)); }
+    void Add(const void* p) {
+        auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p));
+        Add(static_cast<uint32_t>(v));
+        Add(static_cast<uint32_t>(v >> 32));
+    }
+    void Add(Vec2 v) {
+        Add(v.x);
+        Add(v.y);
+    }
+    void Add(Vec3 v) {
+        Add(v.x);
+        Add(v.y);
+        Add(v.z);
+    }
+    void Add(const Rect& r) {
+        Add(Vec2{r.x, r.y});
+        Add(Vec2{r.width, r.height});
+    }
+
+private:
+    std::vector<uint32_t>* out_;
+};
+
+// The object's ray-cast targets; true if it has any.
+bool SeeTargets(const SceneObject& g, Seen& seen) {
+    bool any = false;
+    for (const auto& c : g.components())
+        if (c->enabled() && c->Type().IsA(Graphic::StaticType()) &&
+            static_cast<const Graphic&>(*c).raycastTarget) {
+            seen.Add(c.get());
+            any = true;
+        }
+    return any;
+}
+
+// Lays out the subtree; true if it holds a ray-cast target. What the ray cast depends on is
+// written children first, so a subtree without targets costs nothing to leave out; each entry
+// names its parent, which keeps the tree's shape in the record.
+bool LayOutTree(SceneObject& g, const RectTransform* parent, Seen& seen) {
+    if (!g.activeSelf()) return false;
+    // One pass over the components finds both the rectangle and whether any graphic here stops
+    // rays; a walk over a few hundred elements a frame notices the difference.
+    RectTransform* rt = nullptr;
+    bool target = false;
+    for (const auto& c : g.components()) {
+        const TypeInfo& type = c->Type();
+        if (!rt && type.IsA(RectTransform::StaticType()))
+            rt = static_cast<RectTransform*>(c.get());
+        else if (!target && c->enabled() && type.IsA(Graphic::StaticType()))
+            target = static_cast<const Graphic&>(*c).raycastTarget;
+    }
+    if (rt) rt->SyncUnder(parent);
+    bool any = false;
+    for (Transform* child : g.transform().children()) any = LayOutTree(child->sceneObject(), rt, seen) || any;
+    if (!seen.on() || !(target || any)) return false;
+    SeeTargets(g, seen);
+    const Transform& t = g.transform();
+    seen.Add(&g);
+    seen.Add(t.parent());
+    seen.Add(t.localPosition());
+    seen.Add(t.localEulerAngles());
+    seen.Add(t.localScale());
+    if (rt) seen.Add(rt->laidOutRect());
+    return true;
+}
+
+// A root's placement on the screen: its world placement, and the camera's mapping for a
+// world-space canvas.
+void SeeRoot(Canvas& c, const RectTransform* rt, Seen& seen) {
+    const Transform& t = c.transform();
+    seen.Add(&c);
+    seen.Add(static_cast<int>(c.renderMode));
+    seen.Add(c.sortingOrder);
+    seen.Add(t.position());
+    seen.Add(t.eulerAngles());
+    seen.Add(t.lossyScale());
+    if (rt) seen.Add(rt->laidOutRect());
+    if (c.isScreenSpace()) {
+        seen.Add(UiScreen::Size(c.sceneObject().world()));
+    } else if (Camera* cam = Camera::main()) {
+        seen.Add(cam);
+        seen.Add(cam->WorldToScreenPoint(t.position()));
+        seen.Add(cam->WorldToScreenPoint(t.position() + Vec3{1, 1, 0}));
+    }
+}
+
+}  // namespace
+
+namespace {
 
 struct Walker {
     std::function<void(Component&)> before;
@@ -57,11 +168,12 @@ void UiSystem::RootCanvasesInDrawOrder(World& world, std::vector<Canvas*>& roots
         auto* canvas = static_cast<Canvas*>(c);
         if (canvas->isRootCanvas()) roots.push_back(canvas);
     });
-    std::sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationOrder() < b->creationOrder();
-    });
+    };
+    std::sort(roots.begin(), roots.end(), before);
 }
 
 namespace {
@@ -90,15 +202,34 @@ private:
 
 void UiSystem::UpdateLayout(World& world) {
     RootList roots(world);
+    Registration* reg = Find(world);
+    Seen seen(reg ? &reg->seeing : nullptr);
     for (Canvas* c : roots.get()) {
         // The canvas' own ancestors (a world-space canvas on an enemy) are not laid out.
-        if (auto* rt = c->GetComponent<RectTransform>()) rt->SyncChain();
-        for (Transform* child : c->transform().children()) SyncTree(child->sceneObject());
+        auto* rt = c->GetComponent<RectTransform>();
+        if (rt) rt->SyncAsRoot(*c);
+        bool any = false;
+        for (Transform* child : c->transform().children())
+            any = LayOutTree(child->sceneObject(), rt, seen) || any;
+        if (seen.on() && (SeeTargets(c->sceneObject(), seen) || any)) SeeRoot(*c, rt, seen);
     }
+    if (reg && reg->seeing != reg->seen) {
+        reg->seen.swap(reg->seeing);
+        ++reg->generation;
+    }
+}
+
+uint64_t UiSystem::generation(const World& world) {
+    const Registration* reg = Find(world);
+    return reg ? reg->generation : 0;
 }
 
 void UiSystem::ForEachDrawnGraphic(World& world, const std::function<void(Graphic&, Canvas&)>& fn) {
     UpdateLayout(world);
+    ForEachLaidOutGraphic(world, fn);
+}
+
+void UiSystem::ForEachLaidOutGraphic(World& world, const std::function<void(Graphic&, Canvas&)>& fn) {
     RootList roots(world);
     for (Canvas* root : roots.get()) {
         Walker w;
@@ -135,7 +266,7 @@ void UiSystem::Retain(World& world) {
             return;
         }
     DrawListSourceId id = AddDrawListSource(world, [](World& w, DrawList& out) { BuildDrawList(w, out); });
-    regs.push_back({&world, id, 1});
+    regs.push_back({&world, id, 1, {}, {}, 1});
 }
 
 void UiSystem::Release(World& world) {
@@ -150,9 +281,7 @@ void UiSystem::Release(World& world) {
 }
 
 bool UiSystem::IsRegistered(const World& world) {
-    for (const Registration& r : Registrations())
-        if (r.world == &world) return true;
-    return false;
+    return Find(world) != nullptr;
 }
 
 }  // namespace engine

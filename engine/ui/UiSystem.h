@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -18,6 +19,11 @@ class UiSystem {
 public:
     // Scaler factors, rectangles and transform positions of every active canvas tree.
     static void UpdateLayout(World& world);
+    // Goes up whenever a layout finds that something a pointer's ray cast depends on changed
+    // since the layout before: an element appeared, went, was enabled or disabled, moved,
+    // turned, scaled or resized, a canvas was reordered or the screen or camera changed. 0 for
+    // a world without the toolkit.
+    static uint64_t generation(const World& world);
     // Appends the frame's interface: world-space canvases, then screen canvases by sorting order,
     // each tree in sibling order (parents under children, later siblings on top), then the
     // immediate-mode pass (OnImmediateGui of every component, see Gui) on top of everything.
@@ -27,6 +33,8 @@ public:
     static void RootCanvasesInDrawOrder(World& world, std::vector<Canvas*>& roots);
     // Every drawn graphic (active object, enabled component, under a canvas) in drawing order.
     static void ForEachDrawnGraphic(World& world, const std::function<void(Graphic&, Canvas& root)>& fn);
+    // The same without laying out first, for a walk right after a layout of the same frame.
+    static void ForEachLaidOutGraphic(World& world, const std::function<void(Graphic&, Canvas& root)>& fn);
 
     // Reference count of the toolkit's users in a world, which keeps the draw source registered.
     static void Retain(World& world);

@@ -237,3 +237,169 @@ TEST_F(RenderRasterizerTest, ManyThreadsDrawTheSameFrameAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A texture with every texel different and alpha of every kind (clear, partial, opaque), so a
+// wrong texel or a wrong blend shows in the colour.
+Image Varied(int w, int h) {
+    Image img = Solid(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint32_t a = (x + y) % 5 == 0           ? 0u
+                         : (x * 7 + y * 3) % 3 == 0 ? 255u
+                                                    : static_cast<uint32_t>(40 + (x * 29 + y * 13) % 200);
+            uint32_t r = static_cast<uint32_t>(x * 255 / std::max(1, w - 1)),
+                     g = static_cast<uint32_t>(y * 255 / std::max(1, h - 1));
+            img.px[static_cast<size_t>(y) * w + x] =
+                (a << 24) | (r << 16) | (g << 8) | static_cast<uint32_t>((x ^ y) * 16 & 0xFF);
+        }
+    return img;
+}
+
+struct TurnedCase {
+    float degrees;
+    float half;  // half the side, in logical units
+    bool flipX, flipY;
+    Rgba8 tint;
+    BlendKind blend;
+};
+
+class RenderTurnedQuadTest : public ::testing::TestWithParam<TurnedCase> {};
+
+// Turned quads have their own walk; it lands on the same pixels with the same texels and the
+// same blend as the general per-row span routine.
+TEST_P(RenderTurnedQuadTest, TheTurnedWalkDrawsWhatThePlainWalkDraws) {
+    const TurnedCase& c = GetParam();
+    TextureAtlas atlas{256};
+    Image tex = Varied(16, 16);
+    auto region = atlas.Add(tex.px.data(), tex.w, tex.h, tex.w);
+    ASSERT_TRUE(region);
+    SoftwareRasterizer raster;
+    raster.SetThreads(1);
+    auto draw = [&](bool reference) {
+        raster.SetReferenceTurnedPath(reference);
+        raster.Begin(96, 80, 1.5f, 3.25f, -2.5f, kClear);
+        Random rng(11);
+        float a = c.degrees * 3.14159265f / 180.f, cs = std::cos(a), sn = std::sin(a);
+        float u0 = c.flipX ? region->u1 : region->u0, u1 = c.flipX ? region->u0 : region->u1;
+        float v0 = c.flipY ? region->v1 : region->v0, v1 = c.flipY ? region->v0 : region->v1;
+        // Several copies at sub-pixel offsets, overlapping and reaching past the frame's edges.
+        for (int i = 0; i < 24; ++i) {
+            float cx = rng.Range(-5.f, 66.f), cy = rng.Range(-5.f, 58.f);
+            auto at = [&](float lx, float ly) {
+                return Vec2{cx + lx * cs - ly * sn, cy + lx * sn + ly * cs};
+            };
+            float h = c.half;
+            DrawVertex v[4] = {{at(-h, -h), c.tint, {u0, v0}},
+                               {at(h, -h), c.tint, {u1, v0}},
+                               {at(h, h), c.tint, {u1, v1}},
+                               {at(-h, h), c.tint, {u0, v1}}};
+            raster.DrawQuads(atlas.page(region->page), c.blend, v, 1);
+        }
+        raster.Finish();
+        return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 96 * 80);
+    };
+    std::vector<uint32_t> plain = draw(true), turned = draw(false);
+    size_t changed = 0;
+    for (uint32_t p : turned) changed += p != kClear;
+    EXPECT_GT(changed, 0u);
+    EXPECT_EQ(turned, plain);
+}
+
+constexpr Rgba8 kWhite{255, 255, 255, 255};
+constexpr Rgba8 kPink{255, 204, 204, 255};
+constexpr Rgba8 kFaint{90, 255, 160, 120};
+
+INSTANTIATE_TEST_SUITE_P(AnglesSizesFlips, RenderTurnedQuadTest,
+                         ::testing::Values(TurnedCase{1, 5, false, false, kWhite, BlendKind::Alpha},
+                                           TurnedCase{30, 5, false, false, kWhite, BlendKind::Alpha},
+                                           TurnedCase{45, 2, false, false, kPink, BlendKind::Alpha},
+                                           TurnedCase{60, 9, true, false, kWhite, BlendKind::Alpha},
+                                           TurnedCase{90.5f, 5, false, true, kPink, BlendKind::Alpha},
+                                           TurnedCase{135, 1, true, true, kWhite, BlendKind::Alpha},
+                                           TurnedCase{179, 12, false, false, kFaint, BlendKind::Alpha},
+                                           TurnedCase{200, 5, true, false, kFaint, BlendKind::Additive},
+                                           TurnedCase{271, 3.3f, false, false, kWhite, BlendKind::Additive},
+                                           TurnedCase{333, 0.6f, false, true, kPink, BlendKind::Alpha},
+                                           TurnedCase{359.5f, 20, true, true, kWhite, BlendKind::Alpha}));
+
+// Bands drawn by any number of threads give one thread's frame, also after the number changes
+// between frames.
+TEST(RenderRasterizerThreadsTest, AnyNumberOfThreadsDrawsTheOneThreadFrame) {
+    TextureAtlas atlas{256};
+    Image tex = Varied(16, 16), big = Varied(40, 30);
+    auto small = atlas.Add(tex.px.data(), tex.w, tex.h, tex.w);
+    auto large = atlas.Add(big.px.data(), big.w, big.h, big.w);
+    ASSERT_TRUE(small && large);
+    SoftwareRasterizer raster;
+    auto draw = [&](int threads) {
+        raster.SetThreads(threads);
+        raster.Begin(200, 123, 1.25f, 0, 0, kClear);
+        Random rng(3);
+        for (int i = 0; i < 400; ++i) {
+            const AtlasRegion& r = i % 4 == 0 ? *large : *small;
+            float cx = rng.Range(-10.f, 170.f), cy = rng.Range(-10.f, 110.f), h = rng.Range(1.f, 14.f);
+            float a = i % 3 == 0 ? 0.f : rng.Range(0.f, 6.2832f), cs = std::cos(a), sn = std::sin(a);
+            auto at = [&](float lx, float ly) {
+                return Vec2{cx + lx * cs - ly * sn, cy + lx * sn + ly * cs};
+            };
+            Rgba8 tint{255, static_cast<uint8_t>(rng.Range(0, 255)), 255,
+                       static_cast<uint8_t>(rng.Range(80, 255))};
+            DrawVertex v[4] = {{at(-h, -h), tint, {r.u0, r.v0}},
+                               {at(h, -h), tint, {r.u1, r.v0}},
+                               {at(h, h), tint, {r.u1, r.v1}},
+                               {at(-h, h), tint, {r.u0, r.v1}}};
+            raster.DrawQuads(atlas.page(r.page), i % 7 == 0 ? BlendKind::Additive : BlendKind::Alpha, v, 1);
+        }
+        raster.Finish();
+        return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 200 * 123);
+    };
+    const std::vector<uint32_t> one = draw(1);
+    for (int threads : {2, 3, 8, 2, 5, 1}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(draw(threads), one);
+        EXPECT_EQ(raster.threads(), threads);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Outlined glyph texels: alpha is coverage, red the face's share of it. Runs of full face and
+// full outline come out in exactly those colours, and a mixed texel between them.
+TEST(RenderRasterizerTwoToneTest, FaceOutlineAndEdgeTexelsTakeTheirColours) {
+    TextureAtlas::Page page;
+    page.width = 24;
+    page.height = 2;
+    page.twoTone = true;
+    page.pixels.assign(48, 0);
+    for (int x = 0; x < 24; ++x) {
+        uint32_t texel = x < 8 ? 0xFFFF0000u : x < 16 ? 0xFF000000u : x < 20 ? 0x80400000u : 0u;
+        page.pixels[static_cast<size_t>(x)] = page.pixels[static_cast<size_t>(24 + x)] = texel;
+    }
+    SoftwareRasterizer raster;
+    raster.SetThreads(1);
+    raster.Begin(30, 4, 1, 0, 0, kClear);
+    const Rgba8 face{250, 230, 10, 255}, outline{20, 10, 40, 255};
+    // The face colour rides on the first vertex, the outline's on the second.
+    DrawVertex v[4] = {
+        {{3, 1}, face, {0, 0}}, {{27, 1}, outline, {1, 0}}, {{27, 3}, face, {1, 1}}, {{3, 3}, face, {0, 1}}};
+    raster.DrawQuads(page, BlendKind::Alpha, v, 1);
+    raster.Finish();
+    auto at = [&](int x) { return raster.pixels()[static_cast<size_t>(2) * raster.pitch() + x]; };
+    for (int x = 3; x < 11; ++x) EXPECT_EQ(at(x), 0xFFFAE60Au) << x;
+    for (int x = 11; x < 19; ++x) EXPECT_EQ(at(x), 0xFF140A28u) << x;
+    for (int x = 23; x < 27; ++x) EXPECT_EQ(at(x), kClear) << x;
+    // Half coverage, a quarter of it face: half background, a quarter face, a quarter outline.
+    uint32_t mixed = at(20);
+    auto channel = [](uint32_t c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    for (int shift : {16, 8, 0}) {
+        int expect =
+            (channel(kClear, shift) * 2 + channel(0xFFFAE60Au, shift) + channel(0xFF140A28u, shift)) / 4;
+        EXPECT_NEAR(channel(mixed, shift), expect, 2) << shift;
+    }
+}
+
+}  // namespace

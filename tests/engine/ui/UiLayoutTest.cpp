@@ -257,3 +257,64 @@ TEST(UiScreenTest, OverrideWinsOverTheScreenModel) {
 }
 
 }  // namespace
+
+namespace {
+
+// One layout pass reads each element's parent rectangle from that same pass: a change high in
+// the tree reaches the deepest element at once, where the element's own chain would put it.
+TEST(UiLayoutWalkTest, OnePassPlacesEveryLevelFromItsParentsNewRectangle) {
+    struct Change {
+        const char* name;
+        void (*apply)(World&, RectTransform& outer, RectTransform& middle, RectTransform& inner);
+    };
+    const Change changes[] = {
+        {"outer resized",
+         [](World&, RectTransform& o, RectTransform&, RectTransform&) {
+             o.sizeDelta = {500, 90};
+         }},
+        {"middle anchors",
+         [](World&, RectTransform&, RectTransform& m, RectTransform&) {
+             m.anchorMin = {0.25f, 0};
+             m.anchorMax = {1, 0.5f};
+         }},
+        {"inner pivot",
+         [](World&, RectTransform&, RectTransform&, RectTransform& i) {
+             i.pivot = {0, 1};
+         }},
+        {"outer moved",
+         [](World&, RectTransform& o, RectTransform&, RectTransform&) {
+             o.anchoredPosition = {-70, 33};
+         }},
+        {"screen", [](World& w, RectTransform&, RectTransform&, RectTransform&) { SetScreen(w, 1000, 900); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        World world;
+        SetScreen(world, 1280, 720);
+        Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
+        RectTransform& outer = WidgetFactory::CreateRect(canvas.transform(), "Outer", {10, 20}, {300, 200});
+        outer.anchorMin = {0, 0};
+        outer.anchorMax = {0.5f, 1};
+        RectTransform& middle = WidgetFactory::CreateRect(outer.transform(), "Middle", {5, -5}, {-20, -20});
+        middle.anchorMin = {0, 0};
+        middle.anchorMax = {1, 1};
+        RectTransform& inner = WidgetFactory::CreateRect(middle.transform(), "Inner", {}, {40, 10});
+        inner.anchorMin = {1, 1};
+        inner.anchorMax = {1, 1};
+        UiSystem::UpdateLayout(world);
+
+        c.apply(world, outer, middle, inner);
+        UiSystem::UpdateLayout(world);
+        Vec3 walked[] = {outer.transform().position(), middle.transform().position(),
+                         inner.transform().position()};
+        Vec3 before = walked[2];
+        // The element's own chain is the reference: it recomputes every rectangle up to the canvas.
+        inner.SyncChain();
+        EXPECT_EQ(inner.transform().position(), before);
+        EXPECT_EQ(middle.transform().position(), walked[1]);
+        EXPECT_EQ(outer.transform().position(), walked[0]);
+        EXPECT_EQ(inner.laidOutRect(), inner.rect());
+    }
+}
+
+}  // namespace
