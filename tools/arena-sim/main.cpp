@@ -9,9 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "GameRegistry.h"
 #include "Script/GameManager.h"
 #include "Script/Prop/DayNightCycle.h"
+#include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -29,6 +32,8 @@ constexpr const char* kUsage =
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
+    "A game over ends the run early (once the input script has nothing left to do); the line\n"
+    "then ends with \"game_over_s=T score=N\": the game time of the game over and its score.\n"
     "A window or screenshots load the SDL backend from arena_sdl_plugin.so beside arena-sim.\n"
     "\n"
     "  --scene NAME       scene to load (default: none, an empty world)\n"
@@ -123,9 +128,12 @@ std::string ShotPath(const std::string& pattern, double at) {
 int Run(const Options& o) {
     engine::HeadlessRunner runner(engine::AssetDatabase::Default(), o.run);
     engine::World& world = runner.world();
-    if (!o.inputFile.empty())
-        world.input().SetScript(
-            std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
+    const engine::ScriptedInput* script = nullptr;
+    if (!o.inputFile.empty()) {
+        auto parsed = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile));
+        script = parsed.get();
+        world.input().SetScript(std::move(parsed));
+    }
     if (!runner.Begin()) return Fail("no such scene: " + o.run.scene);
     if (o.clock >= 0) Spawn::SetTotalTimer(o.clock);
 
@@ -154,7 +162,12 @@ int Run(const Options& o) {
     bool hourSet = o.hour < 0;
     bool sunSet = o.sun < 0;
     int framesRun = 0;
-    engine::HeadlessSummary summary = runner.Run([&](engine::World&) {
+    // A game over freezes the world: stepping on changes nothing unless the script acts.
+    auto gameOver = [&](engine::World&) {
+        return GameManager::gameState == GameManager::GameStateType::Dead &&
+               (!script || script->finished()) && nextShot >= shots.size();
+    };
+    auto beforeFrame = [&](engine::World&) {
         // The cycle sets its own clock when it starts: move it once that has happened.
         if (!hourSet && DayNightCycle::Instance) {
             DayNightCycle& cycle = *DayNightCycle::Instance;
@@ -169,9 +182,13 @@ int Run(const Options& o) {
         takeDueShots();
         if (o.window) window->PumpEvents();
         elapsed += o.run.step;
-    });
+    };
+    engine::HeadlessSummary summary = runner.Run(beforeFrame, gameOver);
     takeDueShots();
-    std::puts(summary.Line().c_str());
+    std::string line = summary.Line();
+    if (summary.stopped)
+        line += fmt::format(" game_over_s={:.2f} score={}", summary.gameSeconds, ReStart::GameScore);
+    std::puts(line.c_str());
     return 0;
 }
 
