@@ -95,6 +95,7 @@ private:
     void ApplyScreenRequest();
     void ReportScreen();
     void WaitForFrameCap(uint64_t frameStart);
+    void WaitWhileFrozen(uint64_t frameStart);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -109,6 +110,8 @@ private:
     bool textInput_ = false;
     bool sdlStarted_ = false;
     uint64_t lastCounter_ = 0;
+    uint64_t lastActivity_ = 0;  // performance counter of the last event, or of the world's freeze
+    bool wasFrozen_ = false;
     struct Handler {
         int id;
         EventHandler fn;
