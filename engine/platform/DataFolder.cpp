@@ -13,7 +13,9 @@
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -104,11 +106,38 @@ std::optional<long> TempWriter(std::string_view name) {
     return value;
 }
 
-// No write of this process is under way while its folder opens; another process's temporary
-// is stale once that process is gone, or when it is too old to be a write in progress (the
-// process id may have been reused).
+// The temporary names of this process's writes under way (file names only: each is unique).
+std::mutex inFlightMutex;
+std::set<std::string> inFlight;
+
+// Holds a temporary name as a write under way for as long as it lives.
+class InFlight {
+public:
+    explicit InFlight(std::string name) : name_(std::move(name)) {
+        std::lock_guard lock(inFlightMutex);
+        inFlight.insert(name_);
+    }
+    ~InFlight() {
+        std::lock_guard lock(inFlightMutex);
+        inFlight.erase(name_);
+    }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+
+private:
+    std::string name_;
+};
+
+bool UnderWay(const std::string& name) {
+    std::lock_guard lock(inFlightMutex);
+    return inFlight.contains(name);
+}
+
+// A temporary of this process is stale unless one of its writes holds it; another process's
+// once that process is gone, or when it is too old to be a write in progress (the process id
+// may have been reused).
 bool IsStale(const fs::directory_entry& entry, long writer) {
-    if (writer == ::getpid()) return true;
+    if (writer == ::getpid()) return !UnderWay(entry.path().filename().string());
     if (writer <= 0 || writer > INT_MAX || (::kill(static_cast<pid_t>(writer), 0) != 0 && errno == ESRCH))
         return true;
     std::error_code ec;
@@ -224,9 +253,12 @@ DataFolder::Result DataFolder::WriteAllText(std::string_view name, std::string_v
     if (Result r = Prepare(name, full); !r) return r;
     auto injected = [this](WriteStep s) { return failAt_ == s; };
     std::string temp;
+    std::optional<InFlight> held;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 8 && !injected(WriteStep::Open); ++attempt) {
-        temp = (fs::path(path_) / TempName(name)).string();
+        const std::string tempName = TempName(name);
+        held.emplace(tempName);
+        temp = (fs::path(path_) / tempName).string();
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -190,14 +190,17 @@ TEST_F(DataFolderTest, OpeningRemovesStaleTemporariesAndTheyNeverBlockAWrite) {
 }
 
 TEST_F(DataFolderTest, WritersOfOneNameNeverCollide) {
+    // Each writer opens the folder while the others are writing: opening must not take away a
+    // temporary file of a write under way, nor two writes share one.
     constexpr int kWriters = 4, kWrites = 150;
     std::vector<std::thread> threads;
     std::vector<int> failures(kWriters, 0);
     for (int w = 0; w < kWriters; ++w)
         threads.emplace_back([&, w] {
-            DataFolder mine(folder.path());
-            for (int i = 0; i < kWrites; ++i)
+            for (int i = 0; i < kWrites; ++i) {
+                DataFolder mine(folder.path());
                 if (!mine.WriteAllText("shared.json", fmt::format("writer {}", w))) ++failures[size_t(w)];
+            }
         });
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(failures, std::vector<int>(kWriters, 0));
