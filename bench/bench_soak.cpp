@@ -129,6 +129,11 @@ bool Holds(const std::vector<Sample>& samples) {
     };
     bool ok = true;
     for (const Measure& m : measures) {
+#ifdef __SANITIZE_ADDRESS__
+        // The address checker holds freed memory back for a long while: resident size says
+        // nothing about leaks there (its own leak check does).
+        if (&m == &measures[0]) continue;
+#endif
         double early = PeakIn(samples, 0.1, 0.5, m.field), late = PeakIn(samples, 0.8, 1.01, m.field);
         double limit = early * (1 + m.slack) + m.margin;
         if (late > limit) {
