@@ -44,7 +44,8 @@ bool HeadlessRunner::Begin() {
     return options_.scene.empty() || world_.LoadSceneNow(options_.scene);
 }
 
-HeadlessSummary HeadlessRunner::Run(const std::function<void(World&)>& perFrame) {
+HeadlessSummary HeadlessRunner::Run(const std::function<void(World&)>& perFrame,
+                                    const std::function<bool(World&)>& stopWhen) {
     HeadlessSummary s;
     auto start = std::chrono::steady_clock::now();
     double elapsed = 0.0;
@@ -62,6 +63,10 @@ HeadlessSummary HeadlessRunner::Run(const std::function<void(World&)>& perFrame)
         elapsed += *step;
         ++s.frames;
         if (afterFrame_) afterFrame_(world_);
+        if (stopWhen && stopWhen(world_)) {
+            s.stopped = true;
+            break;
+        }
     }
     s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     s.gameSeconds = world_.clock().time;

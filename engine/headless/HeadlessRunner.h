@@ -31,6 +31,7 @@ struct HeadlessSummary {
     double gameSeconds = 0.0;
     double wallSeconds = 0.0;
     size_t objects = 0;
+    bool stopped = false;  // the stop condition ended the run before its game time
     std::map<std::string, size_t> objectsPerTag;
     std::string Line() const;  // one-line report
 };
@@ -43,8 +44,10 @@ public:
     uint64_t seed() const { return options_.seed; }
     // Loads the scene (false when it does not exist).
     bool Begin();
-    // Runs frames until the game time is reached; `perFrame` runs before each frame.
-    HeadlessSummary Run(const std::function<void(World&)>& perFrame = {});
+    // Runs frames until the game time is reached or `stopWhen` (asked after each frame) holds;
+    // `perFrame` runs before each frame.
+    HeadlessSummary Run(const std::function<void(World&)>& perFrame = {},
+                        const std::function<bool(World&)>& stopWhen = {});
     // Each frame's step from `source` instead of the fixed one, until it gives none (the
     // options' seconds then do not count): a recorded run's own steps.
     void SetStepSource(std::function<std::optional<float>()> source) { stepSource_ = std::move(source); }

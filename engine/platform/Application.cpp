@@ -36,8 +36,8 @@ bool Application::quitRequested() {
 bool Application::FileExists(std::string_view name) {
     return Current().FileExists(name);
 }
-std::optional<std::string> Application::ReadAllText(std::string_view name) {
-    return Current().ReadAllText(name);
+std::optional<std::string> Application::ReadAllText(std::string_view name, std::string* error) {
+    return Current().ReadAllText(name, error);
 }
 DataFolder::Result Application::WriteAllText(std::string_view name, std::string_view text) {
     return Current().WriteAllText(name, text);

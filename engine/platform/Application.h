@@ -23,7 +23,7 @@ public:
 
     // Files in the data folder, by plain name (see DataFolder).
     static bool FileExists(std::string_view name);
-    static std::optional<std::string> ReadAllText(std::string_view name);
+    static std::optional<std::string> ReadAllText(std::string_view name, std::string* error = nullptr);
     static DataFolder::Result WriteAllText(std::string_view name, std::string_view text);
     static DataFolder::Result AppendAllText(std::string_view name, std::string_view text);
 };

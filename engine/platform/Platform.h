@@ -28,7 +28,9 @@ public:
     void SetPersistentDataPath(std::string path) { data_.SetPath(std::move(path)); }
     DataFolder& dataFolder() { return data_; }
     bool FileExists(std::string_view name) const { return data_.FileExists(name); }
-    std::optional<std::string> ReadAllText(std::string_view name) const { return data_.ReadAllText(name); }
+    std::optional<std::string> ReadAllText(std::string_view name, std::string* error = nullptr) const {
+        return data_.ReadAllText(name, error);
+    }
     DataFolder::Result WriteAllText(std::string_view name, std::string_view text) {
         return data_.WriteAllText(name, text);
     }

@@ -26,6 +26,8 @@ public:
     void Stop(RoutineId id);
     void StopAll(const Component& owner);
     size_t activeCount() const;
+    // Routines and delayed calls held, finished ones included until they are freed (a measure).
+    size_t heldCount() const { return routines_.size() + calls_.size(); }
 
     void Invoke(const Component& owner, std::string name, std::function<void()> call, double at);
     void CancelInvoke(const Component& owner);

@@ -341,7 +341,10 @@ bool SdlApp::HandleMouseAsFinger(const SDL_Event& e) {
 
 bool SdlApp::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+        lastActivity_ = SDL_GetPerformanceCounter();
+    }
     if (world_ && world_->platform().quitRequested()) quit_ = true;
     return !quit_;
 }
@@ -466,19 +469,27 @@ void SdlApp::ApplyScreenRequest() {
 
 namespace {
 // Without a target rate and without vsync the loop would spin a core at hundreds of frames a
-// second; it keeps to a display's usual rate instead. A frozen world (pause, game over) changes
-// only when the player acts, so it draws at a slower pace and the process mostly sleeps.
+// second; it keeps to a display's usual rate instead.
 constexpr int kUncappedFps = 60;
+// A frozen world (pause, game over) changes only when the player acts. For a moment after an
+// event, or after the freeze itself, it still draws at kFrozenFps so that menus opening or
+// fading stay smooth; then at kIdleFps, enough for what moves on real time. The wait ends as
+// soon as an event arrives, so input is answered at once.
 constexpr int kFrozenFps = 30;
+constexpr int kIdleFps = 10;
+constexpr double kActiveSpell = 1.0;  // seconds
+constexpr double kFrozenPollMs = 8;
 }  // namespace
 
 void SdlApp::WaitForFrameCap(uint64_t frameStart) {
     if (!world_) return;
-    int fps = world_->platform().targetFrameRate();
     const bool frozen = world_->clock().timeScale == 0.f;
-    if (fps <= 0 && vsync_ && !frozen) return;
+    if (frozen && !wasFrozen_) lastActivity_ = frameStart;
+    wasFrozen_ = frozen;
+    if (frozen) return WaitWhileFrozen(frameStart);
+    int fps = world_->platform().targetFrameRate();
+    if (fps <= 0 && vsync_) return;
     if (fps <= 0) fps = kUncappedFps;
-    if (frozen) fps = std::min(fps, kFrozenFps);
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double target = 1.0 / fps;
     for (;;) {
@@ -487,6 +498,26 @@ void SdlApp::WaitForFrameCap(uint64_t frameStart) {
         if (left <= 0) break;
         // Sleep most of the way, then spin the last millisecond for an even pace.
         if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+}
+
+void SdlApp::WaitWhileFrozen(uint64_t frameStart) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto secondsSince = [freq](uint64_t then) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        return now > then ? static_cast<double>(now - then) / freq : 0.0;
+    };
+    int fps = secondsSince(lastActivity_) < kActiveSpell ? kFrozenFps : kIdleFps;
+    if (int cap = world_->platform().targetFrameRate(); cap > 0) fps = std::min(fps, cap);
+    const double target = 1.0 / fps;
+    // Short sleeps with a look at the queue between them: a waiting event ends the wait. (A
+    // blocking wait in the queue would leave a marker there that delays the next frame's events.)
+    for (;;) {
+        double left = target - secondsSince(frameStart);
+        if (left <= 0) return;
+        SDL_Delay(static_cast<Uint32>(std::clamp(left * 1000, 1.0, kFrozenPollMs)));
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     }
 }
 

@@ -127,6 +127,7 @@ private:
     void ReportScreen();
     void WaitForFrameCap(uint64_t frameStart);
     void RequestHighestRefreshRate();
+    void WaitWhileFrozen(uint64_t frameStart);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -148,6 +149,8 @@ private:
     StepSource stepSource_;
     std::function<void()> afterStep_;
     uint64_t lastCounter_ = 0;
+    uint64_t lastActivity_ = 0;  // performance counter of the last event, or of the world's freeze
+    bool wasFrozen_ = false;
     struct Handler {
         int id;
         EventHandler fn;

@@ -81,6 +81,8 @@ void RunReport::Rebase() {
 }
 
 void RunReport::Finish(engine::World& world, double elapsed) {
+    // The run may end on the very frame of the game over.
+    AfterFrame(world, elapsed);
     if (samples_.empty() || samples_.back().t < elapsed - 1e-9) samples_.push_back(Take(world, elapsed));
     if (!summary_.gameOver) summary_.survival = elapsed;
     summary_.score = summary_.gameOver ? ReStart::GameScore : ReStart::ComputeScore();

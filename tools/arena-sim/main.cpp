@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include <fmt/core.h>
+#include <fmt/format.h>
 
 #include "Bot/PlayBot.h"
 #include "GameRegistry.h"
@@ -18,6 +18,7 @@
 #include "RunReport.h"
 #include "Script/GameManager.h"
 #include "Script/Prop/DayNightCycle.h"
+#include "Script/ReStart.h"
 #include "Script/Spawn.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -40,6 +41,8 @@ constexpr const char* kUsage =
     "\n"
     "Runs a scene headless (fixed step, fixed seed, no sound device) for S seconds of game\n"
     "time and prints one line: frames, game seconds, wall seconds, objects, objects per tag.\n"
+    "A game over ends the run early (once the input script has nothing left to do); the line\n"
+    "then ends with \"game_over_s=T score=N\": the game time of the game over and its score.\n"
     "A window or screenshots load the SDL backend from arena_sdl_plugin.so beside arena-sim.\n"
     "\n"
     "  --scene NAME       scene to load (default: none, an empty world)\n"
@@ -212,9 +215,12 @@ int Run(Options o) {
     }
     runner.emplace(engine::AssetDatabase::Default(), run);
     engine::World& world = runner->world();
-    if (!o.inputFile.empty())
-        world.input().SetScript(
-            std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile)));
+    const engine::ScriptedInput* script = nullptr;
+    if (!o.inputFile.empty()) {
+        auto parsed = std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::ParseFile(o.inputFile));
+        script = parsed.get();
+        world.input().SetScript(std::move(parsed));
+    }
     if (!replay.Attach(*runner, start, o.run.step, o.run.seconds)) return 1;
     if (!runner->Begin()) return Fail("no such scene: " + o.run.scene);
     if (o.clock >= 0) Spawn::SetTotalTimer(o.clock);
@@ -253,7 +259,13 @@ int Run(Options o) {
     bool hourSet = o.hour < 0;
     bool sunSet = o.sun < 0;
     int framesRun = 0;
-    engine::HeadlessSummary summary = runner->Run([&](engine::World&) {
+    // A game over freezes the world: stepping on changes nothing unless the script acts.
+    auto gameOver = [&](engine::World&) {
+        // A replay plays to its end: the recorded session may go on past a game over.
+        return !replay.replaying() && GameManager::gameState == GameManager::GameStateType::Dead &&
+               (!script || script->finished()) && nextShot >= shots.size();
+    };
+    auto beforeFrame = [&](engine::World&) {
         // The cycle sets its own clock when it starts: move it once that has happened.
         if (!hourSet && DayNightCycle::Instance) {
             DayNightCycle& cycle = *DayNightCycle::Instance;
@@ -272,7 +284,8 @@ int Run(Options o) {
         takeDueShots();
         if (o.window) window->PumpEvents();
         elapsed += o.run.step;
-    });
+    };
+    engine::HeadlessSummary summary = runner->Run(beforeFrame, gameOver);
     takeDueShots();
     if (report) {
         report->Finish(world, elapsed);
@@ -280,7 +293,10 @@ int Run(Options o) {
             std::fprintf(stderr, "arena-sim: cannot write the report %s\n", o.reportFile.c_str());
     }
     if (!replay.Finish(world)) return 1;
-    std::puts(summary.Line().c_str());
+    std::string line = summary.Line();
+    if (summary.stopped)
+        line += fmt::format(" game_over_s={:.2f} score={}", summary.gameSeconds, ReStart::GameScore);
+    std::puts(line.c_str());
     return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <fmt/format.h>
+
 #include "Title/Script/UI/SelectedName.h"
 #include "engine/assets/BoolRecord.h"
 #include "engine/audio/AudioSource.h"
@@ -51,8 +53,12 @@ bool Setting::LoadFromFile() {
         UseAlternativeProjectileSelection = engine::Application::platform() == engine::PlatformKind::Android;
         return true;
     }
-    std::optional<std::string> text = engine::Application::ReadAllText(kFileName);
-    if (!text) return false;
+    std::string why;
+    std::optional<std::string> text = engine::Application::ReadAllText(kFileName, &why);
+    if (!text) {
+        fmt::print(stderr, "settings left as they are: {}\n", why);
+        return false;
+    }
     engine::BoolRecord record = engine::ReadBoolRecord(*text);
     switch (record.status) {
         case engine::BoolRecord::Status::Invalid:
