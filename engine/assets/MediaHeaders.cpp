@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "engine/assets/JsonFile.h"
 
@@ -72,13 +73,17 @@ float ReadWavLength(const std::filesystem::path& file, const std::string& shown)
             uint64_t bytesPerSecond = uint64_t{sampleRate} * channels * ((bits + 7) / 8);
             if (bytesPerSecond == 0)
                 throw LoadErrorAt(shown, "", "WAV format has no sample rate, channels or bits");
+            const std::streamoff here = in.tellg();
+            in.seekg(0, std::ios::end);
+            const auto present = static_cast<uint64_t>(in.tellg() - here);
             // Streamed writers leave the size at its maximum: the data then runs to the end.
-            uint64_t dataBytes = size;
-            if (size == UINT32_MAX) {
-                std::streamoff here = in.tellg();
-                in.seekg(0, std::ios::end);
-                dataBytes = static_cast<uint64_t>(in.tellg() - here);
-            }
+            const uint64_t dataBytes = size == UINT32_MAX ? present : size;
+            // A length from a header the samples do not fill would cut the clip, or its loop, short.
+            if (present < dataBytes)
+                throw LoadErrorAt(shown, "",
+                                  "WAV data chunk is cut short: its header gives " +
+                                      std::to_string(dataBytes) + " bytes, the file holds " +
+                                      std::to_string(present));
             return static_cast<float>(static_cast<double>(dataBytes) / static_cast<double>(bytesPerSecond));
         } else {
             in.seekg(static_cast<std::streamoff>(size) + (size & 1), std::ios::cur);

@@ -1,0 +1,77 @@
+# libFuzzer targets, built only in a clang build configured with ARENA_FUZZ=ON (see ./run fuzz).
+# Every library of the project is instrumented for coverage and checked by ASan and UBSan; the
+# targets add libFuzzer's driver.
+#
+#   arena_fuzz_target(NAME SOURCE [LIBS libs...] CORPUS seeds...)
+#
+# NAME makes the program fuzz_<NAME>. SOURCE defines LLVMFuzzerTestOneInput. LIBS default to the
+# whole game. Each seed is a folder of the repository, or a glob ("assets/Images/*.sprite.json")
+# whose files are copied into a seed folder of the build. ./run fuzz reads fuzz/<NAME>.seeds.
+
+set(ARENA_FUZZ_DIR ${CMAKE_BINARY_DIR}/fuzz)
+file(REMOVE_RECURSE ${ARENA_FUZZ_DIR}/seeds)
+file(GLOB stale_lists ${ARENA_FUZZ_DIR}/*.seeds)
+if(stale_lists)
+  file(REMOVE ${stale_lists})
+endif()
+add_custom_target(fuzz)
+# Templates and scenes name the generated images and sounds.
+add_dependencies(fuzz art sounds)
+
+function(arena_fuzz_target name source)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "" "" "LIBS;CORPUS")
+  if(NOT ARG_CORPUS)
+    message(FATAL_ERROR "fuzz target ${name} needs a CORPUS")
+  endif()
+  if(NOT ARG_LIBS)
+    set(ARG_LIBS arena_game)
+  endif()
+  set(target fuzz_${name})
+  add_executable(${target} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${source})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz ${target})
+
+  set(seed_dirs)
+  foreach(seed IN LISTS ARG_CORPUS)
+    if(seed MATCHES "[*?]")
+      set(copy ${ARENA_FUZZ_DIR}/seeds/${name})
+      file(GLOB files ${CMAKE_SOURCE_DIR}/${seed})
+      if(NOT files)
+        message(FATAL_ERROR "fuzz target ${name}: no file matches ${seed}")
+      endif()
+      foreach(f IN LISTS files)
+        get_filename_component(base ${f} NAME)
+        configure_file(${f} ${copy}/${base} COPYONLY)
+      endforeach()
+      list(APPEND seed_dirs ${copy})
+    elseif(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${seed})
+      list(APPEND seed_dirs ${CMAKE_SOURCE_DIR}/${seed})
+    else()
+      message(FATAL_ERROR "fuzz target ${name}: seed folder ${seed} does not exist")
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES seed_dirs)
+  list(JOIN seed_dirs "\n" lines)
+  file(WRITE ${ARENA_FUZZ_DIR}/${name}.seeds "${lines}\n")
+endfunction()
+
+add_library(fuzz_soundgen STATIC ${SOUNDGEN_SOURCES})
+target_include_directories(fuzz_soundgen PUBLIC ${CMAKE_SOURCE_DIR}/tools)
+target_link_libraries(fuzz_soundgen PUBLIC nlohmann_json::nlohmann_json)
+
+arena_fuzz_target(template TemplateFuzz.cpp CORPUS assets/Templates)
+arena_fuzz_target(scene SceneFuzz.cpp CORPUS assets/Scenes)
+arena_fuzz_target(layers LayersFuzz.cpp CORPUS assets/Physics)
+arena_fuzz_target(sprite_sheet SpriteSheetFuzz.cpp CORPUS "assets/Images/*.sprite.json")
+arena_fuzz_target(material MaterialFuzz.cpp CORPUS assets/Materials)
+arena_fuzz_target(media_headers MediaHeadersFuzz.cpp CORPUS tests/support/fixtures/assets/Audio
+                  tests/support/fixtures/assets/Images)
+arena_fuzz_target(input_script InputScriptFuzz.cpp CORPUS tests/fuzz/corpus/input_script)
+arena_fuzz_target(recipes RecipesFuzz.cpp LIBS fuzz_soundgen CORPUS "assets/Audio/*.json")
+arena_fuzz_target(rich_text RichTextFuzz.cpp CORPUS tests/fuzz/corpus/rich_text)
+arena_fuzz_target(format FormatFuzz.cpp CORPUS tests/fuzz/corpus/format)
+arena_fuzz_target(settings SettingsFuzz.cpp CORPUS tests/fuzz/corpus/settings)
+arena_fuzz_target(console ConsoleFuzz.cpp CORPUS tests/fuzz/corpus/console)
+arena_fuzz_target(spawn_form SpawnFormFuzz.cpp CORPUS tests/fuzz/corpus/spawn_form)
