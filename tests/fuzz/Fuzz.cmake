@@ -69,6 +69,7 @@ arena_fuzz_target(material MaterialFuzz.cpp CORPUS assets/Materials)
 arena_fuzz_target(media_headers MediaHeadersFuzz.cpp CORPUS tests/support/fixtures/assets/Audio
                   tests/support/fixtures/assets/Images)
 arena_fuzz_target(input_script InputScriptFuzz.cpp CORPUS tests/fuzz/corpus/input_script)
+arena_fuzz_target(battle_input BattleInputFuzz.cpp CORPUS tests/fuzz/corpus/battle_input tests/fuzz/corpus/input_script)
 arena_fuzz_target(recipes RecipesFuzz.cpp LIBS fuzz_soundgen CORPUS "assets/Audio/*.json")
 arena_fuzz_target(rich_text RichTextFuzz.cpp CORPUS tests/fuzz/corpus/rich_text)
 arena_fuzz_target(format FormatFuzz.cpp CORPUS tests/fuzz/corpus/format)

@@ -2,8 +2,11 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "JsonMutator.h"
 #include "engine/assets/MaterialFile.h"
 #include "engine/scene/LoadError.h"
+
+ARENA_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const nlohmann::json doc = nlohmann::json::parse(fuzz::AsText(data, size), nullptr, false);

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "JsonMutator.h"
 #include "soundgen/RecipeError.h"
 #include "soundgen/RecipeParser.h"
 #include "soundgen/Renderer.h"
+
+ARENA_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     soundgen::RecipeBook book;

@@ -2,6 +2,7 @@
 // few frames with the game's components.
 #include "FuzzSupport.h"
 #include "GameRegistry.h"
+#include "JsonMutator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+ARENA_FUZZ_JSON_MUTATOR()
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ScratchFolder::Write("Scenes/Fuzz.json", fuzz::AsText(data, size));
     engine::ClassState::ResetAll();
@@ -23,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         db.AttachTo(world);
         try {
             if (world.LoadSceneNow("Fuzz"))
-                for (int i = 0; i < 4; ++i) world.Step(1.f / 60.f);
+                for (int i = 0; i < 10; ++i) world.Step(1.f / 60.f);
         } catch (const engine::LoadError&) {
         }
     }

@@ -1,11 +1,14 @@
 // The settings file from any bytes: the title's settings page reads it or keeps its check boxes,
 // and a record read back from its own writing is the same record.
 #include "FuzzSupport.h"
+#include "JsonMutator.h"
 #include "Title/Script/UI/Setting.h"
 #include "engine/assets/BoolRecord.h"
 #include "engine/core/ClassState.h"
 #include "engine/platform/Platform.h"
 #include "engine/scene/World.h"
+
+ARENA_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text = fuzz::AsText(data, size);

@@ -1,8 +1,11 @@
 // A sprite side file from any bytes, cut against a real image of the game: it gives sprites
 // that lie inside the image, or a LoadError.
 #include "FuzzSupport.h"
+#include "JsonMutator.h"
 #include "engine/assets/SpriteSheet.h"
 #include "engine/scene/LoadError.h"
+
+ARENA_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::SpriteSheet::Source source;

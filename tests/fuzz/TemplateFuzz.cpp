@@ -2,6 +2,7 @@
 // placed in a world and run for a few frames with the game's components.
 #include "FuzzSupport.h"
 #include "GameRegistry.h"
+#include "JsonMutator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/ClassState.h"
 #include "engine/core/Random.h"
@@ -12,6 +13,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     game::RegisterComponents();
     return 0;
 }
+
+ARENA_FUZZ_JSON_MUTATOR()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::ScratchFolder::Write("Templates/Fuzz/Input.json", fuzz::AsText(data, size));
@@ -25,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         try {
             if (const engine::Template* t = db.LoadTemplate("Fuzz/Input")) {
                 world.Instantiate(*t);
-                for (int i = 0; i < 4; ++i) world.Step(1.f / 60.f);
+                for (int i = 0; i < 10; ++i) world.Step(1.f / 60.f);
             }
         } catch (const engine::LoadError&) {
         }
