@@ -84,8 +84,13 @@ private:
                 return nullptr;
             case 1:
                 return !node.is_boolean() || !node.get<bool>();
-            case 2:
-                return nlohmann::json::array({node});
+            case 2: {
+                // Wrapped once, or hundreds of times: readers that walk values must bound their depth.
+                nlohmann::json wrapped = node;
+                for (size_t n = Pick(2) == 0 ? 1 : 1 + Pick(1000); n > 0; --n)
+                    wrapped = nlohmann::json::array({std::move(wrapped)});
+                return wrapped;
+            }
             case 3:
                 return nlohmann::json::object({{"path", node.is_string() ? node : nlohmann::json("")}});
             case 4:
