@@ -65,8 +65,17 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string
 }
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& shown) {
+    // Copying, comparing and writing out a value recurse once per level, so a file nested deeper
+    // than any asset needs is refused while it is read.
+    const nlohmann::json::parser_callback_t limitDepth = [&shown](int depth, nlohmann::json::parse_event_t,
+                                                                  nlohmann::json&) {
+        if (depth >= kMaxJsonDepth)  // the whole file is depth 0
+            throw LoadErrorAt(shown, "",
+                              "values nest deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text, nullptr, true, true);
+        return nlohmann::json::parse(text, limitDepth, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         size_t offset = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
         throw LoadErrorAt(shown, "", LineColumn(text, offset) + ": " + ParseReason(e.what()));

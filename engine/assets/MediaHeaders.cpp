@@ -72,7 +72,14 @@ float WavLengthOf(std::string_view bytes, const std::string& shown) {
             if (bytesPerSecond == 0)
                 throw LoadErrorAt(shown, "", "WAV format has no sample rate, channels or bits");
             // Streamed writers leave the size at its maximum: the data then runs to the end.
-            uint64_t dataBytes = size == UINT32_MAX ? total - at : size;
+            const uint64_t present = total - at;
+            const uint64_t dataBytes = size == UINT32_MAX ? present : size;
+            // A length from a header the samples do not fill would cut the clip, or its loop, short.
+            if (present < dataBytes)
+                throw LoadErrorAt(shown, "",
+                                  "WAV data chunk is cut short: its header gives " +
+                                      std::to_string(dataBytes) + " bytes, the file holds " +
+                                      std::to_string(present));
             return static_cast<float>(static_cast<double>(dataBytes) / static_cast<double>(bytesPerSecond));
         }
         const uint64_t skip = uint64_t{size} + (size & 1);

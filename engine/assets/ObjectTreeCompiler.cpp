@@ -23,6 +23,9 @@
 // A scene: { "objects": [ ...objects... ] }; Scenes/BuildSettings.json lists the scenes in
 // build-index order: { "scenes": ["Title", "SampleScene"] }.
 //
+// Objects nest at most ObjectTreeCompiler::kMaxDepth levels (a root is level 1), the trees of
+// template instances counted where they stand.
+//
 // Every mistake is a LoadError naming the file, the place ("children[0].components[1]
 // (BoxCollider2D).size") and the reason.
 #include "engine/assets/ObjectTreeCompiler.h"
@@ -75,7 +78,7 @@ void ObjectTreeCompiler::Fail(std::string_view place, const std::string& reason)
 
 ObjectTree ObjectTreeCompiler::CompileTemplate(const nlohmann::json& doc, std::string_view defaultName) {
     ObjectTree tree;
-    CompileObject(doc, -1, 0, "", defaultName, tree);
+    CompileObject(doc, -1, 0, 1, "", defaultName, tree);
     return tree;
 }
 
@@ -88,15 +91,18 @@ ObjectTree ObjectTreeCompiler::CompileScene(const nlohmann::json& doc) {
     const auto& list = doc["objects"];
     if (!list.is_array()) Fail("objects", "expected an array, got " + Shown(list));
     for (size_t i = 0; i < list.size(); ++i)
-        CompileObject(list[i], -1, ObjectTree::kSceneScope, Indexed("", "objects", i), "SceneObject", tree);
+        CompileObject(list[i], -1, ObjectTree::kSceneScope, 1, Indexed("", "objects", i), "SceneObject",
+                      tree);
     return tree;
 }
 
-void ObjectTreeCompiler::CompileObject(const nlohmann::json& v, int parent, int scope,
+void ObjectTreeCompiler::CompileObject(const nlohmann::json& v, int parent, int scope, int depth,
                                        const std::string& place, std::string_view defaultName,
                                        ObjectTree& out) {
+    // Every walk of the hierarchy, this one included, recurses once per level.
+    if (depth > kMaxDepth) Fail(place, "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!v.is_object()) Fail(place, "expected an object, got " + Shown(v));
-    if (v.contains("template")) return CompileInstance(v, parent, place, out);
+    if (v.contains("template")) return CompileInstance(v, parent, depth, place, out);
 
     const int index = static_cast<int>(out.objects.size());
     // A template's own components resolve paths from its root, which is the object made first.
@@ -126,12 +132,13 @@ void ObjectTreeCompiler::CompileObject(const nlohmann::json& v, int parent, int 
         const auto& list = v["children"];
         if (!list.is_array()) Fail(Join(place, "children"), "expected an array, got " + Shown(list));
         for (size_t i = 0; i < list.size(); ++i)
-            CompileObject(list[i], index, scope, Indexed(place, "children", i), "SceneObject", out);
+            CompileObject(list[i], index, scope, depth + 1, Indexed(place, "children", i), "SceneObject",
+                          out);
     }
 }
 
-void ObjectTreeCompiler::CompileInstance(const nlohmann::json& v, int parent, const std::string& place,
-                                         ObjectTree& out) {
+void ObjectTreeCompiler::CompileInstance(const nlohmann::json& v, int parent, int depth,
+                                         const std::string& place, ObjectTree& out) {
     const auto& keyValue = v["template"];
     if (!keyValue.is_string())
         Fail(Join(place, "template"), "expected a template key, got " + Shown(keyValue));
@@ -140,6 +147,15 @@ void ObjectTreeCompiler::CompileInstance(const nlohmann::json& v, int parent, co
             Fail(Join(place, key), std::string("a template instance may only set ") + kInstanceKeys);
     NestedTemplate nested = nested_(keyValue.get<std::string>());
     if (!nested.tree) Fail(Join(place, "template"), nested.problem);
+    // Parents come before their children, so one pass gives every level of the nested tree.
+    std::vector<int> levels(nested.tree->objects.size(), depth);
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const int p = nested.tree->objects[i].parent;
+        if (p >= 0) levels[i] = levels[static_cast<size_t>(p)] + 1;
+        if (levels[i] > kMaxDepth)
+            Fail(Join(place, "template"),
+                 "objects nest deeper than " + std::to_string(kMaxDepth) + " levels with the template's own");
+    }
 
     const int base = static_cast<int>(out.objects.size());
     for (const CompiledObject& source : nested.tree->objects) {

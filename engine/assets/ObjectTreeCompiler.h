@@ -27,6 +27,9 @@ using NestedLookup = std::function<NestedTemplate(const std::string& key)>;
 // first built.
 class ObjectTreeCompiler {
 public:
+    // The deepest nesting of objects a file may build (a root is level 1).
+    static constexpr int kMaxDepth = 64;
+
     ObjectTreeCompiler(std::string shownFile, const LayerTable& layers, NestedLookup nested);
 
     // One root object, named `defaultName` unless the file names it.
@@ -35,9 +38,10 @@ public:
     ObjectTree CompileScene(const nlohmann::json& doc);
 
 private:
-    void CompileObject(const nlohmann::json& v, int parent, int scope, const std::string& place,
+    void CompileObject(const nlohmann::json& v, int parent, int scope, int depth, const std::string& place,
                        std::string_view defaultName, ObjectTree& out);
-    void CompileInstance(const nlohmann::json& v, int parent, const std::string& place, ObjectTree& out);
+    void CompileInstance(const nlohmann::json& v, int parent, int depth, const std::string& place,
+                         ObjectTree& out);
     CompiledComponent CompileComponent(const nlohmann::json& v, int scope, const std::string& place);
     void ReadProperty(const std::string& key, const nlohmann::json& v, const std::string& place,
                       CompiledObject& o);

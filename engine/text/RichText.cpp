@@ -1,6 +1,7 @@
 #include "engine/text/RichText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/HexColor.h"
@@ -102,7 +103,8 @@ bool ParseTag(std::string_view body, const Look& current, float baseSize, bool& 
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
         if (ec != std::errc{} || end != value.data() + value.size() || !(n > 0)) return false;
         next.size = percent ? baseSize * n / 100.f : n;
-        return true;
+        // "inf", or a percentage whose product overflows, has no font size to draw at.
+        return std::isfinite(next.size);
     }
     return false;
 }

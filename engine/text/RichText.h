@@ -29,9 +29,9 @@ struct RichTextBase {
 };
 
 // Splits rich text into runs. Tags: <color=NAME>, <color=#RRGGBB>, <color=#RRGGBBAA> (quotes
-// around the value allowed), <b>, <i>, <size=N> or <size=N%>, each closed by its </...> tag, nested.
-// Anything that is not a well-formed known tag, and a closing tag with nothing open to close,
-// stays in the text as written, as the player would expect to see a stray '<'. Tags left open
+// around the value allowed), <b>, <i>, <size=N> or <size=N%> (a positive size that stays finite), each closed
+// by its </...> tag, nested. Anything that is not a well-formed known tag, and a closing tag with nothing
+// open to close, stays in the text as written, as the player would expect to see a stray '<'. Tags left open
 // apply to the end. Empty runs are dropped.
 void ParseRichText(std::string_view text, const RichTextBase& base, std::vector<TextRun>& out);
 // The whole text as one run in the base look (rich text off).

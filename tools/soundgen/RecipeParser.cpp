@@ -268,9 +268,17 @@ Music ParseMusic(const json& value) {
 }  // namespace
 
 RecipeBook ParseRecipes(const std::string& jsonText) {
+    // Copying and writing out a value recurse once per level: no recipe nests this deep.
+    constexpr int kMaxDepth = 64;
+    const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t, json&) {
+        if (depth >= kMaxDepth)  // the whole file is depth 0
+            throw RecipeError("recipe file nests values deeper than " + std::to_string(kMaxDepth) +
+                              " levels");
+        return true;
+    };
     json root;
     try {
-        root = json::parse(jsonText);
+        root = json::parse(jsonText, limitDepth);
     } catch (const json::parse_error& e) {
         throw RecipeError(std::string("recipe file is not valid JSON: ") + e.what());
     } catch (const json::exception& e) {

@@ -92,6 +92,10 @@ TEST(RichText, MalformedTagsStayAsText) {
         {"<unknown>x", {{"<unknown>x", kWhite}}},
         {"<size=abc>x", {{"<size=abc>x", kWhite}}},
         {"<size=-5>x", {{"<size=-5>x", kWhite}}},
+        // A size no font can take: infinite as written, or once the percentage is applied.
+        {"<size=inf>x", {{"<size=inf>x", kWhite}}},
+        {"<size=1e39>x", {{"<size=1e39>x", kWhite}}},
+        {"<size=3e38%>x", {{"<size=3e38%>x", kWhite}}},
         {"a<color=red", {{"a<color=red", kWhite}}},
         {"<color=red>open to the end", {{"open to the end", kRed}}},
         {"<color=\"yellow\">q</color>", {{"q", {1, 1, 0, 1}}}},
