@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BattleSceneFixture.h"
+#include "PhoneRunFixture.h"
 #include "Script/UI/PlayerJoystickClass.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -162,6 +163,36 @@ TEST_P(HudReadabilityTest, TheButtonOverlayCoversNoControl) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudReadabilityTest,
                          ::testing::Values(ScreenCase{1280, 720}, ScreenCase{1920, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& p) {
+                             return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
+                         });
+
+// On phones and tablets the interface scales with the screen's shape: the overlay still keeps
+// clear of every control, the star button included.
+class PhoneOverlayTest : public phonerun::Fixture, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(PhoneOverlayTest, TheButtonOverlayCoversNoControl) {
+    ASSERT_TRUE(Start(GetParam().width, GetParam().height));
+    Frames(2);
+    engine::DrawList list;
+    engine::Gui::RunPass(world(), list);
+    ASSERT_FALSE(list.quads().empty());
+    const engine::Rect overlay = list.quads().front().rect;
+    std::vector<std::pair<std::string, engine::Rect>> controls;
+    for (engine::SceneObject* root : world().RootObjects())
+        if (root->name() == "Canvas") Graphics(*root, controls);
+    Graphics(*world().Find("PauseMenu/PauseButton"), controls);
+    ASSERT_GT(controls.size(), 10u);
+    for (const auto& [name, rect] : controls) {
+        if (name == "HudBand") continue;
+        EXPECT_FALSE(Overlap(overlay, rect))
+            << name << " " << Show(rect) << " under the overlay " << Show(overlay);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PhoneOverlayTest,
+                         ::testing::Values(ScreenCase{2400, 1080}, ScreenCase{2048, 1536},
+                                           ScreenCase{2160, 1440}, ScreenCase{2520, 1080}),
                          [](const ::testing::TestParamInfo<ScreenCase>& p) {
                              return std::to_string(p.param.width) + "x" + std::to_string(p.param.height);
                          });

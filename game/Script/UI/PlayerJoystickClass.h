@@ -14,6 +14,7 @@ public:
 
     void OnTick() override;
     void OnImmediateGui() override;
-    // Where the overlay goes on a screen of this logical size (top-left origin, y down).
-    static engine::Rect OverlayRect(engine::Vec2 screen);
+    // Where the overlay goes on a screen of this logical size (top-left origin, y down), left of
+    // the star button whose left edge is at `starLeft` (from the left of the screen).
+    static engine::Rect OverlayRect(engine::Vec2 screen, float starLeft);
 };
