@@ -18,6 +18,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlHost.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace wintest {
@@ -83,6 +84,29 @@ inline engine::Sprite MakeSprite(const std::string& path, int w, int h, float pp
 inline std::string HeadlessVideoDriver() {
     std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     return driver == "offscreen" || driver == "dummy" ? driver : std::string();
+}
+
+// A hidden window drawn by the software renderer, without vsync: what window tests open.
+inline engine::SdlAppConfig HiddenSoftwareWindow() {
+    engine::SdlAppConfig cfg;
+    cfg.hidden = true;
+    cfg.vsync = false;
+    cfg.renderDriver = "software";
+    return cfg;
+}
+
+// Opens the world's window host on the default assets; empty, or why a window test cannot run
+// here (no display, or a driver that draws nowhere), for GTEST_SKIP.
+inline std::string OpenTestHost(engine::World& world, const engine::SdlAppConfig& cfg,
+                                std::unique_ptr<engine::SdlHost>& host) {
+    engine::AssetDatabase::Default().AttachTo(world);
+    host = std::make_unique<engine::SdlHost>(world, engine::AssetDatabase::Default(), cfg);
+    if (!host->ok()) return "no display: " + host->error();
+    if (std::string driver = HeadlessVideoDriver(); !driver.empty()) {
+        host.reset();
+        return "no display (SDL video driver \"" + driver + "\")";
+    }
+    return {};
 }
 
 // Posts a bare SDL event of `type` into SDL's own queue, as the system does with the

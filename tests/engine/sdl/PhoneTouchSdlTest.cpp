@@ -30,13 +30,7 @@ protected:
         RegisterEngineComponents();
         SdlAppConfig cfg = SdlAppConfig::Phone(kPhoneW, kPhoneH, visible);
         cfg.renderDriver = "software";
-        AssetDatabase::Default().AttachTo(world);
-        host = std::make_unique<SdlHost>(world, AssetDatabase::Default(), cfg);
-        if (!host->ok()) GTEST_SKIP() << "no display: " << host->error();
-        if (std::string driver = HeadlessVideoDriver(); !driver.empty()) {
-            host.reset();
-            GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
-        }
+        if (std::string why = OpenTestHost(world, cfg, host); !why.empty()) GTEST_SKIP() << why;
         ASSERT_TRUE(world.LoadSceneNow("EngineDemo")) << "assets/Scenes/EngineDemo.json is missing";
         Frames(3);
     }

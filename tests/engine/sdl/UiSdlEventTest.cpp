@@ -36,20 +36,11 @@ protected:
 
     void Open() {
         RegisterEngineComponents();
-        SdlAppConfig cfg;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        cfg.renderDriver = "software";
+        SdlAppConfig cfg = HiddenSoftwareWindow();
         cfg.windowWidth = kWindowW;
         cfg.windowHeight = kWindowH;
-        AssetDatabase::Default().AttachTo(world);
         // The full SDL host, not the bare app, so text entry is wired to field focus as in the game.
-        host = std::make_unique<SdlHost>(world, AssetDatabase::Default(), cfg);
-        if (!host->ok()) GTEST_SKIP() << "no display: " << host->error();
-        if (std::string driver = HeadlessVideoDriver(); !driver.empty()) {
-            host.reset();
-            GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
-        }
+        if (std::string why = OpenTestHost(world, cfg, host); !why.empty()) GTEST_SKIP() << why;
         ASSERT_TRUE(world.LoadSceneNow("EngineDemo")) << "assets/Scenes/EngineDemo.json is missing";
         int w = 0, h = 0;
         SDL_GetWindowSize(app().window(), &w, &h);

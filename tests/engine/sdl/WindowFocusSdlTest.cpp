@@ -19,17 +19,8 @@ class WindowFocusSdlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterEngineComponents();
-        SdlAppConfig cfg;
-        cfg.hidden = true;
-        cfg.vsync = false;
-        cfg.renderDriver = "software";
-        AssetDatabase::Default().AttachTo(world);
-        host = std::make_unique<SdlHost>(world, AssetDatabase::Default(), cfg);
-        if (!host->ok()) GTEST_SKIP() << "no display: " << host->error();
-        if (std::string driver = HeadlessVideoDriver(); !driver.empty()) {
-            host.reset();
-            GTEST_SKIP() << "no display (SDL video driver \"" << driver << "\")";
-        }
+        SdlAppConfig cfg = HiddenSoftwareWindow();
+        if (std::string why = OpenTestHost(world, cfg, host); !why.empty()) GTEST_SKIP() << why;
         for (int i = 0; i < 3; ++i) ASSERT_TRUE(host->RunFrame());  // whatever SDL queued at start
         listener = WindowFocus::Subscribe([this](bool f) { heard += f ? '+' : '-'; });
     }
