@@ -1,5 +1,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 
+#include "engine/render/TexelRuns.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -223,8 +225,11 @@ void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32
 
 // Two-tone glyph texels (alpha: total coverage, red: the face's share) in the face colour
 // over the outline colour, premultiplied: dst * (1 - a) + face * f + outline * (a - f).
+// With the row's runs (runsRight, may be null), long runs of clear, face or outline texels are
+// skipped or filled whole; room (pixels of the frame row from dst on) lets the last partial
+// group blend four wide with clear texels past the run, stored back unchanged.
 void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& face,
-                 const Tint& outline) {
+                 const Tint& outline, const uint8_t* runs = nullptr, int room = 0) {
     const uint32_t faceRgb = (face.r8 << 16) | (face.g8 << 8) | face.b8;
     const uint32_t outRgb = (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
     const uint32_t fRB = faceRgb & 0xFF00FF, fG = faceRgb & 0x00FF00;
@@ -245,8 +250,29 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
             __m128i w16 = _mm_or_si128(w32, _mm_slli_epi32(w32, 16));
             return high ? _mm_unpackhi_epi32(w16, w16) : _mm_unpacklo_epi32(w16, w16);
         };
-        for (; i + 4 <= count; i += 4) {
-            __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const uint8_t* run = runs ? runs + (u >> 16) : nullptr;
+        const int rounded = (count + 3) & ~3;
+        const int whole = rounded <= room ? rounded : count & ~3;
+        for (; i < whole; i += 4) {
+            if (run && texel_runs::KindOf(run[i]) != texel_runs::kMixed) {
+                const int n = std::min(texel_runs::LengthOf(run[i]), count - i) & ~3;
+                if (n > 0) {
+                    const texel_runs::Kind kind = texel_runs::KindOf(run[i]);
+                    if (kind != texel_runs::kClear)
+                        std::fill_n(dst + i, n,
+                                    0xFF000000u | (kind == texel_runs::kSolid ? faceRgb : outRgb));
+                    i += n - 4;
+                    continue;
+                }
+            }
+            __m128i tex;
+            if (i + 4 <= count) {
+                tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            } else {
+                alignas(16) uint32_t last[4] = {0, 0, 0, 0};
+                std::copy(row + i, row + count, last);
+                tex = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
+            }
             __m128i a = _mm_srli_epi32(tex, 24);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
             __m128i f = _mm_and_si128(_mm_srli_epi32(tex, 16), low8);
@@ -275,6 +301,7 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
             }
             _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(half[0], half[1]), alpha));
         }
+        i = std::min(i, count);
         u += i * du;
     }
     for (; i < count; ++i, u += du) {
@@ -308,6 +335,52 @@ SpanFn PickSpan(BlendKind blend, bool white) {
     if (blend == BlendKind::Alpha)
         return white ? Span<BlendKind::Alpha, true> : Span<BlendKind::Alpha, false>;
     return white ? Span<BlendKind::Additive, true> : Span<BlendKind::Additive, false>;
+}
+
+// Splits a row of count pixels, whose texels start at u (16.16) and step by du (not 0), into
+// stretches that lie in one run of the row's table (runsRight when du > 0, else runsLeft), and
+// hands each to fn(kind, first, end).
+template <class Fn>
+void WalkRuns(const uint8_t* runs, int count, int32_t u, int32_t du, Fn fn) {
+    // A division per run is slower than the blend it saves: estimate, then settle exactly.
+    const float perPixel = 1.f / static_cast<float>(du);  // pixels per 16.16 texel step
+    int i = 0;
+    while (i < count) {
+        const int32_t ui = u + i * du;
+        const int x = ui >> 16;
+        const uint8_t code = runs[x];
+        const int len = texel_runs::LengthOf(code);
+        int n = len;
+        if (du != 65536) {
+            // Pixels whose texel stays inside the run: below x + len going right, at least
+            // x - len + 1 going left.
+            const int64_t edge =
+                du > 0 ? static_cast<int64_t>(x + len) << 16 : static_cast<int64_t>(x - len + 1) << 16;
+            auto inside = [&](int k) {
+                int64_t at = ui + static_cast<int64_t>(k) * du;
+                return du > 0 ? at < edge : at >= edge;
+            };
+            n = std::max(1, static_cast<int>(static_cast<float>(edge - ui) * perPixel));
+            while (n > 1 && !inside(n - 1)) --n;
+            while (inside(n)) ++n;
+        }
+        const texel_runs::Kind kind = texel_runs::KindOf(code);
+        // The blend goes four pixels at a time: a mixed stretch is rounded up to whole groups,
+        // reaching into the next run (whose texels blend to the same pixels a fill gives).
+        if (kind == texel_runs::kMixed) n = (n + 3) & ~3;
+        const int end = std::min(count, i + n);
+        fn(kind, i, end);
+        i = end;
+    }
+}
+
+// Opaque untinted texels land as they are.
+void CopyTexels(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du) {
+    if (du == 65536) {
+        std::copy_n(texRow + (u >> 16), count, dst);
+        return;
+    }
+    for (int i = 0; i < count; ++i, u += du) dst[i] = texRow[u >> 16];
 }
 
 }  // namespace
@@ -509,23 +582,74 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
     auto uFixed = static_cast<int32_t>(uStart * 65536.f);
     auto duFixed = static_cast<int32_t>(du * 65536.f);
     Tint tint = MakeTint(v[0].color);
-    if (page.twoTone) {
-        Tint outline = MakeTint(v[1].color);
-        for (int y = iy0; y < iy1; ++y) {
-            int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
-            TwoToneSpan(out_ + static_cast<size_t>(y) * pitch_ + ix0, ix1 - ix0,
-                        &page.pixels[static_cast<size_t>(ty) * page.width], uFixed, duFixed, tint, outline);
-        }
-        return;
-    }
+    const Tint outline = MakeTint(v[1].color);
     SpanFn span =
         page.coverageOnly
             ? (blend == BlendKind::Alpha ? MaskSpan<BlendKind::Alpha> : MaskSpan<BlendKind::Additive>)
             : PickSpan(blend, tint.white);
+    // What a uniform run becomes: a fill, a copy of its texels, nothing, or the blend after all.
+    const bool alpha = blend == BlendKind::Alpha;
+    const bool opaqueTint = tint.a >= 256;
+    uint32_t solidFill = 0, outlineFill = 0;
+    bool fillSolid = false, fillOutline = false, copySolid = false;
+    if (page.twoTone) {
+        fillSolid = fillOutline = opaqueTint && outline.a >= 256;
+        solidFill = 0xFF000000u | (tint.r8 << 16) | (tint.g8 << 8) | tint.b8;
+        outlineFill = 0xFF000000u | (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
+    } else if (page.coverageOnly) {
+        fillSolid = alpha && opaqueTint;
+        solidFill = 0xFF000000u | (tint.r8 << 16) | (tint.g8 << 8) | tint.b8;
+    } else {
+        copySolid = alpha && tint.white;
+    }
+    const bool runs = duFixed != 0 && !page.runsRight.empty();
+    const uint8_t* runTable = duFixed > 0 ? page.runsRight.data() : page.runsLeft.data();
     for (int y = iy0; y < iy1; ++y) {
         int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
-        span(out_ + static_cast<size_t>(y) * pitch_ + ix0, ix1 - ix0,
-             &page.pixels[static_cast<size_t>(ty) * page.width], uFixed, duFixed, tint);
+        uint32_t* dst = out_ + static_cast<size_t>(y) * pitch_ + ix0;
+        const uint32_t* texRow = &page.pixels[static_cast<size_t>(ty) * page.width];
+        if (page.twoTone) {
+            // Without run tables: the plain blend, texel by texel at the row's end.
+            if (page.runsRight.empty())
+                TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline);
+            else
+                TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline,
+                            &page.runsRight[static_cast<size_t>(ty) * page.width], width_ - ix0);
+            continue;
+        }
+        auto blendSpan = [&](int i, int end) {
+            span(dst + i, end - i, texRow, uFixed + i * duFixed, duFixed, tint);
+        };
+        if (!runs) {
+            blendSpan(0, ix1 - ix0);
+            continue;
+        }
+        WalkRuns(runTable + static_cast<size_t>(ty) * page.width, ix1 - ix0, uFixed, duFixed,
+                 [&](texel_runs::Kind kind, int i, int end) {
+                     switch (kind) {
+                         case texel_runs::kClear:
+                             return;
+                         case texel_runs::kSolid:
+                             if (fillSolid) {
+                                 std::fill(dst + i, dst + end, solidFill);
+                                 return;
+                             }
+                             if (copySolid) {
+                                 CopyTexels(dst + i, end - i, texRow, uFixed + i * duFixed, duFixed);
+                                 return;
+                             }
+                             break;
+                         case texel_runs::kOutline:
+                             if (fillOutline) {
+                                 std::fill(dst + i, dst + end, outlineFill);
+                                 return;
+                             }
+                             break;
+                         case texel_runs::kMixed:
+                             break;
+                     }
+                     blendSpan(i, end);
+                 });
     }
 }
 
@@ -662,9 +786,45 @@ struct AlphaConstants {
           c256(_mm_set1_epi16(256)) {}
 };
 
+// Four texels onto four frame pixels; clear texels leave their pixels as they were.
 template <bool kTint>
-void TurnedAlphaRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, TurnedRow r, const Tint& t,
-                    const AlphaConstants& k) {
+inline void BlendFour(uint32_t* dst, uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3,
+                      const AlphaConstants& k) {
+    if ((t0 | t1 | t2 | t3) >> 24 == 0) return;  // clear texels stay clear under any tint
+    __m128i src = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                 static_cast<int>(t3));
+    __m128i sLo = _mm_unpacklo_epi8(src, k.zero), sHi = _mm_unpackhi_epi8(src, k.zero);
+    if constexpr (kTint) {
+        sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, k.tint), 8);
+        sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, k.tint), 8);
+        src = _mm_packus_epi16(sLo, sHi);
+    }
+    __m128i a = _mm_and_si128(src, k.alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) == 0xFFFF) return;
+    auto* d = reinterpret_cast<__m128i*>(dst);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.alphaMask)) == 0xFFFF) {
+        _mm_storeu_si128(d, src);
+        return;
+    }
+    __m128i a32 = _mm_srli_epi32(src, 24);
+    a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
+    __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+    __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+    __m128i dv = _mm_loadu_si128(d);
+    __m128i dLo = _mm_unpacklo_epi8(dv, k.zero), dHi = _mm_unpackhi_epi8(dv, k.zero);
+    __m128i rLo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(k.c256, aLo))), 8);
+    __m128i rHi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(k.c256, aHi))), 8);
+    _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), k.alphaMask));
+}
+
+// room: pixels of the frame row from dst on. The last partial group goes through the same
+// four-wide blend with clear texels past the run when the row has room for it: those pixels
+// are stored back unchanged, and rows belong to one thread, so nothing else writes them.
+template <bool kTint>
+void TurnedAlphaRun(uint32_t* dst, int count, int room, const uint32_t* tex, int pitch, TurnedRow r,
+                    const Tint& t, const AlphaConstants& k) {
     int32_t u = r.u, v = r.v;
     auto next = [&] {
         uint32_t texel = tex[static_cast<size_t>(v >> 16) * pitch + (u >> 16)];
@@ -675,39 +835,21 @@ void TurnedAlphaRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, Tu
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
-        if ((t0 | t1 | t2 | t3) >> 24 == 0) continue;  // clear texels stay clear under any tint
-        __m128i src = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
-                                     static_cast<int>(t3));
-        __m128i sLo = _mm_unpacklo_epi8(src, k.zero), sHi = _mm_unpackhi_epi8(src, k.zero);
-        if constexpr (kTint) {
-            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, k.tint), 8);
-            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, k.tint), 8);
-            src = _mm_packus_epi16(sLo, sHi);
-        }
-        __m128i a = _mm_and_si128(src, k.alphaMask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) == 0xFFFF) continue;
-        auto* d = reinterpret_cast<__m128i*>(dst + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.alphaMask)) == 0xFFFF) {
-            _mm_storeu_si128(d, src);
-            continue;
-        }
-        __m128i a32 = _mm_srli_epi32(src, 24);
-        a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
-        __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-        __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
-        __m128i dv = _mm_loadu_si128(d);
-        __m128i dLo = _mm_unpacklo_epi8(dv, k.zero), dHi = _mm_unpackhi_epi8(dv, k.zero);
-        __m128i rLo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(k.c256, aLo))), 8);
-        __m128i rHi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(k.c256, aHi))), 8);
-        _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), k.alphaMask));
+        BlendFour<kTint>(dst + i, t0, t1, t2, t3, k);
+    }
+    const int left = count - i;
+    if (left == 0) return;
+    if (i + 4 <= room) {
+        uint32_t t0 = next(), t1 = left > 1 ? next() : 0, t2 = left > 2 ? next() : 0;
+        BlendFour<kTint>(dst + i, t0, t1, t2, 0, k);
+        return;
     }
     for (; i < count; ++i) Plot<BlendKind::Alpha, !kTint>(dst[i], next(), t);
 }
 
 template <BlendKind kBlend, bool kWhite>
-void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch) {
+void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch,
+                int width) {
     const AlphaConstants k(tint);
     const uint32_t* tex = page.pixels.data();
     TurnedRow r;
@@ -716,7 +858,7 @@ void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tin
         uint32_t* dst = out + static_cast<size_t>(y) * pitch + q.ix0 + r.k0;
         int count = r.k1 - r.k0;
         if constexpr (kBlend == BlendKind::Alpha) {
-            TurnedAlphaRun<!kWhite>(dst, count, tex, page.width, r, tint, k);
+            TurnedAlphaRun<!kWhite>(dst, count, width - q.ix0 - r.k0, tex, page.width, r, tint, k);
         } else {
             int32_t u = r.u, v = r.v;
             for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
@@ -735,11 +877,11 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
     Tint tint = MakeTint(v[0].color);
     if (!referenceTurned_) {
         if (blend == BlendKind::Additive)
-            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_);
+            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_, width_);
         else if (tint.white)
-            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_);
+            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_, width_);
         else
-            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_);
+            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_, width_);
         return;
     }
     // The plain walk: each row through the general span routine.
