@@ -226,10 +226,9 @@ void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32
 // Two-tone glyph texels (alpha: total coverage, red: the face's share) in the face colour
 // over the outline colour, premultiplied: dst * (1 - a) + face * f + outline * (a - f).
 // With the row's runs (runsRight, may be null), long runs of clear, face or outline texels are
-// skipped or filled whole; room (pixels of the frame row from dst on) lets the last partial
-// group blend four wide with clear texels past the run, stored back unchanged.
+// skipped or filled whole.
 void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& face,
-                 const Tint& outline, const uint8_t* runs = nullptr, int room = 0) {
+                 const Tint& outline, const uint8_t* runs = nullptr) {
     const uint32_t faceRgb = (face.r8 << 16) | (face.g8 << 8) | face.b8;
     const uint32_t outRgb = (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
     const uint32_t fRB = faceRgb & 0xFF00FF, fG = faceRgb & 0x00FF00;
@@ -251,28 +250,23 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
             return high ? _mm_unpackhi_epi32(w16, w16) : _mm_unpacklo_epi32(w16, w16);
         };
         const uint8_t* run = runs ? runs + (u >> 16) : nullptr;
-        const int rounded = (count + 3) & ~3;
-        const int whole = rounded <= room ? rounded : count & ~3;
-        for (; i < whole; i += 4) {
+        const __m128i faceFill = _mm_set1_epi32(static_cast<int>(0xFF000000u | faceRgb));
+        const __m128i outlineFill = _mm_set1_epi32(static_cast<int>(0xFF000000u | outRgb));
+        for (; i + 4 <= count; i += 4) {
             if (run && texel_runs::KindOf(run[i]) != texel_runs::kMixed) {
                 const int n = std::min(texel_runs::LengthOf(run[i]), count - i) & ~3;
                 if (n > 0) {
                     const texel_runs::Kind kind = texel_runs::KindOf(run[i]);
-                    if (kind != texel_runs::kClear)
-                        std::fill_n(dst + i, n,
-                                    0xFF000000u | (kind == texel_runs::kSolid ? faceRgb : outRgb));
+                    if (kind != texel_runs::kClear) {
+                        const __m128i fill = kind == texel_runs::kSolid ? faceFill : outlineFill;
+                        for (int k = 0; k < n; k += 4)
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), fill);
+                    }
                     i += n - 4;
                     continue;
                 }
             }
-            __m128i tex;
-            if (i + 4 <= count) {
-                tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-            } else {
-                alignas(16) uint32_t last[4] = {0, 0, 0, 0};
-                std::copy(row + i, row + count, last);
-                tex = _mm_load_si128(reinterpret_cast<const __m128i*>(last));
-            }
+            __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
             __m128i a = _mm_srli_epi32(tex, 24);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
             __m128i f = _mm_and_si128(_mm_srli_epi32(tex, 16), low8);
@@ -301,7 +295,6 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
             }
             _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(half[0], half[1]), alpha));
         }
-        i = std::min(i, count);
         u += i * du;
     }
     for (; i < count; ++i, u += du) {
@@ -335,52 +328,6 @@ SpanFn PickSpan(BlendKind blend, bool white) {
     if (blend == BlendKind::Alpha)
         return white ? Span<BlendKind::Alpha, true> : Span<BlendKind::Alpha, false>;
     return white ? Span<BlendKind::Additive, true> : Span<BlendKind::Additive, false>;
-}
-
-// Splits a row of count pixels, whose texels start at u (16.16) and step by du (not 0), into
-// stretches that lie in one run of the row's table (runsRight when du > 0, else runsLeft), and
-// hands each to fn(kind, first, end).
-template <class Fn>
-void WalkRuns(const uint8_t* runs, int count, int32_t u, int32_t du, Fn fn) {
-    // A division per run is slower than the blend it saves: estimate, then settle exactly.
-    const float perPixel = 1.f / static_cast<float>(du);  // pixels per 16.16 texel step
-    int i = 0;
-    while (i < count) {
-        const int32_t ui = u + i * du;
-        const int x = ui >> 16;
-        const uint8_t code = runs[x];
-        const int len = texel_runs::LengthOf(code);
-        int n = len;
-        if (du != 65536) {
-            // Pixels whose texel stays inside the run: below x + len going right, at least
-            // x - len + 1 going left.
-            const int64_t edge =
-                du > 0 ? static_cast<int64_t>(x + len) << 16 : static_cast<int64_t>(x - len + 1) << 16;
-            auto inside = [&](int k) {
-                int64_t at = ui + static_cast<int64_t>(k) * du;
-                return du > 0 ? at < edge : at >= edge;
-            };
-            n = std::max(1, static_cast<int>(static_cast<float>(edge - ui) * perPixel));
-            while (n > 1 && !inside(n - 1)) --n;
-            while (inside(n)) ++n;
-        }
-        const texel_runs::Kind kind = texel_runs::KindOf(code);
-        // The blend goes four pixels at a time: a mixed stretch is rounded up to whole groups,
-        // reaching into the next run (whose texels blend to the same pixels a fill gives).
-        if (kind == texel_runs::kMixed) n = (n + 3) & ~3;
-        const int end = std::min(count, i + n);
-        fn(kind, i, end);
-        i = end;
-    }
-}
-
-// Opaque untinted texels land as they are.
-void CopyTexels(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du) {
-    if (du == 65536) {
-        std::copy_n(texRow + (u >> 16), count, dst);
-        return;
-    }
-    for (int i = 0; i < count; ++i, u += du) dst[i] = texRow[u >> 16];
 }
 
 }  // namespace
@@ -587,69 +534,19 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
         page.coverageOnly
             ? (blend == BlendKind::Alpha ? MaskSpan<BlendKind::Alpha> : MaskSpan<BlendKind::Additive>)
             : PickSpan(blend, tint.white);
-    // What a uniform run becomes: a fill, a copy of its texels, nothing, or the blend after all.
-    const bool alpha = blend == BlendKind::Alpha;
-    const bool opaqueTint = tint.a >= 256;
-    uint32_t solidFill = 0, outlineFill = 0;
-    bool fillSolid = false, fillOutline = false, copySolid = false;
-    if (page.twoTone) {
-        fillSolid = fillOutline = opaqueTint && outline.a >= 256;
-        solidFill = 0xFF000000u | (tint.r8 << 16) | (tint.g8 << 8) | tint.b8;
-        outlineFill = 0xFF000000u | (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
-    } else if (page.coverageOnly) {
-        fillSolid = alpha && opaqueTint;
-        solidFill = 0xFF000000u | (tint.r8 << 16) | (tint.g8 << 8) | tint.b8;
-    } else {
-        copySolid = alpha && tint.white;
-    }
-    const bool runs = duFixed != 0 && !page.runsRight.empty();
-    const uint8_t* runTable = duFixed > 0 ? page.runsRight.data() : page.runsLeft.data();
     for (int y = iy0; y < iy1; ++y) {
         int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
         uint32_t* dst = out_ + static_cast<size_t>(y) * pitch_ + ix0;
         const uint32_t* texRow = &page.pixels[static_cast<size_t>(ty) * page.width];
-        if (page.twoTone) {
-            // Without run tables: the plain blend, texel by texel at the row's end.
-            if (page.runsRight.empty())
-                TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline);
-            else
-                TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline,
-                            &page.runsRight[static_cast<size_t>(ty) * page.width], width_ - ix0);
-            continue;
+        if (!page.twoTone) {
+            span(dst, ix1 - ix0, texRow, uFixed, duFixed, tint);
+        } else if (page.runsRight.empty()) {
+            // Without run tables: the plain blend.
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline);
+        } else {
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline,
+                        &page.runsRight[static_cast<size_t>(ty) * page.width]);
         }
-        auto blendSpan = [&](int i, int end) {
-            span(dst + i, end - i, texRow, uFixed + i * duFixed, duFixed, tint);
-        };
-        if (!runs) {
-            blendSpan(0, ix1 - ix0);
-            continue;
-        }
-        WalkRuns(runTable + static_cast<size_t>(ty) * page.width, ix1 - ix0, uFixed, duFixed,
-                 [&](texel_runs::Kind kind, int i, int end) {
-                     switch (kind) {
-                         case texel_runs::kClear:
-                             return;
-                         case texel_runs::kSolid:
-                             if (fillSolid) {
-                                 std::fill(dst + i, dst + end, solidFill);
-                                 return;
-                             }
-                             if (copySolid) {
-                                 CopyTexels(dst + i, end - i, texRow, uFixed + i * duFixed, duFixed);
-                                 return;
-                             }
-                             break;
-                         case texel_runs::kOutline:
-                             if (fillOutline) {
-                                 std::fill(dst + i, dst + end, outlineFill);
-                                 return;
-                             }
-                             break;
-                         case texel_runs::kMixed:
-                             break;
-                     }
-                     blendSpan(i, end);
-                 });
     }
 }
 
@@ -772,6 +669,69 @@ inline bool RowOfTurned(const Turned& q, int y, TurnedRow& r) {
     return true;
 }
 
+// Four rows of a turned quad at once, lane by lane the float operations of RowOfTurned in the
+// same order (SSE2 has no fused multiply-add, so every lane rounds as the scalar code does).
+// Rows whose texel walk would need the clamp at the page's edge are left to RowOfTurned.
+struct TurnedRows4 {
+    alignas(16) int32_t k0[4], k1[4], u[4], v[4];
+    int hit;   // bit per row: pixels to draw
+    int redo;  // bit per row: work it out with RowOfTurned
+};
+
+inline __m128i CeilInt4(__m128 x) {
+    __m128i i = _mm_cvttps_epi32(x);
+    // Subtracting the all-ones mask adds one where truncation went down.
+    return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), x)));
+}
+
+inline void RowsOfTurned(const Turned& q, int y, TurnedRows4& r) {
+    const float cx = q.ix0 + 0.5f - q.px0;
+    const __m128 ys = _mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3));
+    const __m128 cy = _mm_sub_ps(_mm_add_ps(ys, _mm_set1_ps(0.5f)), _mm_set1_ps(q.py0));
+    const __m128 s0 = _mm_add_ps(_mm_set1_ps(cx * q.sx), _mm_mul_ps(cy, _mm_set1_ps(q.sy)));
+    const __m128 t0 = _mm_add_ps(_mm_set1_ps(cx * q.tx), _mm_mul_ps(cy, _mm_set1_ps(q.ty)));
+    const __m128 one = _mm_set1_ps(1.f);
+    __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(q.width);
+    auto limit = [&](__m128 start, float invStep) {
+        if (invStep == 0) {
+            __m128 out = _mm_or_ps(_mm_cmplt_ps(start, _mm_setzero_ps()), _mm_cmpge_ps(start, one));
+            hi = _mm_or_ps(_mm_andnot_ps(out, hi), _mm_and_ps(out, _mm_set1_ps(-1.f)));
+            return;
+        }
+        const __m128 inv = _mm_set1_ps(invStep);
+        // -start * inv and (1 - start) * inv are ordered as inv's sign says, rounding included.
+        __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_setzero_ps(), start), inv);
+        __m128 b = _mm_mul_ps(_mm_sub_ps(one, start), inv);
+        lo = _mm_max_ps(lo, _mm_min_ps(a, b));
+        hi = _mm_min_ps(hi, _mm_max_ps(a, b));
+    };
+    limit(s0, q.invSx);
+    limit(t0, q.invTx);
+    const __m128i k0 = CeilInt4(lo), k1 = CeilInt4(hi);
+    r.hit = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(k1, k0)));
+    const __m128 k0f = _mm_cvtepi32_ps(k0);
+    const __m128 ks = _mm_add_ps(s0, _mm_mul_ps(k0f, _mm_set1_ps(q.sx)));
+    const __m128 kt = _mm_add_ps(t0, _mm_mul_ps(k0f, _mm_set1_ps(q.tx)));
+    const __m128 uStart = _mm_add_ps(_mm_add_ps(_mm_set1_ps(q.uu0), _mm_mul_ps(ks, _mm_set1_ps(q.uS))),
+                                     _mm_mul_ps(kt, _mm_set1_ps(q.uT)));
+    const __m128 vStart = _mm_add_ps(_mm_add_ps(_mm_set1_ps(q.vv0), _mm_mul_ps(ks, _mm_set1_ps(q.vS))),
+                                     _mm_mul_ps(kt, _mm_set1_ps(q.vT)));
+    const __m128 steps = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_sub_epi32(k1, k0), _mm_set1_epi32(1)));
+    const __m128 uLast = _mm_add_ps(uStart, _mm_mul_ps(_mm_set1_ps(q.dudx), steps));
+    const __m128 vLast = _mm_add_ps(vStart, _mm_mul_ps(_mm_set1_ps(q.dvdx), steps));
+    const __m128 zero = _mm_setzero_ps(), maxU = _mm_set1_ps(q.maxU), maxV = _mm_set1_ps(q.maxV);
+    const __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(_mm_min_ps(uStart, uLast), zero),
+                                               _mm_cmpgt_ps(_mm_max_ps(uStart, uLast), maxU)),
+                                     _mm_or_ps(_mm_cmplt_ps(_mm_min_ps(vStart, vLast), zero),
+                                               _mm_cmpgt_ps(_mm_max_ps(vStart, vLast), maxV)));
+    r.redo = _mm_movemask_ps(outside) & r.hit;
+    const __m128 fixed = _mm_set1_ps(65536.f);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.k0), k0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.k1), k1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.u), _mm_cvttps_epi32(_mm_mul_ps(uStart, fixed)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.v), _mm_cvttps_epi32(_mm_mul_ps(vStart, fixed)));
+}
+
 // AlphaRun's arithmetic for the rows of a turned quad, with its constants made once per quad
 // and the texel address stepped rather than multiplied out per pixel: most turned quads are
 // bullets a dozen pixels across, where that overhead was most of the cost.
@@ -833,9 +793,24 @@ void TurnedAlphaRun(uint32_t* dst, int count, int room, const uint32_t* tex, int
         return texel;
     };
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
-        BlendFour<kTint>(dst + i, t0, t1, t2, t3, k);
+    if (count >= 4) {
+        // Four texel addresses at once: whole texel coordinates as 16-bit pairs (pages are at
+        // most 16384 texels a side), multiplied by (1, pitch) and summed in one step.
+        __m128i uu = _mm_setr_epi32(u, u + r.du, u + 2 * r.du, u + 3 * r.du);
+        __m128i vv = _mm_setr_epi32(v, v + r.dv, v + 2 * r.dv, v + 3 * r.dv);
+        const __m128i du4 = _mm_set1_epi32(4 * r.du), dv4 = _mm_set1_epi32(4 * r.dv);
+        const __m128i rowStep = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(pitch) << 16) | 1u));
+        const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+        alignas(16) int32_t at[4];
+        for (; i + 4 <= count; i += 4) {
+            __m128i pairs = _mm_or_si128(_mm_srli_epi32(uu, 16), _mm_and_si128(vv, high));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(pairs, rowStep));
+            uu = _mm_add_epi32(uu, du4);
+            vv = _mm_add_epi32(vv, dv4);
+            BlendFour<kTint>(dst + i, tex[at[0]], tex[at[1]], tex[at[2]], tex[at[3]], k);
+        }
+        u += i * r.du;
+        v += i * r.dv;
     }
     const int left = count - i;
     if (left == 0) return;
@@ -848,22 +823,37 @@ void TurnedAlphaRun(uint32_t* dst, int count, int room, const uint32_t* tex, int
 }
 
 template <BlendKind kBlend, bool kWhite>
+void DrawTurnedRow(const Turned& q, const TurnedRow& r, const TextureAtlas::Page& page, const Tint& tint,
+                   const AlphaConstants& k, uint32_t* row, int width) {
+    const uint32_t* tex = page.pixels.data();
+    uint32_t* dst = row + q.ix0 + r.k0;
+    int count = r.k1 - r.k0;
+    if constexpr (kBlend == BlendKind::Alpha) {
+        TurnedAlphaRun<!kWhite>(dst, count, width - q.ix0 - r.k0, tex, page.width, r, tint, k);
+    } else {
+        int32_t u = r.u, v = r.v;
+        for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
+            Plot<kBlend, kWhite>(dst[i], tex[static_cast<size_t>(v >> 16) * page.width + (u >> 16)], tint);
+    }
+}
+
+template <BlendKind kBlend, bool kWhite>
 void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch,
                 int width) {
     const AlphaConstants k(tint);
-    const uint32_t* tex = page.pixels.data();
+    TurnedRows4 four;
     TurnedRow r;
-    for (int y = q.iy0; y < q.iy1; ++y) {
-        if (!RowOfTurned(q, y, r)) continue;
-        uint32_t* dst = out + static_cast<size_t>(y) * pitch + q.ix0 + r.k0;
-        int count = r.k1 - r.k0;
-        if constexpr (kBlend == BlendKind::Alpha) {
-            TurnedAlphaRun<!kWhite>(dst, count, width - q.ix0 - r.k0, tex, page.width, r, tint, k);
-        } else {
-            int32_t u = r.u, v = r.v;
-            for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
-                Plot<kBlend, kWhite>(dst[i], tex[static_cast<size_t>(v >> 16) * page.width + (u >> 16)],
-                                     tint);
+    for (int y4 = q.iy0; y4 < q.iy1; y4 += 4) {
+        RowsOfTurned(q, y4, four);
+        for (int lane = 0; lane < 4 && y4 + lane < q.iy1; ++lane) {
+            const int y = y4 + lane;
+            if (four.redo >> lane & 1) {
+                if (!RowOfTurned(q, y, r)) continue;
+            } else {
+                if (!(four.hit >> lane & 1)) continue;
+                r = {four.k0[lane], four.k1[lane], four.u[lane], four.v[lane], q.duFixed, q.dvFixed};
+            }
+            DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, out + static_cast<size_t>(y) * pitch, width);
         }
     }
 }

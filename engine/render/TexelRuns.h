@@ -6,10 +6,10 @@
 
 namespace engine {
 
-// Runs of like texels in a page's rows, so a rasterizer can fill or skip a stretch of a sprite
-// or glyph without blending it texel by texel. Each texel holds the run that starts at it going
-// right (runsRight) and going left (runsLeft): its kind in the top two bits, its length (1..63)
-// in the low six. Stretches too short to be worth a fill are Mixed up to the next long run.
+// Runs of like texels in a page's rows, so a rasterizer can fill or skip a stretch of a glyph
+// without blending it texel by texel. Each texel holds the run that starts at it going right:
+// its kind in the top two bits, its length (1..63) in the low six. Stretches too short to be
+// worth a fill are Mixed up to the next long run.
 namespace texel_runs {
 
 enum Kind : uint8_t {
@@ -31,7 +31,7 @@ inline int LengthOf(uint8_t code) {
 }
 
 // Recomputes the runs inside a rectangle of the page (runs stop at its edges); allocates the
-// tables on first use.
+// table on first use.
 void Mark(TextureAtlas::Page& page, int x, int y, int w, int h);
 
 }  // namespace texel_runs

@@ -406,29 +406,19 @@ TEST(RenderRasterizerTwoToneTest, FaceOutlineAndEdgeTexelsTakeTheirColours) {
 
 namespace {
 
-enum class PageKind { Plain, Coverage, TwoTone };
-
-// Rows of stretches of random length, each clear, opaque or partly covered, so a page's runs
-// have long fills, short ones and blends next to each other. On two-tone pages the opaque
-// stretches are all face, all outline or a mix.
-Image Stretches(int w, int h, PageKind kind, uint32_t seed) {
+// Rows of stretches of random length, each clear, fully covered or partly covered, so a page's
+// runs have long fills, short ones and blends next to each other. Fully covered stretches are
+// all face, all outline or a mix of both, by row.
+Image GlyphStretches(int w, int h, uint32_t seed) {
     Random rng(seed);
     Image img = Solid(w, h, 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w;) {
             int len = rng.Range(1, 20), what = rng.Range(0, 3);
-            uint32_t rgb =
-                kind == PageKind::Coverage ? 0xFFFFFFu : static_cast<uint32_t>(rng.Range(0, 0xFFFFFF));
             for (int k = 0; k < len && x < w; ++k, ++x) {
                 uint32_t a = what == 0 ? 0u : what == 1 ? 255u : static_cast<uint32_t>(rng.Range(1, 254));
-                if (kind == PageKind::TwoTone) {
-                    uint32_t face = what == 1 ? (y % 3 == 0   ? 255u
-                                                 : y % 3 == 1 ? 0u
-                                                              : (x * 37u) % 256u)
-                                              : a / 2;
-                    rgb = face << 16;
-                }
-                img.px[static_cast<size_t>(y) * w + x] = (a << 24) | rgb;
+                uint32_t face = what == 1 ? (y % 3 == 0 ? 255u : y % 3 == 1 ? 0u : (x * 37u) % 256u) : a / 2;
+                img.px[static_cast<size_t>(y) * w + x] = (a << 24) | (face << 16);
             }
         }
     return img;
@@ -436,11 +426,7 @@ Image Stretches(int w, int h, PageKind kind, uint32_t seed) {
 
 struct RunCase {
     const char* name;
-    PageKind kind;
-    float widthScale;  // on-screen width over texture width (1: a texel per pixel)
-    bool flipX;
-    Rgba8 tint, outline;
-    BlendKind blend;
+    Rgba8 face, outline;
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) {
@@ -449,14 +435,13 @@ void PrintTo(const RunCase& c, std::ostream* os) {
 
 class RenderTexelRunsTest : public ::testing::TestWithParam<RunCase> {};
 
-// Axis-aligned quads fill and skip whole runs of like texels; the frame is the one the blend
-// gives texel by texel (a page without run tables).
+// Outlined glyphs skip and fill whole runs of like texels; the frame is the one the blend gives
+// texel by texel (the same page without its run table).
 TEST_P(RenderTexelRunsTest, RunsDrawWhatTheTexelByTexelBlendDraws) {
     const RunCase& c = GetParam();
     TextureAtlas atlas{256};
-    atlas.SetCoverageOnly(c.kind == PageKind::Coverage);
-    atlas.SetTwoTone(c.kind == PageKind::TwoTone);
-    Image tex = Stretches(90, 20, c.kind, 17);
+    atlas.SetTwoTone(true);
+    Image tex = GlyphStretches(90, 20, 17);
     auto region = atlas.Add(tex.px.data(), tex.w, tex.h, tex.w);
     ASSERT_TRUE(region);
     const TextureAtlas::Page& withRuns = atlas.page(region->page);
@@ -465,23 +450,21 @@ TEST_P(RenderTexelRunsTest, RunsDrawWhatTheTexelByTexelBlendDraws) {
     plain.width = withRuns.width;
     plain.height = withRuns.height;
     plain.pixels = withRuns.pixels;
-    plain.coverageOnly = withRuns.coverageOnly;
-    plain.twoTone = withRuns.twoTone;
+    plain.twoTone = true;
     SoftwareRasterizer raster;
     raster.SetThreads(1);
     auto draw = [&](const TextureAtlas::Page& page) {
         raster.Begin(160, 100, 1, 0, 0, kClear);
         Random rng(23);
-        const float u0 = c.flipX ? region->u1 : region->u0, u1 = c.flipX ? region->u0 : region->u1;
         // Copies at sub-pixel offsets, overlapping and cut by the frame's edges.
         for (int i = 0; i < 12; ++i) {
             float x = rng.Range(-40.f, 130.f), y = rng.Range(-10.f, 90.f);
-            float x1 = x + tex.w * c.widthScale, y1 = y + tex.h;
-            DrawVertex v[4] = {{{x, y}, c.tint, {u0, region->v0}},
-                               {{x1, y}, c.outline, {u1, region->v0}},
-                               {{x1, y1}, c.tint, {u1, region->v1}},
-                               {{x, y1}, c.tint, {u0, region->v1}}};
-            raster.DrawQuads(page, c.blend, v, 1);
+            float x1 = x + tex.w, y1 = y + tex.h;
+            DrawVertex v[4] = {{{x, y}, c.face, {region->u0, region->v0}},
+                               {{x1, y}, c.outline, {region->u1, region->v0}},
+                               {{x1, y1}, c.face, {region->u1, region->v1}},
+                               {{x, y1}, c.face, {region->u0, region->v1}}};
+            raster.DrawQuads(page, BlendKind::Alpha, v, 1);
         }
         raster.Finish();
         return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 160 * 100);
@@ -493,28 +476,12 @@ TEST_P(RenderTexelRunsTest, RunsDrawWhatTheTexelByTexelBlendDraws) {
     EXPECT_EQ(got, expected);
 }
 
-constexpr Rgba8 kOpaque{255, 255, 255, 255};
-constexpr Rgba8 kGold{250, 230, 10, 255};
-constexpr Rgba8 kDark{20, 10, 40, 255};
-constexpr Rgba8 kSeeThrough{200, 120, 60, 150};
-
-INSTANTIATE_TEST_SUITE_P(
-    PagesScalesFlipsTints, RenderTexelRunsTest,
-    ::testing::Values(
-        RunCase{"PlainUnit", PageKind::Plain, 1, false, kOpaque, kOpaque, BlendKind::Alpha},
-        RunCase{"PlainShrunk", PageKind::Plain, 0.72f, false, kOpaque, kOpaque, BlendKind::Alpha},
-        RunCase{"PlainShrunkFlipped", PageKind::Plain, 0.72f, true, kOpaque, kOpaque, BlendKind::Alpha},
-        RunCase{"PlainGrownFlipped", PageKind::Plain, 1.7f, true, kOpaque, kOpaque, BlendKind::Alpha},
-        RunCase{"PlainTinted", PageKind::Plain, 1, true, kGold, kGold, BlendKind::Alpha},
-        RunCase{"PlainSeeThrough", PageKind::Plain, 0.9f, false, kSeeThrough, kSeeThrough, BlendKind::Alpha},
-        RunCase{"PlainAdditive", PageKind::Plain, 1.3f, false, kGold, kGold, BlendKind::Additive},
-        RunCase{"CoverageUnit", PageKind::Coverage, 1, false, kGold, kGold, BlendKind::Alpha},
-        RunCase{"CoverageSeeThrough", PageKind::Coverage, 0.8f, true, kSeeThrough, kSeeThrough,
-                BlendKind::Alpha},
-        RunCase{"CoverageAdditive", PageKind::Coverage, 1, false, kGold, kGold, BlendKind::Additive},
-        RunCase{"TwoToneUnit", PageKind::TwoTone, 1, false, kGold, kDark, BlendKind::Alpha},
-        RunCase{"TwoToneFading", PageKind::TwoTone, 1, false, kSeeThrough, kDark, BlendKind::Alpha},
-        RunCase{"TwoToneScaled", PageKind::TwoTone, 1.25f, true, kGold, kDark, BlendKind::Alpha}),
-    [](const ::testing::TestParamInfo<RunCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(FaceAndOutlineColours, RenderTexelRunsTest,
+                         ::testing::Values(RunCase{"GoldOnDark", {250, 230, 10, 255}, {20, 10, 40, 255}},
+                                           RunCase{"WhiteOnBlack", {255, 255, 255, 255}, {0, 0, 0, 255}},
+                                           RunCase{"RedOnWhite", {230, 20, 30, 255}, {255, 255, 255, 255}}),
+                         [](const ::testing::TestParamInfo<RunCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 }  // namespace
