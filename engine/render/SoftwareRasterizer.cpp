@@ -1,5 +1,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 
+#include "engine/render/TexelRuns.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -223,8 +225,10 @@ void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32
 
 // Two-tone glyph texels (alpha: total coverage, red: the face's share) in the face colour
 // over the outline colour, premultiplied: dst * (1 - a) + face * f + outline * (a - f).
+// With the row's runs (runsRight, may be null), long runs of clear, face or outline texels are
+// skipped or filled whole.
 void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& face,
-                 const Tint& outline) {
+                 const Tint& outline, const uint8_t* runs = nullptr) {
     const uint32_t faceRgb = (face.r8 << 16) | (face.g8 << 8) | face.b8;
     const uint32_t outRgb = (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
     const uint32_t fRB = faceRgb & 0xFF00FF, fG = faceRgb & 0x00FF00;
@@ -245,7 +249,23 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
             __m128i w16 = _mm_or_si128(w32, _mm_slli_epi32(w32, 16));
             return high ? _mm_unpackhi_epi32(w16, w16) : _mm_unpacklo_epi32(w16, w16);
         };
+        const uint8_t* run = runs ? runs + (u >> 16) : nullptr;
+        const __m128i faceFill = _mm_set1_epi32(static_cast<int>(0xFF000000u | faceRgb));
+        const __m128i outlineFill = _mm_set1_epi32(static_cast<int>(0xFF000000u | outRgb));
         for (; i + 4 <= count; i += 4) {
+            if (run && texel_runs::KindOf(run[i]) != texel_runs::kMixed) {
+                const int n = std::min(texel_runs::LengthOf(run[i]), count - i) & ~3;
+                if (n > 0) {
+                    const texel_runs::Kind kind = texel_runs::KindOf(run[i]);
+                    if (kind != texel_runs::kClear) {
+                        const __m128i fill = kind == texel_runs::kSolid ? faceFill : outlineFill;
+                        for (int k = 0; k < n; k += 4)
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), fill);
+                    }
+                    i += n - 4;
+                    continue;
+                }
+            }
             __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
             __m128i a = _mm_srli_epi32(tex, 24);
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
@@ -509,23 +529,24 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
     auto uFixed = static_cast<int32_t>(uStart * 65536.f);
     auto duFixed = static_cast<int32_t>(du * 65536.f);
     Tint tint = MakeTint(v[0].color);
-    if (page.twoTone) {
-        Tint outline = MakeTint(v[1].color);
-        for (int y = iy0; y < iy1; ++y) {
-            int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
-            TwoToneSpan(out_ + static_cast<size_t>(y) * pitch_ + ix0, ix1 - ix0,
-                        &page.pixels[static_cast<size_t>(ty) * page.width], uFixed, duFixed, tint, outline);
-        }
-        return;
-    }
+    const Tint outline = MakeTint(v[1].color);
     SpanFn span =
         page.coverageOnly
             ? (blend == BlendKind::Alpha ? MaskSpan<BlendKind::Alpha> : MaskSpan<BlendKind::Additive>)
             : PickSpan(blend, tint.white);
     for (int y = iy0; y < iy1; ++y) {
         int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
-        span(out_ + static_cast<size_t>(y) * pitch_ + ix0, ix1 - ix0,
-             &page.pixels[static_cast<size_t>(ty) * page.width], uFixed, duFixed, tint);
+        uint32_t* dst = out_ + static_cast<size_t>(y) * pitch_ + ix0;
+        const uint32_t* texRow = &page.pixels[static_cast<size_t>(ty) * page.width];
+        if (!page.twoTone) {
+            span(dst, ix1 - ix0, texRow, uFixed, duFixed, tint);
+        } else if (page.runsRight.empty()) {
+            // Without run tables: the plain blend.
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline);
+        } else {
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline,
+                        &page.runsRight[static_cast<size_t>(ty) * page.width]);
+        }
     }
 }
 
@@ -648,6 +669,69 @@ inline bool RowOfTurned(const Turned& q, int y, TurnedRow& r) {
     return true;
 }
 
+// Four rows of a turned quad at once, lane by lane the float operations of RowOfTurned in the
+// same order (SSE2 has no fused multiply-add, so every lane rounds as the scalar code does).
+// Rows whose texel walk would need the clamp at the page's edge are left to RowOfTurned.
+struct TurnedRows4 {
+    alignas(16) int32_t k0[4], k1[4], u[4], v[4];
+    int hit;   // bit per row: pixels to draw
+    int redo;  // bit per row: work it out with RowOfTurned
+};
+
+inline __m128i CeilInt4(__m128 x) {
+    __m128i i = _mm_cvttps_epi32(x);
+    // Subtracting the all-ones mask adds one where truncation went down.
+    return _mm_sub_epi32(i, _mm_castps_si128(_mm_cmplt_ps(_mm_cvtepi32_ps(i), x)));
+}
+
+inline void RowsOfTurned(const Turned& q, int y, TurnedRows4& r) {
+    const float cx = q.ix0 + 0.5f - q.px0;
+    const __m128 ys = _mm_cvtepi32_ps(_mm_setr_epi32(y, y + 1, y + 2, y + 3));
+    const __m128 cy = _mm_sub_ps(_mm_add_ps(ys, _mm_set1_ps(0.5f)), _mm_set1_ps(q.py0));
+    const __m128 s0 = _mm_add_ps(_mm_set1_ps(cx * q.sx), _mm_mul_ps(cy, _mm_set1_ps(q.sy)));
+    const __m128 t0 = _mm_add_ps(_mm_set1_ps(cx * q.tx), _mm_mul_ps(cy, _mm_set1_ps(q.ty)));
+    const __m128 one = _mm_set1_ps(1.f);
+    __m128 lo = _mm_setzero_ps(), hi = _mm_set1_ps(q.width);
+    auto limit = [&](__m128 start, float invStep) {
+        if (invStep == 0) {
+            __m128 out = _mm_or_ps(_mm_cmplt_ps(start, _mm_setzero_ps()), _mm_cmpge_ps(start, one));
+            hi = _mm_or_ps(_mm_andnot_ps(out, hi), _mm_and_ps(out, _mm_set1_ps(-1.f)));
+            return;
+        }
+        const __m128 inv = _mm_set1_ps(invStep);
+        // -start * inv and (1 - start) * inv are ordered as inv's sign says, rounding included.
+        __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_setzero_ps(), start), inv);
+        __m128 b = _mm_mul_ps(_mm_sub_ps(one, start), inv);
+        lo = _mm_max_ps(lo, _mm_min_ps(a, b));
+        hi = _mm_min_ps(hi, _mm_max_ps(a, b));
+    };
+    limit(s0, q.invSx);
+    limit(t0, q.invTx);
+    const __m128i k0 = CeilInt4(lo), k1 = CeilInt4(hi);
+    r.hit = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(k1, k0)));
+    const __m128 k0f = _mm_cvtepi32_ps(k0);
+    const __m128 ks = _mm_add_ps(s0, _mm_mul_ps(k0f, _mm_set1_ps(q.sx)));
+    const __m128 kt = _mm_add_ps(t0, _mm_mul_ps(k0f, _mm_set1_ps(q.tx)));
+    const __m128 uStart = _mm_add_ps(_mm_add_ps(_mm_set1_ps(q.uu0), _mm_mul_ps(ks, _mm_set1_ps(q.uS))),
+                                     _mm_mul_ps(kt, _mm_set1_ps(q.uT)));
+    const __m128 vStart = _mm_add_ps(_mm_add_ps(_mm_set1_ps(q.vv0), _mm_mul_ps(ks, _mm_set1_ps(q.vS))),
+                                     _mm_mul_ps(kt, _mm_set1_ps(q.vT)));
+    const __m128 steps = _mm_cvtepi32_ps(_mm_sub_epi32(_mm_sub_epi32(k1, k0), _mm_set1_epi32(1)));
+    const __m128 uLast = _mm_add_ps(uStart, _mm_mul_ps(_mm_set1_ps(q.dudx), steps));
+    const __m128 vLast = _mm_add_ps(vStart, _mm_mul_ps(_mm_set1_ps(q.dvdx), steps));
+    const __m128 zero = _mm_setzero_ps(), maxU = _mm_set1_ps(q.maxU), maxV = _mm_set1_ps(q.maxV);
+    const __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(_mm_min_ps(uStart, uLast), zero),
+                                               _mm_cmpgt_ps(_mm_max_ps(uStart, uLast), maxU)),
+                                     _mm_or_ps(_mm_cmplt_ps(_mm_min_ps(vStart, vLast), zero),
+                                               _mm_cmpgt_ps(_mm_max_ps(vStart, vLast), maxV)));
+    r.redo = _mm_movemask_ps(outside) & r.hit;
+    const __m128 fixed = _mm_set1_ps(65536.f);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.k0), k0);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.k1), k1);
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.u), _mm_cvttps_epi32(_mm_mul_ps(uStart, fixed)));
+    _mm_store_si128(reinterpret_cast<__m128i*>(r.v), _mm_cvttps_epi32(_mm_mul_ps(vStart, fixed)));
+}
+
 // AlphaRun's arithmetic for the rows of a turned quad, with its constants made once per quad
 // and the texel address stepped rather than multiplied out per pixel: most turned quads are
 // bullets a dozen pixels across, where that overhead was most of the cost.
@@ -662,9 +746,45 @@ struct AlphaConstants {
           c256(_mm_set1_epi16(256)) {}
 };
 
+// Four texels onto four frame pixels; clear texels leave their pixels as they were.
 template <bool kTint>
-void TurnedAlphaRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, TurnedRow r, const Tint& t,
-                    const AlphaConstants& k) {
+inline void BlendFour(uint32_t* dst, uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3,
+                      const AlphaConstants& k) {
+    if ((t0 | t1 | t2 | t3) >> 24 == 0) return;  // clear texels stay clear under any tint
+    __m128i src = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                 static_cast<int>(t3));
+    __m128i sLo = _mm_unpacklo_epi8(src, k.zero), sHi = _mm_unpackhi_epi8(src, k.zero);
+    if constexpr (kTint) {
+        sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, k.tint), 8);
+        sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, k.tint), 8);
+        src = _mm_packus_epi16(sLo, sHi);
+    }
+    __m128i a = _mm_and_si128(src, k.alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) == 0xFFFF) return;
+    auto* d = reinterpret_cast<__m128i*>(dst);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.alphaMask)) == 0xFFFF) {
+        _mm_storeu_si128(d, src);
+        return;
+    }
+    __m128i a32 = _mm_srli_epi32(src, 24);
+    a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
+    __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+    __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+    __m128i dv = _mm_loadu_si128(d);
+    __m128i dLo = _mm_unpacklo_epi8(dv, k.zero), dHi = _mm_unpackhi_epi8(dv, k.zero);
+    __m128i rLo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(k.c256, aLo))), 8);
+    __m128i rHi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(k.c256, aHi))), 8);
+    _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), k.alphaMask));
+}
+
+// room: pixels of the frame row from dst on. The last partial group goes through the same
+// four-wide blend with clear texels past the run when the row has room for it: those pixels
+// are stored back unchanged, and rows belong to one thread, so nothing else writes them.
+template <bool kTint>
+void TurnedAlphaRun(uint32_t* dst, int count, int room, const uint32_t* tex, int pitch, TurnedRow r,
+                    const Tint& t, const AlphaConstants& k) {
     int32_t u = r.u, v = r.v;
     auto next = [&] {
         uint32_t texel = tex[static_cast<size_t>(v >> 16) * pitch + (u >> 16)];
@@ -673,55 +793,67 @@ void TurnedAlphaRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, Tu
         return texel;
     };
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        uint32_t t0 = next(), t1 = next(), t2 = next(), t3 = next();
-        if ((t0 | t1 | t2 | t3) >> 24 == 0) continue;  // clear texels stay clear under any tint
-        __m128i src = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
-                                     static_cast<int>(t3));
-        __m128i sLo = _mm_unpacklo_epi8(src, k.zero), sHi = _mm_unpackhi_epi8(src, k.zero);
-        if constexpr (kTint) {
-            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, k.tint), 8);
-            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, k.tint), 8);
-            src = _mm_packus_epi16(sLo, sHi);
+    if (count >= 4) {
+        // Four texel addresses at once: whole texel coordinates as 16-bit pairs (pages are at
+        // most 16384 texels a side), multiplied by (1, pitch) and summed in one step.
+        __m128i uu = _mm_setr_epi32(u, u + r.du, u + 2 * r.du, u + 3 * r.du);
+        __m128i vv = _mm_setr_epi32(v, v + r.dv, v + 2 * r.dv, v + 3 * r.dv);
+        const __m128i du4 = _mm_set1_epi32(4 * r.du), dv4 = _mm_set1_epi32(4 * r.dv);
+        const __m128i rowStep = _mm_set1_epi32(static_cast<int>((static_cast<uint32_t>(pitch) << 16) | 1u));
+        const __m128i high = _mm_set1_epi32(static_cast<int>(0xFFFF0000u));
+        alignas(16) int32_t at[4];
+        for (; i + 4 <= count; i += 4) {
+            __m128i pairs = _mm_or_si128(_mm_srli_epi32(uu, 16), _mm_and_si128(vv, high));
+            _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_madd_epi16(pairs, rowStep));
+            uu = _mm_add_epi32(uu, du4);
+            vv = _mm_add_epi32(vv, dv4);
+            BlendFour<kTint>(dst + i, tex[at[0]], tex[at[1]], tex[at[2]], tex[at[3]], k);
         }
-        __m128i a = _mm_and_si128(src, k.alphaMask);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) == 0xFFFF) continue;
-        auto* d = reinterpret_cast<__m128i*>(dst + i);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.alphaMask)) == 0xFFFF) {
-            _mm_storeu_si128(d, src);
-            continue;
-        }
-        __m128i a32 = _mm_srli_epi32(src, 24);
-        a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
-        __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-        __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
-        __m128i dv = _mm_loadu_si128(d);
-        __m128i dLo = _mm_unpacklo_epi8(dv, k.zero), dHi = _mm_unpackhi_epi8(dv, k.zero);
-        __m128i rLo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(k.c256, aLo))), 8);
-        __m128i rHi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(k.c256, aHi))), 8);
-        _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), k.alphaMask));
+        u += i * r.du;
+        v += i * r.dv;
+    }
+    const int left = count - i;
+    if (left == 0) return;
+    if (i + 4 <= room) {
+        uint32_t t0 = next(), t1 = left > 1 ? next() : 0, t2 = left > 2 ? next() : 0;
+        BlendFour<kTint>(dst + i, t0, t1, t2, 0, k);
+        return;
     }
     for (; i < count; ++i) Plot<BlendKind::Alpha, !kTint>(dst[i], next(), t);
 }
 
 template <BlendKind kBlend, bool kWhite>
-void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch) {
-    const AlphaConstants k(tint);
+void DrawTurnedRow(const Turned& q, const TurnedRow& r, const TextureAtlas::Page& page, const Tint& tint,
+                   const AlphaConstants& k, uint32_t* row, int width) {
     const uint32_t* tex = page.pixels.data();
+    uint32_t* dst = row + q.ix0 + r.k0;
+    int count = r.k1 - r.k0;
+    if constexpr (kBlend == BlendKind::Alpha) {
+        TurnedAlphaRun<!kWhite>(dst, count, width - q.ix0 - r.k0, tex, page.width, r, tint, k);
+    } else {
+        int32_t u = r.u, v = r.v;
+        for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
+            Plot<kBlend, kWhite>(dst[i], tex[static_cast<size_t>(v >> 16) * page.width + (u >> 16)], tint);
+    }
+}
+
+template <BlendKind kBlend, bool kWhite>
+void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch,
+                int width) {
+    const AlphaConstants k(tint);
+    TurnedRows4 four;
     TurnedRow r;
-    for (int y = q.iy0; y < q.iy1; ++y) {
-        if (!RowOfTurned(q, y, r)) continue;
-        uint32_t* dst = out + static_cast<size_t>(y) * pitch + q.ix0 + r.k0;
-        int count = r.k1 - r.k0;
-        if constexpr (kBlend == BlendKind::Alpha) {
-            TurnedAlphaRun<!kWhite>(dst, count, tex, page.width, r, tint, k);
-        } else {
-            int32_t u = r.u, v = r.v;
-            for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
-                Plot<kBlend, kWhite>(dst[i], tex[static_cast<size_t>(v >> 16) * page.width + (u >> 16)],
-                                     tint);
+    for (int y4 = q.iy0; y4 < q.iy1; y4 += 4) {
+        RowsOfTurned(q, y4, four);
+        for (int lane = 0; lane < 4 && y4 + lane < q.iy1; ++lane) {
+            const int y = y4 + lane;
+            if (four.redo >> lane & 1) {
+                if (!RowOfTurned(q, y, r)) continue;
+            } else {
+                if (!(four.hit >> lane & 1)) continue;
+                r = {four.k0[lane], four.k1[lane], four.u[lane], four.v[lane], q.duFixed, q.dvFixed};
+            }
+            DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, out + static_cast<size_t>(y) * pitch, width);
         }
     }
 }
@@ -735,11 +867,11 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
     Tint tint = MakeTint(v[0].color);
     if (!referenceTurned_) {
         if (blend == BlendKind::Additive)
-            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_);
+            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_, width_);
         else if (tint.white)
-            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_);
+            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_, width_);
         else
-            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_);
+            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_, width_);
         return;
     }
     // The plain walk: each row through the general span routine.

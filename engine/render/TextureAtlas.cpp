@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/render/TexelRuns.h"
+
 namespace engine {
 
 namespace {
@@ -38,6 +40,7 @@ TextureAtlas::Page& TextureAtlas::NewPage(int w, int h) {
         page->whiteU = (spot->x + kWhite * 0.5f) / w;
         page->whiteV = (spot->y + kWhite * 0.5f) / h;
         page->dirty = {0, 0, w, h};
+        texel_runs::Mark(*page, spot->x, spot->y, kWhite, kWhite);
     }
     pages_.push_back(std::move(page));
     return *pages_.back();
@@ -56,6 +59,7 @@ void TextureAtlas::Blit(Page& p, int x, int y, const uint32_t* argb, int w, int 
         }
     }
     Grow(p.dirty, {x, y, w + 2 * kPad, h + 2 * kPad});
+    texel_runs::Mark(p, x, y, w + 2 * kPad, h + 2 * kPad);
 }
 
 std::optional<AtlasRegion> TextureAtlas::Add(const uint32_t* argb, int w, int h, int pitchPixels) {

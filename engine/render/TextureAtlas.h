@@ -32,6 +32,9 @@ public:
         // Outlined glyphs in one image: alpha is the total coverage, red the face's share;
         // drawn with the face colour on the first vertex and the outline colour on the second.
         bool twoTone = false;
+        // Runs of like texels from each texel rightwards (see TexelRuns.h); empty for a page
+        // not filled through the atlas.
+        std::vector<uint8_t> runsRight;
     };
 
     // maxSide: the largest page the backend can hold as one texture.

@@ -403,3 +403,85 @@ TEST(RenderRasterizerTwoToneTest, FaceOutlineAndEdgeTexelsTakeTheirColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows of stretches of random length, each clear, fully covered or partly covered, so a page's
+// runs have long fills, short ones and blends next to each other. Fully covered stretches are
+// all face, all outline or a mix of both, by row.
+Image GlyphStretches(int w, int h, uint32_t seed) {
+    Random rng(seed);
+    Image img = Solid(w, h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            int len = rng.Range(1, 20), what = rng.Range(0, 3);
+            for (int k = 0; k < len && x < w; ++k, ++x) {
+                uint32_t a = what == 0 ? 0u : what == 1 ? 255u : static_cast<uint32_t>(rng.Range(1, 254));
+                uint32_t face = what == 1 ? (y % 3 == 0 ? 255u : y % 3 == 1 ? 0u : (x * 37u) % 256u) : a / 2;
+                img.px[static_cast<size_t>(y) * w + x] = (a << 24) | (face << 16);
+            }
+        }
+    return img;
+}
+
+struct RunCase {
+    const char* name;
+    Rgba8 face, outline;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenderTexelRunsTest : public ::testing::TestWithParam<RunCase> {};
+
+// Outlined glyphs skip and fill whole runs of like texels; the frame is the one the blend gives
+// texel by texel (the same page without its run table).
+TEST_P(RenderTexelRunsTest, RunsDrawWhatTheTexelByTexelBlendDraws) {
+    const RunCase& c = GetParam();
+    TextureAtlas atlas{256};
+    atlas.SetTwoTone(true);
+    Image tex = GlyphStretches(90, 20, 17);
+    auto region = atlas.Add(tex.px.data(), tex.w, tex.h, tex.w);
+    ASSERT_TRUE(region);
+    const TextureAtlas::Page& withRuns = atlas.page(region->page);
+    ASSERT_FALSE(withRuns.runsRight.empty());
+    TextureAtlas::Page plain;
+    plain.width = withRuns.width;
+    plain.height = withRuns.height;
+    plain.pixels = withRuns.pixels;
+    plain.twoTone = true;
+    SoftwareRasterizer raster;
+    raster.SetThreads(1);
+    auto draw = [&](const TextureAtlas::Page& page) {
+        raster.Begin(160, 100, 1, 0, 0, kClear);
+        Random rng(23);
+        // Copies at sub-pixel offsets, overlapping and cut by the frame's edges.
+        for (int i = 0; i < 12; ++i) {
+            float x = rng.Range(-40.f, 130.f), y = rng.Range(-10.f, 90.f);
+            float x1 = x + tex.w, y1 = y + tex.h;
+            DrawVertex v[4] = {{{x, y}, c.face, {region->u0, region->v0}},
+                               {{x1, y}, c.outline, {region->u1, region->v0}},
+                               {{x1, y1}, c.face, {region->u1, region->v1}},
+                               {{x, y1}, c.face, {region->u0, region->v1}}};
+            raster.DrawQuads(page, BlendKind::Alpha, v, 1);
+        }
+        raster.Finish();
+        return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 160 * 100);
+    };
+    std::vector<uint32_t> expected = draw(plain), got = draw(withRuns);
+    size_t changed = 0;
+    for (uint32_t p : got) changed += p != kClear;
+    EXPECT_GT(changed, 1000u);
+    EXPECT_EQ(got, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(FaceAndOutlineColours, RenderTexelRunsTest,
+                         ::testing::Values(RunCase{"GoldOnDark", {250, 230, 10, 255}, {20, 10, 40, 255}},
+                                           RunCase{"WhiteOnBlack", {255, 255, 255, 255}, {0, 0, 0, 255}},
+                                           RunCase{"RedOnWhite", {230, 20, 30, 255}, {255, 255, 255, 255}}),
+                         [](const ::testing::TestParamInfo<RunCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+}  // namespace
