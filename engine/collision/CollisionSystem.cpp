@@ -93,6 +93,7 @@ void CollisionSystem::Reserve(size_t colliders, size_t pairs) {
     layerOf_.reserve(colliders);
     for (UniformGrid& g : grids_) g.Reserve(colliders);
     for (auto* v : {&touching_, &previous_, &begun_}) v->reserve(pairs);
+    sorter_.Reserve(pairs);
 }
 
 // ---- registration ---------------------------------------------------------------------------------
@@ -280,7 +281,7 @@ void CollisionSystem::FindTouchingPairs() {
             grids_[static_cast<size_t>(listed)].CrossPairs(queries, boxes, emit);
         });
     });
-    std::sort(touching_.begin(), touching_.end());
+    sorter_.Sort(touching_);
     begun_.clear();
     std::set_difference(touching_.begin(), touching_.end(), previous_.begin(), previous_.end(),
                         std::back_inserter(begun_));

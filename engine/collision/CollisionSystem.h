@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/collision/ColliderGeometry.h"
+#include "engine/collision/KeySorter.h"
 #include "engine/collision/LayerMatrix.h"
 #include "engine/collision/RayHit.h"
 #include "engine/collision/UniformGrid.h"
@@ -162,6 +163,7 @@ private:
     std::vector<uint64_t> touching_;  // this pass's pairs, sorted keys (low id << 32 | high id)
     std::vector<uint64_t> previous_;
     std::vector<uint64_t> begun_;
+    KeySorter sorter_;
     PassStats stats_;
     size_t reservedColliders_ = 0;
     bool delivering_ = false;
