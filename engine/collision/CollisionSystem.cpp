@@ -60,7 +60,7 @@ CollisionSystem& World::physics() {
 CollisionSystem::~CollisionSystem() {
     for (const Registered& r : dense_) {
         r.collider->physics_ = nullptr;
-        if (r.copied) r.collider->sceneObject().transform().SetCopy(nullptr);
+        if (r.copied) r.object->transform().SetCopy(nullptr);
     }
 }
 
@@ -126,8 +126,7 @@ void CollisionSystem::Unregister(Collider2D& collider) {
     if (dense_[d].copied) collider.sceneObject().transform().SetCopy(nullptr);
     dense_[d] = dense_.back();
     copies_[d] = copies_.back();
-    if (dense_[d].copied && d + 1 < dense_.size())
-        dense_[d].collider->sceneObject().transform().SetCopy(&copies_[d]);
+    if (dense_[d].copied && d + 1 < dense_.size()) dense_[d].object->transform().SetCopy(&copies_[d]);
     denseIds_[d] = denseIds_.back();
     slots_[denseIds_[d] & kSlotMask].dense = d;
     dense_.pop_back();
@@ -139,7 +138,7 @@ void CollisionSystem::Unregister(Collider2D& collider) {
 
 void CollisionSystem::PointTransformsAtCopies() {
     for (size_t i = 0; i < dense_.size(); ++i)
-        if (dense_[i].copied) dense_[i].collider->sceneObject().transform().SetCopy(&copies_[i]);
+        if (dense_[i].copied) dense_[i].object->transform().SetCopy(&copies_[i]);
 }
 
 // ---- the pass -------------------------------------------------------------------------------------

@@ -110,8 +110,8 @@ private:
     };
     struct Registered {
         BoxCollider2D* collider;
-        const SceneObject* object;
-        bool copied;  // keeps its object's placement copy (the first collider of an object does)
+        SceneObject* object;  // beside the collider: the swap-remove reaches its transform without it
+        bool copied;          // keeps its object's placement copy (the first collider of an object does)
     };
     static constexpr uint32_t kAxisAligned = UINT32_MAX;
 
