@@ -1,7 +1,7 @@
 // The collision pass at the game's population caps, three ways side by side in one run:
 //   engine  - scene objects with components, instantiated from a template, the layer matrix,
 //             contacts delivered to OnContact, the whole World::Step timed;
-//   floor   - the same scene in plain arrays with the same grid and pair bookkeeping;
+//   floor   - the same scene in plain arrays with the same grid, pair sort and bookkeeping;
 //   box2d   - raw Box2D 2.4 b2World with sensor bodies, a few frames from the floor's settled
 //             scene (its first frame, which forms every contact, is not counted).
 // 10,240 projectiles (0.3 x 0.3) fly right at 6 units/s from the left half, 1,024 enemies
@@ -39,6 +39,7 @@
 
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/collision/CollisionSystem.h"
+#include "engine/collision/KeySorter.h"
 #include "engine/collision/UniformGrid.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -391,7 +392,7 @@ public:
         projectileGrid_.CrossPairs(enemies_, aabbs_.data(), emit);
         enemyGrid_.Build(enemies_, aabbs_.data(), cellKeys_.data());
         enemyGrid_.CrossPairs(allies_, aabbs_.data(), emit);
-        std::sort(touching_.begin(), touching_.end());
+        sorter_.Sort(touching_);  // the engine's sort, so the floor stays the floor
         begun_.clear();
         std::set_difference(touching_.begin(), touching_.end(), previous_.begin(), previous_.end(),
                             std::back_inserter(begun_));
@@ -466,6 +467,7 @@ private:
     std::vector<uint32_t> projectiles_, enemies_, allies_;
     UniformGrid projectileGrid_, enemyGrid_;
     std::vector<uint64_t> touching_, previous_, begun_;
+    KeySorter sorter_;
 };
 
 FrameStats RunFloor(int warmup, int frames, std::vector<Vec2>* finalPositions) {
