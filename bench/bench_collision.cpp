@@ -1,7 +1,7 @@
 // The collision pass at the game's population caps, three ways side by side in one run:
 //   engine  - scene objects with components, instantiated from a template, the layer matrix,
 //             contacts delivered to OnContact, the whole World::Step timed;
-//   floor   - the same scene in plain arrays with the same grid and pair bookkeeping;
+//   floor   - the same scene in plain arrays with the same grid, pair sort and bookkeeping;
 //   box2d   - raw Box2D 2.4 b2World with sensor bodies, a few frames from the floor's settled
 //             scene (its first frame, which forms every contact, is not counted).
 // 10,240 projectiles (0.3 x 0.3) fly right at 6 units/s from the left half, 1,024 enemies
@@ -13,13 +13,14 @@
 // side come back at the other, so about 130,000 pairs stay touching from frame to frame and
 // the floor keeps the same pairs with the same begin bookkeeping. Box2D is left out.
 // --scale K: K times the population on a field K times as tall, at the same density.
+// --no-reserve: the engine's pools are not sized from the caps up front, but grow with the bursts.
 //
 // Frames are timed by the wall clock and by the thread's CPU time; on a shared machine the
 // second leaves out the time other processes held the core.
 //
 // Usage: bench_collision [--frames N] [--warmup N] [--box2d-frames N] [--pass-repeats N]
 //                        [--only floor|engine|box2d] [--skip-box2d] [--cell SIZE] [--dense]
-//                        [--scale K]
+//                        [--scale K] [--no-reserve]
 
 #include <sched.h>
 #include <time.h>
@@ -38,6 +39,7 @@
 
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/collision/CollisionSystem.h"
+#include "engine/collision/KeySorter.h"
 #include "engine/collision/UniformGrid.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/World.h"
@@ -61,6 +63,19 @@ __attribute__((noinline)) void operator delete(void* p) noexcept {
 __attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+// Scene objects are over-aligned: their allocations come here.
+__attribute__((noinline)) void* operator new(std::size_t size, std::align_val_t align) {
+    ++g_allocations;
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -72,7 +87,8 @@ using Clock = std::chrono::steady_clock;
 int kProjectiles = 10240;
 int kEnemies = 1024;
 int kAllies = 256;
-bool g_dense = false;  // the dense variant
+bool g_dense = false;   // the dense variant
+bool g_reserve = true;  // the engine's pools are sized up front (--no-reserve: they grow)
 constexpr float kDt = 1.f / 120.f;
 constexpr float kLeft = -8.3f, kRight = 8.3f;
 float kBottom = -4.3f, kTop = 4.3f;
@@ -281,6 +297,13 @@ FrameStats RunEngineWith(int warmup, int frames, int passRepeats) {
     for (int i = 0; i < kEnemies; ++i)
         world.Instantiate(enemy, Vec3(InitialPosition(Kind::Enemy, scene.rng)));
     for (int i = 0; i < kAllies; ++i) world.Instantiate(ally, Vec3(InitialPosition(Kind::Ally, scene.rng)));
+    if (g_reserve) {
+        // Pools sized from the caps: room for every object there is to be replaced within one frame.
+        const size_t all = static_cast<size_t>(kProjectiles + kEnemies + kAllies);
+        physics.Reserve(2 * all, 2 * all);
+        world.Reserve(projectile, static_cast<size_t>(kProjectiles));
+        world.Reserve(enemy, static_cast<size_t>(kEnemies));
+    }
 
     for (int i = 0; i < warmup; ++i) world.Step(kDt);
     FrameStats s;
@@ -291,9 +314,10 @@ FrameStats RunEngineWith(int warmup, int frames, int passRepeats) {
         auto t0 = Clock::now();
         world.Step(kDt);
         auto t1 = Clock::now();
+        const uint64_t made = g_allocations - a0;  // before the records below grow
         s.cpuMs.push_back(ThreadCpuMs() - c0);
         s.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        s.allocations.push_back(g_allocations - a0);
+        s.allocations.push_back(made);
         s.contacts += physics.lastPass().begun;
         s.livePairs += physics.lastPass().touchingPairs;
     }
@@ -368,7 +392,7 @@ public:
         projectileGrid_.CrossPairs(enemies_, aabbs_.data(), emit);
         enemyGrid_.Build(enemies_, aabbs_.data(), cellKeys_.data());
         enemyGrid_.CrossPairs(allies_, aabbs_.data(), emit);
-        std::sort(touching_.begin(), touching_.end());
+        sorter_.Sort(touching_);  // the engine's sort, so the floor stays the floor
         begun_.clear();
         std::set_difference(touching_.begin(), touching_.end(), previous_.begin(), previous_.end(),
                             std::back_inserter(begun_));
@@ -443,6 +467,7 @@ private:
     std::vector<uint32_t> projectiles_, enemies_, allies_;
     UniformGrid projectileGrid_, enemyGrid_;
     std::vector<uint64_t> touching_, previous_, begun_;
+    KeySorter sorter_;
 };
 
 FrameStats RunFloor(int warmup, int frames, std::vector<Vec2>* finalPositions) {
@@ -456,9 +481,10 @@ FrameStats RunFloor(int warmup, int frames, std::vector<Vec2>* finalPositions) {
         auto t0 = Clock::now();
         scene.Frame(kDt);
         auto t1 = Clock::now();
+        const uint64_t made = g_allocations - a0;  // before the records below grow
         s.cpuMs.push_back(ThreadCpuMs() - c0);
         s.ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-        s.allocations.push_back(g_allocations - a0);
+        s.allocations.push_back(made);
         s.livePairs += scene.livePairs();
     }
     s.contacts = scene.contacts - contacts0;
@@ -612,6 +638,7 @@ int Run(int argc, char** argv) {
         return 2;
     }
     const bool dense = HasFlag(argc, argv, "--dense");
+    g_reserve = !HasFlag(argc, argv, "--no-reserve");
     Configure(scale, dense);
     std::printf(
         "%s variant, population %d projectiles + %d enemies + %d allies (scale %d), step 1/120 s, %d warm-up "

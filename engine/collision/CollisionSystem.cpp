@@ -25,14 +25,11 @@ void ForEachLayer(uint32_t mask, Fn&& fn) {
     }
 }
 
-// Fetches the lines the snapshot reads of a collider (its owner, offset and size) and of its
-// object (layer and transform), which are scattered on the heap. Only a hint: a change of
-// layout costs speed, never correctness.
-void PrefetchRegistered(const BoxCollider2D* collider, const SceneObject* object) {
-    const char* c = reinterpret_cast<const char*>(collider);
-    __builtin_prefetch(c);
-    __builtin_prefetch(c + sizeof(BoxCollider2D) - 1);
-    __builtin_prefetch(object);  // its layer and transform share its first line
+// Fetches the lines the snapshot reads of a collider (its offset and size), which is scattered
+// on the heap; its object's placement is in the dense copies. Only a hint: a change of layout
+// costs speed, never correctness.
+void PrefetchCollider(const BoxCollider2D* collider) {
+    __builtin_prefetch(&collider->offset);  // the size follows it on the same line
 }
 
 Aabb Union(const Aabb& a, const Aabb& b) {
@@ -61,7 +58,10 @@ CollisionSystem& World::physics() {
 }
 
 CollisionSystem::~CollisionSystem() {
-    for (const Registered& r : dense_) r.collider->physics_ = nullptr;
+    for (const Registered& r : dense_) {
+        r.collider->physics_ = nullptr;
+        if (r.copied) r.object->transform().SetCopy(nullptr);
+    }
 }
 
 int CollisionSystem::NameToLayer(std::string_view name) {
@@ -72,9 +72,28 @@ int CollisionSystem::NameToLayer(std::string_view name) {
 void CollisionSystem::SetGrid(Rect bounds, float cellSize) {
     UniformGrid shape;
     shape.Configure(bounds.x, bounds.y, bounds.width, bounds.height, cellSize);  // throws on bad input first
-    for (UniformGrid& g : grids_) g = shape;
+    for (UniformGrid& g : grids_) {
+        g = shape;
+        g.Reserve(reservedColliders_);
+    }
     for (size_t i = 0; i < aabbs_.size(); ++i) cellKeys_[i] = shape.CellKey(aabbs_[i]);
     ++snapshotNumber_;  // grids are rebuilt on demand
+}
+
+void CollisionSystem::Reserve(size_t colliders, size_t pairs) {
+    reservedColliders_ = std::max(reservedColliders_, colliders);
+    slots_.Reserve(colliders);
+    for (auto* v : {&denseIds_, &fresh_, &snapIds_, &cellKeys_, &turnedIndex_, &byLayer_})
+        v->reserve(colliders);
+    dense_.reserve(colliders);
+    const PlacementCopy* before = copies_.data();
+    copies_.reserve(colliders);
+    if (copies_.data() != before) PointTransformsAtCopies();
+    aabbs_.reserve(colliders);
+    layerOf_.reserve(colliders);
+    for (UniformGrid& g : grids_) g.Reserve(colliders);
+    for (auto* v : {&touching_, &previous_, &begun_}) v->reserve(pairs);
+    sorter_.Reserve(pairs);
 }
 
 // ---- registration ---------------------------------------------------------------------------------
@@ -87,7 +106,13 @@ void CollisionSystem::Register(Collider2D& collider) {
     const SlotId slot = slots_.Add();
     slots_[slot.index] = {&box, static_cast<uint32_t>(dense_.size())};
     const uint32_t id = Pack(slot);
-    dense_.push_back({&box, &box.sceneObject()});
+    Transform& t = box.sceneObject().transform();
+    const bool copied = !t.copy();
+    dense_.push_back({&box, &box.sceneObject(), copied});
+    const PlacementCopy* before = copies_.data();
+    copies_.emplace_back();
+    if (copies_.data() != before) PointTransformsAtCopies();  // they moved
+    if (copied) t.SetCopy(&copies_.back());
     denseIds_.push_back(id);
     fresh_.push_back(id);
     collider.physics_ = this;
@@ -98,13 +123,22 @@ void CollisionSystem::Unregister(Collider2D& collider) {
     if (collider.physics_ != this) return;
     const SlotId slot = Unpack(collider.proxyId_);
     const uint32_t d = slots_[slot.index].dense;
+    if (dense_[d].copied) collider.sceneObject().transform().SetCopy(nullptr);
     dense_[d] = dense_.back();
+    copies_[d] = copies_.back();
+    if (dense_[d].copied && d + 1 < dense_.size()) dense_[d].object->transform().SetCopy(&copies_[d]);
     denseIds_[d] = denseIds_.back();
     slots_[denseIds_[d] & kSlotMask].dense = d;
     dense_.pop_back();
+    copies_.pop_back();
     denseIds_.pop_back();
     slots_.Remove(slot);
     collider.physics_ = nullptr;
+}
+
+void CollisionSystem::PointTransformsAtCopies() {
+    for (size_t i = 0; i < dense_.size(); ++i)
+        if (dense_[i].copied) dense_[i].object->transform().SetCopy(&copies_[i]);
 }
 
 // ---- the pass -------------------------------------------------------------------------------------
@@ -148,6 +182,7 @@ void CollisionSystem::TakeSnapshot() {
     // could otherwise alias the members and make every iteration load them again.
     const UniformGrid::CellMap cells = grids_[0].cellMap();  // every layer's grid has the same cells
     const Registered* registered = dense_.data();
+    const PlacementCopy* copies = copies_.data();
     Aabb* boxes = aabbs_.data();
     uint32_t* keys = cellKeys_.data();
     uint32_t* turnedAt = turnedIndex_.data();
@@ -155,20 +190,21 @@ void CollisionSystem::TakeSnapshot() {
     std::array<uint32_t, LayerMatrix::kLayerCount + 1> count{};
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n)
-            PrefetchRegistered(registered[i + kAhead].collider, registered[i + kAhead].object);
+        if (i + kAhead < n) PrefetchCollider(registered[i + kAhead].collider);
         const Registered& r = registered[i];
         const BoxCollider2D& c = *r.collider;
-        const Transform& t = r.object->transform();
+        const PlacementCopy* p = &copies[i];
         Aabb box;
         uint32_t turned = kAxisAligned;
-        if (!t.parent() && t.localEulerAngles().z == 0.f) {
-            // The common case, kept short: an unturned root object.
-            Vec3 pos = t.localPosition(), scale = t.localScale();
-            float cx = pos.x + c.offset.x * scale.x, cy = pos.y + c.offset.y * scale.y;
-            float hx = std::fabs(c.size.x * scale.x) * 0.5f, hy = std::fabs(c.size.y * scale.y) * 0.5f;
+        int32_t layer;
+        if (r.copied && p->plain) {
+            // The common case, kept short: an unturned root object, placed by its copy.
+            float cx = p->x + c.offset.x * p->scaleX, cy = p->y + c.offset.y * p->scaleY;
+            float hx = std::fabs(c.size.x * p->scaleX) * 0.5f, hy = std::fabs(c.size.y * p->scaleY) * 0.5f;
             box = {cx - hx, cy - hy, cx + hx, cy + hy};
+            layer = p->layer;
         } else {
+            layer = r.object->layer();
             WorldBox w = ComputeWorldBox(c);
             box = w.aabb;
             if (w.shape.rotated) {
@@ -179,9 +215,8 @@ void CollisionSystem::TakeSnapshot() {
         boxes[i] = box;
         keys[i] = cells.Key(box);
         turnedAt[i] = turned;
-        const auto layer = static_cast<uint8_t>(r.object->layer());
-        layers[i] = layer;
-        ++count[layer + 1u];
+        layers[i] = static_cast<uint8_t>(layer);
+        ++count[static_cast<size_t>(layer) + 1u];
     }
     presentLayers_ = 0;
     for (size_t l = 0; l < LayerMatrix::kLayerCount; ++l) {
@@ -245,7 +280,7 @@ void CollisionSystem::FindTouchingPairs() {
             grids_[static_cast<size_t>(listed)].CrossPairs(queries, boxes, emit);
         });
     });
-    std::sort(touching_.begin(), touching_.end());
+    sorter_.Sort(touching_);
     begun_.clear();
     std::set_difference(touching_.begin(), touching_.end(), previous_.begin(), previous_.end(),
                         std::back_inserter(begun_));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/collision/ColliderGeometry.h"
+#include "engine/collision/KeySorter.h"
 #include "engine/collision/LayerMatrix.h"
 #include "engine/collision/RayHit.h"
 #include "engine/collision/UniformGrid.h"
@@ -64,6 +65,10 @@ public:
     // The rectangle the grid covers (objects outside still collide, more slowly).
     void SetGrid(Rect bounds, float cellSize);
 
+    // Room for `colliders` registrations and `pairs` touching pairs, so that a pass within those
+    // touches no allocator. Kept across SetGrid.
+    void Reserve(size_t colliders, size_t pairs);
+
     // ---- queries -----------------------------------------------------------------------------
     // A collider overlapping the box (the one with the lowest z, so the pick is stable), or null.
     Collider2D* OverlapBox(Vec2 center, Vec2 size, float angleDeg, int layerMask = kAllLayers);
@@ -103,10 +108,10 @@ private:
         BoxCollider2D* collider = nullptr;
         uint32_t dense = 0;  // position in dense_
     };
-    // The object is kept beside its collider so the pass can fetch both ahead at once.
     struct Registered {
         BoxCollider2D* collider;
-        const SceneObject* object;
+        SceneObject* object;  // beside the collider: the swap-remove reaches its transform without it
+        bool copied;          // keeps its object's placement copy (the first collider of an object does)
     };
     static constexpr uint32_t kAxisAligned = UINT32_MAX;
 
@@ -117,6 +122,7 @@ private:
         return r ? r->collider : nullptr;
     }
     OrientedBox ShapeAt(uint32_t i) const;
+    void PointTransformsAtCopies();
     void TakeSnapshot();
     const Aabb& Extent();
     void EnsureGrid(int layer);
@@ -134,7 +140,8 @@ private:
     SlotPool<Registration, 32 - kSlotBits> slots_{kSlotMask};
     std::vector<Registered> dense_;
     std::vector<uint32_t> denseIds_;
-    std::vector<uint32_t> fresh_;  // ids registered since the snapshot
+    std::vector<uint32_t> fresh_;        // ids registered since the snapshot
+    std::vector<PlacementCopy> copies_;  // beside dense_; its transform writes each through
 
     // Snapshot of the last pass, indexed by position in it.
     std::vector<uint32_t> snapIds_;
@@ -156,7 +163,9 @@ private:
     std::vector<uint64_t> touching_;  // this pass's pairs, sorted keys (low id << 32 | high id)
     std::vector<uint64_t> previous_;
     std::vector<uint64_t> begun_;
+    KeySorter sorter_;
     PassStats stats_;
+    size_t reservedColliders_ = 0;
     bool delivering_ = false;
 };
 

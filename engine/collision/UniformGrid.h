@@ -34,6 +34,12 @@ public:
     int cols() const { return cols_; }
     int rows() const { return rows_; }
     float cellSize() const { return cellSize_; }
+    // Room for `count` listed boxes, so that builds up to that many do not grow.
+    void Reserve(size_t count) {
+        entries_.reserve(count);
+        listedBoxes_.reserve(count);
+        oversize_.reserve(count);
+    }
 
     // Where Build lists a box: the cell of its minimum corner, or kAside for a box larger than
     // two cells (or not a number). Callers that already walk their boxes compute it there.

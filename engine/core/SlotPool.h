@@ -85,6 +85,13 @@ public:
     }
     const T* Get(SlotId id) const { return const_cast<SlotPool*>(this)->Get(id); }
 
+    // Room for `count` slots and as many removals within a pass, without growing.
+    void Reserve(size_t count) {
+        slots_.reserve(count);
+        free_.reserve(count);
+        heldBack_.reserve(count);
+    }
+
     // Ends the occupancy the id names; false if it had already ended.
     bool Remove(SlotId id) {
         if (!Get(id)) return false;

@@ -26,6 +26,7 @@ void SceneObject::SetTag(std::string value) {
 void SceneObject::SetLayer(int value) {
     if (value < 0 || value > 31) throw std::out_of_range("layer must be 0..31, got " + std::to_string(value));
     layer_ = value;
+    if (transform_.copy_) transform_.copy_->layer = value;
 }
 
 void SceneObject::RefreshActiveInHierarchy() {

@@ -20,8 +20,8 @@ class World;
 inline constexpr int kSurvivorScene = -1;
 
 // A scene object: a name, a tag, an active flag, a transform and components. Created and
-// destroyed only through the World, which owns it. The layer and the transform come first and
-// the object starts a cache line, so the collision pass reads one line of it.
+// destroyed only through the World, which owns it. The layer, the active flags and the transform
+// come first and the object starts a cache line, so a tick and the collision pass read one line of it.
 class alignas(64) SceneObject {
 public:
     SceneObject(World& world, ObjectId id, std::string name);
@@ -114,14 +114,14 @@ private:
                            const std::function<void(Component*)>& sink) const;
 
     int layer_ = 0;
-    Transform transform_;
-    World& world_;
-    ObjectId id_;
-    int scene_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // cached: activeSelf and every parent active
     bool destroying_ = false;
     bool building_ = false;  // being built from a template: no lifecycle calls yet
+    Transform transform_;
+    World& world_;
+    ObjectId id_;
+    int scene_ = 0;
     uint32_t tagId_ = 0;     // the world's ids of tag_ and name_, set by the world
     uint32_t nameId_ = 0;
     uint32_t tagSlot_ = 0;

@@ -34,12 +34,20 @@ void Transform::SetWorldPositionViaParent(Vec3 world) {
     localPosition_ = parent_->InverseTransformPoint(world);
 }
 
+void Transform::SetCopy(PlacementCopy* copy) {
+    copy_ = copy;
+    if (!copy_) return;
+    copy_->layer = owner_.layer();
+    WriteCopy();
+}
+
 Vec3 Transform::eulerAngles() const {
     return parent_ ? parent_->eulerAngles() + localEuler_ : localEuler_;
 }
 
 void Transform::SetEulerAngles(Vec3 world) {
     localEuler_ = parent_ ? world - parent_->eulerAngles() : world;
+    WriteCopy();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -58,6 +66,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    WriteCopy();
     owner_.RefreshActiveInHierarchy();
 }
 
@@ -68,6 +77,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(this);
+    WriteCopy();
     owner_.RefreshActiveInHierarchy();
     if (!worldPositionStays) return;
     SetPosition(pos);
@@ -75,6 +85,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
     auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
     localScale_ = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
+    WriteCopy();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +9,15 @@
 namespace engine {
 
 class SceneObject;
+
+// What the collision pass reads of an object's placement, kept by that system in a dense array
+// instead of on the scattered objects. The transform writes every change of its own through, so
+// the copy is exact as long as `plain` holds; a parented or turned object is read from itself.
+struct PlacementCopy {
+    float x = 0, y = 0, scaleX = 1, scaleY = 1;
+    int32_t layer = 0;
+    bool plain = false;  // a root unturned about z: x, y and the scale are its world placement
+};
 
 // Placement of a scene object: local position, Euler rotation in degrees and scale relative to
 // its parent. The world placement composes the parent chain in the plane (rotation about z).
@@ -26,18 +36,31 @@ public:
             SetWorldPositionViaParent(world);
         else
             localPosition_ = world;
+        WriteCopy();
     }
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        WriteCopy();
+    }
     Vec3 eulerAngles() const;
     void SetEulerAngles(Vec3 world);
     Vec3 localEulerAngles() const { return localEuler_; }
-    void SetLocalEulerAngles(Vec3 e) { localEuler_ = e; }
+    void SetLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        WriteCopy();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        WriteCopy();
+    }
     Vec3 lossyScale() const;
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
-    void Rotate(Vec3 eulerDelta) { localEuler_ += eulerDelta; }
+    void Rotate(Vec3 eulerDelta) {
+        localEuler_ += eulerDelta;
+        WriteCopy();
+    }
 
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
@@ -60,18 +83,34 @@ public:
     bool IsChildOf(const Transform& other) const;
     Transform& root();
 
+    // The copy this transform keeps up to date (null: none); set by the system that owns it,
+    // which fills it from the transform and the object's layer at once.
+    void SetCopy(PlacementCopy* copy);
+    PlacementCopy* copy() const { return copy_; }
+
 private:
     friend class World;
+    friend class SceneObject;
+    void WriteCopy() {
+        if (!copy_) return;
+        copy_->x = localPosition_.x;
+        copy_->y = localPosition_.y;
+        copy_->scaleX = localScale_.x;
+        copy_->scaleY = localScale_.y;
+        copy_->plain = !parent_ && localEuler_.z == 0.f;
+    }
     size_t SiblingCount() const;
     Vec3 WorldPositionViaParent() const;
     void SetWorldPositionViaParent(Vec3 world);
     void DetachFromParent();
 
+    // What a frame's movement and the collision pass read, first (the object puts it on its first line).
     SceneObject& owner_;
+    Transform* parent_ = nullptr;
+    PlacementCopy* copy_ = nullptr;
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
 };
 

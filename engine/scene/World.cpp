@@ -145,6 +145,24 @@ std::vector<SceneObject*> World::RootObjects() const {
     return roots;
 }
 
+void World::Reserve(const Template& t, size_t count) {
+    if (inFrame_) throw std::logic_error("World::Reserve inside a frame");
+    const uint64_t created = createdCount_;
+    std::vector<ObjectId> built;
+    built.reserve(count);
+    size_t components = 0;
+    // All at once, so every index grows to hold them beside the live objects.
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject& root = t.Build(*this, nullptr);
+        built.push_back(root.id());
+        components += root.components_.size();
+    }
+    for (ObjectId id : built) DestroyNow(*Get(id));  // never created: no hook runs, memory goes spare
+    createdCount_ = created;
+    destroyQueue_.reserve(objects_.liveCount() + count);
+    activationQueue_.reserve(activationQueue_.size() + components);
+}
+
 void World::Destroy(SceneObject& object, float delay) {
     if (delay > 0.f) {
         delayedDestroy_.push_back({object.id(), clock_.time + delay});

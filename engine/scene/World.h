@@ -59,6 +59,10 @@ public:
     bool IsAlive(ObjectId id) const { return Get(id) != nullptr; }
     // Takes effect at the end of the frame, or after `delay` scaled seconds.
     void Destroy(SceneObject& object, float delay = 0.f);
+    // Makes room ahead for `count` more objects built from `t`: their memory, their components'
+    // and the indexes' grow now, so that bursts up to that many creations and destructions touch
+    // no allocator. Nothing is created (no hook runs, no query or count sees them). Outside a frame.
+    void Reserve(const Template& t, size_t count);
     void SurviveSceneLoads(SceneObject& object);
     size_t objectCount() const { return objects_.liveCount(); }
     // Scene objects created since the world was made (a running total, for measurements).

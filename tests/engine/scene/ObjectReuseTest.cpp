@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,66 @@ TEST_F(ObjectReuseTest, ChildrenAreReusedAsObjectsOfTheirOwn) {
     EXPECT_EQ(next.transform().parent(), nullptr);
     EXPECT_EQ(next.transform().childCount(), 0u);
     EXPECT_EQ(world.objectCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectReuseTest, ReservedRoomIsNeverSeenAndIsTakenByTheNextObjectsMade) {
+    SceneObject& live = *world.Instantiate(enemy, Vec3(1, 0, 0));
+    Step();
+    g_log.clear();
+    const uint64_t created = world.createdCount();
+    world.Reserve(enemy, 3);
+
+    EXPECT_TRUE(g_log.empty()) << "no hook runs for reserved room";
+    EXPECT_EQ(world.spareObjectCount(), 3u);
+    EXPECT_EQ(world.spareComponentCount(Recycled::StaticType()), 3u);
+    EXPECT_EQ(world.objectCount(), 1u);
+    EXPECT_EQ(world.createdCount(), created);
+    EXPECT_EQ(world.CountOfType<Recycled>(), 1u);
+    EXPECT_EQ(world.FindAllWithTag("Enemy"), std::vector<SceneObject*>{&live});
+    EXPECT_EQ(world.AllWithTag("Enemy").size(), 1u);
+    EXPECT_EQ(world.Find("Enemy"), &live);
+    EXPECT_EQ(world.RootObjects(), std::vector<SceneObject*>{&live});
+    Step();
+    EXPECT_EQ(g_log, std::vector<std::string>{"tick"}) << "only the live object ticks";
+
+    g_log.clear();
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 3; ++i) made.push_back(world.Instantiate(enemy, Vec3(static_cast<float>(i), 2, 0)));
+    EXPECT_EQ(world.spareObjectCount(), 0u);
+    EXPECT_EQ(world.spareComponentCount(Recycled::StaticType()), 0u);
+    EXPECT_EQ(world.objectCount(), 4u);
+    EXPECT_EQ(world.CountOfType<Recycled>(), 4u);
+    Step();
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "activate 5"), 3);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "tick"), 4);
+    EXPECT_EQ(made[2]->transform().position(), Vec3(2, 2, 0));
+}
+
+TEST_F(ObjectReuseTest, ReserveInsideAFrameIsRefused) {
+    class Reserver : public Component {
+    public:
+        World* world = nullptr;
+        const Template* what = nullptr;
+        bool refused = false;
+        void OnTick() override {
+            try {
+                world->Reserve(*what, 1);
+            } catch (const std::logic_error&) {
+                refused = true;
+            }
+        }
+    };
+    Reserver& r = world.CreateObject("r").AddComponent<Reserver>();
+    r.world = &world;
+    r.what = &enemy;
+    Step();
+    Step();
+    EXPECT_TRUE(r.refused);
+    EXPECT_EQ(world.spareObjectCount(), 0u);
 }
 
 }  // namespace
