@@ -48,17 +48,34 @@ void Text::Describe(TypeBuilder<Text>& t) {
         .Field("fontStyle", &Text::fontStyle)
         .Field("alignment", &Text::alignment)
         .Field("supportRichText", &Text::supportRichText)
-        .Field("horizontalOverflow", &Text::horizontalOverflow);
+        .Field("horizontalOverflow", &Text::horizontalOverflow)
+        .Field("resizeTextForBestFit", &Text::resizeTextForBestFit)
+        .Field("resizeTextMinSize", &Text::resizeTextMinSize);
 }
 
 float Text::MeasureWidth(std::string_view s) const {
     return TextMeasurer::Current().Width(s, static_cast<float>(fontSize), bold(), italic(), font);
 }
 
-TextStyle Text::StyleAt(float pixelsPerUnit) const {
+int Text::drawnFontSize() {
+    if (!resizeTextForBestFit || fontSize <= resizeTextMinSize || text.empty()) return fontSize;
+    const float room = rectTransform().rect().width;
+    auto widthAt = [&](int size) {
+        return TextMeasurer::Current().Width(text, static_cast<float>(size), bold(), italic(), font);
+    };
+    const float full = widthAt(fontSize);
+    if (full <= room) return fontSize;
+    // Width grows about linearly with the size: start from the proportional guess, then step down.
+    int size =
+        std::clamp(static_cast<int>(static_cast<float>(fontSize) * room / full), resizeTextMinSize, fontSize);
+    while (size > resizeTextMinSize && widthAt(size) > room) --size;
+    return size;
+}
+
+TextStyle Text::StyleAt(float pixelsPerUnit, int size) const {
     TextStyle style;
     style.fontKey = font;
-    style.fontSize = static_cast<float>(fontSize) * pixelsPerUnit;
+    style.fontSize = static_cast<float>(size) * pixelsPerUnit;
     style.bold = bold();
     style.italic = italic();
     style.color = drawColor();
@@ -83,7 +100,7 @@ void Text::Draw(UiDrawContext& ctx) {
     if (!rt.LocalToScreen({0, 0}, origin) || !rt.LocalToScreen({0, 1}, up)) return;
     DrawText d;
     d.text = text;
-    d.style = StyleAt((up - origin).Magnitude());
+    d.style = StyleAt((up - origin).Magnitude(), drawnFontSize());
     if (d.style.color.a <= 0 || d.style.fontSize <= 0) return;
     d.rect = q.Bounds();
     d.wrap = horizontalOverflow == HorizontalWrapMode::Wrap;

@@ -39,14 +39,20 @@ public:
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool supportRichText = true;
     HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+    // A line wider than its box is drawn smaller, down to resizeTextMinSize, so that it fits.
+    bool resizeTextForBestFit = false;
+    int resizeTextMinSize = 6;
 
     bool bold() const { return fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic; }
     bool italic() const { return fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic; }
     // Width of `s` (plain) in canvas units at this label's size, by the installed measurer.
     float MeasureWidth(std::string_view s) const;
     float preferredWidth() const { return MeasureWidth(text); }
-    // The style the draw list gets at `pixelsPerUnit` logical pixels per canvas unit.
-    TextStyle StyleAt(float pixelsPerUnit) const;
+    // The size the label is drawn at: fontSize, or smaller when best fit shrinks a long line.
+    int drawnFontSize();
+    // The style the draw list gets at `pixelsPerUnit` logical pixels per canvas unit, for a
+    // label drawn at `size` canvas units.
+    TextStyle StyleAt(float pixelsPerUnit, int size) const;
     void Draw(UiDrawContext& ctx) override;
 };
 

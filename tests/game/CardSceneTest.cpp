@@ -40,6 +40,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace {
 
@@ -289,6 +290,30 @@ TEST_F(CardSceneTest, EveryCardShowsItsPriceAndItsCoverFollowsTheSun) {
     Frame();
     for (const char* name : names)
         EXPECT_FALSE(Card(name)->transform().Find("Dark")->sceneObject().activeSelf()) << name;
+}
+
+// Prices that follow a huge balance (the hammer and satellite cards charge a share of it) keep
+// every digit and shrink to fit their card rather than running into the next one.
+TEST_F(CardSceneTest, AHugePriceShrinksToFitItsCard) {
+    GameManager::Sun = 4294967295u;
+    Frames(2);
+    const char* names[] = {"Card0", "Card1", "Card2", "Card3", "Card4",
+                           "Card5", "Card6", "Card7", "Card8", "Card9"};
+    int shrunk = 0;
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        SceneObject* card = Card(name);
+        engine::Text* price =
+            card->transform().Find(std::string(name) + "Text")->sceneObject().GetComponent<engine::Text>();
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->text.find_first_not_of("0123456789"), std::string::npos) << price->text;
+        const int size = price->drawnFontSize();
+        const float drawn = engine::TextMeasurer::Current().Width(
+            price->text, static_cast<float>(size), price->bold(), price->italic(), price->font);
+        EXPECT_LE(drawn, card->GetComponent<engine::RectTransform>()->rect().width);
+        shrunk += size < price->fontSize;
+    }
+    EXPECT_GT(shrunk, 0) << "no price grew long enough to need shrinking";
 }
 
 // ---- layout -------------------------------------------------------------------------------------

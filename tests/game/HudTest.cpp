@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasurer.h"
 
 namespace {
 
@@ -116,6 +117,32 @@ TEST_F(HudSceneTest, TheSunDisplayShowsTheBalanceEveryFrame) {
     GameManager::Sun = 4294967295u;
     Frame();
     EXPECT_EQ(display->SunText.get()->text, "4294967295");
+}
+
+// However long the balance, its digits stay clear of the sun icon and inside the panel: a long
+// one is drawn smaller.
+TEST_F(HudSceneTest, TheSunDigitsFitBesideTheIcon) {
+    auto* display = world.FindComponent<DisplaySunlight>();
+    ASSERT_NE(display, nullptr);
+    engine::Text* label = display->SunText.get();
+    auto* panel = display->GetComponent<engine::RectTransform>();
+    auto* icon = world.Find("Canvas/SunDisplay/SunIcon")->GetComponent<engine::RectTransform>();
+    for (uint32_t sun : {0u, 1234u, 99999u, 1234567u, 4294967295u}) {
+        SCOPED_TRACE(sun);
+        GameManager::Sun = sun;
+        Frame();
+        const engine::Rect box = label->GetComponent<engine::RectTransform>()->screenRect();
+        const float scale = box.width / label->GetComponent<engine::RectTransform>()->rect().width;
+        const float digits =
+            scale * engine::TextMeasurer::Current().Width(
+                        label->text, static_cast<float>(label->drawnFontSize()), label->bold());
+        const float left = box.x + (box.width - digits) / 2, right = left + digits;
+        EXPECT_GE(left, icon->screenRect().xMax()) << "digits over the icon";
+        EXPECT_LE(right, panel->screenRect().xMax());
+        if (sun < 1000) {
+            EXPECT_EQ(label->drawnFontSize(), label->fontSize) << "a short balance keeps its size";
+        }
+    }
 }
 
 TEST_F(HudSceneTest, TheSliderSetsTheLoopingMusicsVolumeAndLabel) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/Platform.h"
@@ -113,6 +114,43 @@ TEST_F(UiDrawListTest, PreserveAspectAndRotation) {
     EXPECT_NEAR(q.rect.x, 590, 1e-3f);
     EXPECT_NEAR(q.rect.width, 100, 1e-3f);
 }
+
+// Best fit shrinks a line that is wider than its box (headless: digits advance half an em), never
+// below the minimum and never above the label's own size.
+struct BestFitCase {
+    const char* text;
+    bool bestFit;
+    int minSize;
+    int drawn;
+};
+
+class UiBestFitTest : public ::testing::TestWithParam<BestFitCase> {};
+
+TEST_P(UiBestFitTest, ALongLineShrinksToItsBox) {
+    World world;
+    world.platform().screen().ReportWindow(2560, 1440, FullScreenMode::Windowed);  // canvas scale 2
+    Canvas& canvas = WidgetFactory::CreateCanvas(world, "Main", {1280, 720}, 0.f, 0);
+    Text& t = WidgetFactory::CreateText(canvas.transform(), "Price", GetParam().text, {}, {60, 20});
+    t.fontSize = 20;
+    t.horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+    t.resizeTextForBestFit = GetParam().bestFit;
+    t.resizeTextMinSize = GetParam().minSize;
+    EXPECT_EQ(t.drawnFontSize(), GetParam().drawn);
+    DrawList list;
+    UiSystem::BuildDrawList(world, list);
+    ASSERT_EQ(list.texts().size(), 1u);
+    EXPECT_FLOAT_EQ(list.texts()[0].style.fontSize, 2.f * static_cast<float>(GetParam().drawn));
+    EXPECT_FLOAT_EQ(t.preferredWidth(), 10.f * static_cast<float>(std::string_view(GetParam().text).size()))
+        << "measured at the label's own size";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, UiBestFitTest,
+                         ::testing::Values(BestFitCase{"500", true, 6, 20},          // 30 of 60: fits
+                                           BestFitCase{"123456", true, 6, 20},       // exactly 60
+                                           BestFitCase{"1234567", true, 6, 17},      // 70 -> 59.5
+                                           BestFitCase{"4294967295", true, 6, 12},   // 100 -> 60
+                                           BestFitCase{"4294967295", true, 14, 14},  // the floor
+                                           BestFitCase{"4294967295", false, 6, 20}));
 
 TEST_F(UiDrawListTest, TextScalesWithTheCanvasAndKeepsItsTags) {
     world.platform().screen().ReportWindow(2560, 1440, FullScreenMode::Windowed);  // canvas scale 2
