@@ -252,6 +252,11 @@ TEST_P(PhoneTitleShapeTest, TheTitleFitsTheScreen) {
         rects.push_back(r);
         names.emplace_back(path);
     }
+    // A phone has no gamepad: the line that offers its A button is hidden.
+    engine::SceneObject* hint = world().Find("Canvas/Hint");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_NE(hint->GetComponent<KeyboardHint>(), nullptr);
+    EXPECT_FALSE(hint->activeInHierarchy());
 }
 
 INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, PhoneTitleShapeTest,
