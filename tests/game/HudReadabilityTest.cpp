@@ -1,5 +1,6 @@
 // What stays readable on the battle screen: the sun or moon of the sky sits clear of the top
-// row, a dim band lies behind that row, and the button overlay covers no control.
+// row, a dim band lies behind that row, the progress bar stands out on any backdrop, and the
+// button overlay covers no control.
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -142,6 +143,31 @@ TEST_P(HudReadabilityTest, ADimBandLiesBehindTheTopRow) {
         EXPECT_EQ(item->transform().parent(), &hud->transform());
         EXPECT_TRUE(Inside(item->GetComponent<engine::RectTransform>()->screenRect(), bandRect)) << name;
     }
+}
+
+// The progress bar stands out whatever lies behind it: over the sky its dark track does, and over
+// the dark bars a tablet's letterbox puts above the lawn a light frame around it does.
+TEST_P(HudReadabilityTest, TheProgressBarStandsOutOnLightAndDarkBackdrops) {
+    engine::SceneObject* bar = world.Find("Canvas/ProgressBar");
+    ASSERT_NE(bar, nullptr);
+    const engine::Rect barRect = bar->GetComponent<engine::RectTransform>()->screenRect();
+    auto over = [](engine::Color top, engine::Color back) {
+        return engine::Color{top.r * top.a + back.r * (1 - top.a), top.g * top.a + back.g * (1 - top.a),
+                             top.b * top.a + back.b * (1 - top.a), 1};
+    };
+    const engine::Color letterbox{0, 0, 0, 1}, sky{0.55f, 0.75f, 0.95f, 1};
+    float onDark = 0, onLight = 0;
+    for (engine::Transform* child : bar->transform().children()) {
+        const auto* image = child->sceneObject().GetComponent<engine::Image>();
+        // Only a graphic that spans the whole bar can outline it.
+        if (!image ||
+            !Inside(barRect, child->sceneObject().GetComponent<engine::RectTransform>()->screenRect()))
+            continue;
+        onDark = std::max(onDark, engine::Color::ContrastRatio(over(image->color, letterbox), letterbox));
+        onLight = std::max(onLight, engine::Color::ContrastRatio(over(image->color, sky), sky));
+    }
+    EXPECT_GE(onDark, 3.f) << "lost against a dark letterbox";
+    EXPECT_GE(onLight, 3.f) << "lost against the sky";
 }
 
 TEST_P(HudReadabilityTest, TheButtonOverlayCoversNoControl) {
