@@ -1,6 +1,7 @@
 #include "engine/render/SoftwareRasterizer.h"
 
 #include "engine/render/TexelRuns.h"
+#include "engine/render/WideBlend.h"
 
 #include <emmintrin.h>
 
@@ -31,6 +32,10 @@ struct Tint {
     uint32_t r, g, b, a;  // 0..256
     bool white;
     uint32_t r8, g8, b8;  // as given, 0..255
+    wide_blend::Tint wide() const {
+        return {static_cast<uint16_t>(r), static_cast<uint16_t>(g), static_cast<uint16_t>(b),
+                static_cast<uint16_t>(a)};
+    }
 };
 
 Tint MakeTint(const Rgba8& c) {
@@ -322,9 +327,15 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
     }
 }
 
+template <bool kWhite>
+void WideSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& t) {
+    wide_blend::RowRun(dst, count, texRow, u, du, t.wide(), !kWhite);
+}
+
 using SpanFn = void (*)(uint32_t*, int, const uint32_t*, int32_t, int32_t, const Tint&);
 
-SpanFn PickSpan(BlendKind blend, bool white) {
+SpanFn PickSpan(BlendKind blend, bool white, bool wide) {
+    if (blend == BlendKind::Alpha && wide) return white ? WideSpan<true> : WideSpan<false>;
     if (blend == BlendKind::Alpha)
         return white ? Span<BlendKind::Alpha, true> : Span<BlendKind::Alpha, false>;
     return white ? Span<BlendKind::Additive, true> : Span<BlendKind::Additive, false>;
@@ -337,6 +348,11 @@ SoftwareRasterizer::SoftwareRasterizer() {
     int n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     if (const char* env = std::getenv("ARENA_RASTER_THREADS")) n = std::atoi(env);
     SetThreads(std::max(1, n));
+    SetEightWide(true);
+}
+
+void SoftwareRasterizer::SetEightWide(bool on) {
+    eight_ = on && wide_blend::Available();
 }
 
 SoftwareRasterizer::~SoftwareRasterizer() {
@@ -533,7 +549,7 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
     SpanFn span =
         page.coverageOnly
             ? (blend == BlendKind::Alpha ? MaskSpan<BlendKind::Alpha> : MaskSpan<BlendKind::Additive>)
-            : PickSpan(blend, tint.white);
+            : PickSpan(blend, tint.white, eight_);
     for (int y = iy0; y < iy1; ++y) {
         int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
         uint32_t* dst = out_ + static_cast<size_t>(y) * pitch_ + ix0;
@@ -824,12 +840,15 @@ void TurnedAlphaRun(uint32_t* dst, int count, int room, const uint32_t* tex, int
 
 template <BlendKind kBlend, bool kWhite>
 void DrawTurnedRow(const Turned& q, const TurnedRow& r, const TextureAtlas::Page& page, const Tint& tint,
-                   const AlphaConstants& k, uint32_t* row, int width) {
+                   const AlphaConstants& k, uint32_t* row, int width, bool wide) {
     const uint32_t* tex = page.pixels.data();
     uint32_t* dst = row + q.ix0 + r.k0;
     int count = r.k1 - r.k0;
     if constexpr (kBlend == BlendKind::Alpha) {
-        TurnedAlphaRun<!kWhite>(dst, count, width - q.ix0 - r.k0, tex, page.width, r, tint, k);
+        if (wide)
+            wide_blend::TurnedRun(dst, count, tex, page.width, r.u, r.v, r.du, r.dv, tint.wide(), !kWhite);
+        else
+            TurnedAlphaRun<!kWhite>(dst, count, width - q.ix0 - r.k0, tex, page.width, r, tint, k);
     } else {
         int32_t u = r.u, v = r.v;
         for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
@@ -839,7 +858,7 @@ void DrawTurnedRow(const Turned& q, const TurnedRow& r, const TextureAtlas::Page
 
 template <BlendKind kBlend, bool kWhite>
 void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch,
-                int width) {
+                int width, bool wide) {
     const AlphaConstants k(tint);
     TurnedRows4 four;
     TurnedRow r;
@@ -853,7 +872,8 @@ void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tin
                 if (!(four.hit >> lane & 1)) continue;
                 r = {four.k0[lane], four.k1[lane], four.u[lane], four.v[lane], q.duFixed, q.dvFixed};
             }
-            DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, out + static_cast<size_t>(y) * pitch, width);
+            DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, out + static_cast<size_t>(y) * pitch, width,
+                                          wide);
         }
     }
 }
@@ -867,11 +887,11 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
     Tint tint = MakeTint(v[0].color);
     if (!referenceTurned_) {
         if (blend == BlendKind::Additive)
-            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_, width_);
+            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_, width_, eight_);
         else if (tint.white)
-            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_, width_);
+            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_, width_, eight_);
         else
-            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_, width_);
+            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_, width_, eight_);
         return;
     }
     // The plain walk: each row through the general span routine.

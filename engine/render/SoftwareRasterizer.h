@@ -46,6 +46,10 @@ public:
     // Turned quads through the general per-row span routine instead of their own walk (the same
     // pixels, slower), to check one against the other.
     void SetReferenceTurnedPath(bool on) { referenceTurned_ = on; }
+    // Eight pixels at a time where the processor can (the default there), else four; the same
+    // pixels either way. Asking for eight on a machine without them keeps four.
+    void SetEightWide(bool on);
+    bool eightWide() const { return eight_; }
 
     const uint32_t* pixels() const { return out_; }
     int pitch() const { return pitch_; }
@@ -93,6 +97,7 @@ private:
     int pending_ = 0;
     bool stop_ = false;
     bool referenceTurned_ = false;
+    bool eight_ = false;
 };
 
 }  // namespace engine

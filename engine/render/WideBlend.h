@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine::wide_blend {
+
+// Eight texels at a time onto the opaque frame, for processors that have 256-bit integer
+// vectors (chosen at run time: the build itself targets every x86-64). Each pixel comes out as
+// the four-wide and the one-at-a-time blends give it: tint, then src * a + dst * (1 - a) in
+// 16-bit lanes, alpha widened to 0..256.
+
+// Tint channels widened to 0..256.
+struct Tint {
+    uint16_t r, g, b, a;
+};
+
+// False on machines (or builds) without the eight-wide kernels: the callers keep their own.
+bool Available();
+
+// count pixels from dst; pixel i takes the texel at tex[((v + i dv) >> 16) * pitch + ((u + i du) >> 16)].
+// Texel coordinates stay below 16384 and pitch at most 16384.
+void TurnedRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u, int32_t v, int32_t du,
+               int32_t dv, Tint t, bool tinted);
+// count pixels from dst; pixel i takes row[(u + i du) >> 16].
+void RowRun(uint32_t* dst, int count, const uint32_t* row, int32_t u, int32_t du, Tint t, bool tinted);
+
+}  // namespace engine::wide_blend
