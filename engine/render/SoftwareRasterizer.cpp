@@ -327,15 +327,9 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
     }
 }
 
-template <bool kWhite>
-void WideSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& t) {
-    wide_blend::RowRun(dst, count, texRow, u, du, t.wide(), !kWhite);
-}
-
 using SpanFn = void (*)(uint32_t*, int, const uint32_t*, int32_t, int32_t, const Tint&);
 
-SpanFn PickSpan(BlendKind blend, bool white, bool wide) {
-    if (blend == BlendKind::Alpha && wide) return white ? WideSpan<true> : WideSpan<false>;
+SpanFn PickSpan(BlendKind blend, bool white) {
     if (blend == BlendKind::Alpha)
         return white ? Span<BlendKind::Alpha, true> : Span<BlendKind::Alpha, false>;
     return white ? Span<BlendKind::Additive, true> : Span<BlendKind::Additive, false>;
@@ -549,12 +543,15 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
     SpanFn span =
         page.coverageOnly
             ? (blend == BlendKind::Alpha ? MaskSpan<BlendKind::Alpha> : MaskSpan<BlendKind::Additive>)
-            : PickSpan(blend, tint.white, eight_);
+            : PickSpan(blend, tint.white);
+    const bool wide = eight_ && blend == BlendKind::Alpha && !page.coverageOnly && !page.twoTone;
     for (int y = iy0; y < iy1; ++y) {
         int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
         uint32_t* dst = out_ + static_cast<size_t>(y) * pitch_ + ix0;
         const uint32_t* texRow = &page.pixels[static_cast<size_t>(ty) * page.width];
-        if (!page.twoTone) {
+        if (wide) {
+            wide_blend::RowRun(dst, ix1 - ix0, texRow, page.width, uFixed, duFixed, tint.wide(), !tint.white);
+        } else if (!page.twoTone) {
             span(dst, ix1 - ix0, texRow, uFixed, duFixed, tint);
         } else if (page.runsRight.empty()) {
             // Without run tables: the plain blend.

@@ -3,6 +3,8 @@
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ARENA_WIDE_BLEND 1
 #include <immintrin.h>
+
+#include <algorithm>
 #endif
 
 namespace engine::wide_blend {
@@ -99,10 +101,29 @@ WIDE void TurnedRunOf(uint32_t* dst, int count, const uint32_t* tex, int pitch, 
     Blend<kTint, false>(dst + i, _mm256_mask_i32gather_epi32(k.zero, base, at, mask, 4), mask, k);
 }
 
+// The texels of the eight pixels at lanes' positions uu: for steps under two texels they lie
+// within sixteen of the lowest, read as two vectors and picked lane by lane, which costs far
+// less than fetching each.
+WIDE inline __m256i Pick(const uint32_t* row, int rowLength, __m256i uu, int32_t uFirst, int32_t du,
+                         __m256i mask) {
+    const int lowest = std::min(uFirst >> 16, (uFirst + 7 * du) >> 16);
+    const __m256i at = _mm256_srai_epi32(uu, 16);
+    if (du > -131072 && du < 131072 && lowest + 16 <= rowLength) {
+        const __m256i rel = _mm256_sub_epi32(at, _mm256_set1_epi32(lowest));
+        const auto* p = reinterpret_cast<const __m256i*>(row + lowest);
+        const __m256i lo = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(p), rel);
+        const __m256i hi = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(p + 1), rel);
+        const __m256i texels = _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(rel, _mm256_set1_epi32(7)));
+        return _mm256_and_si256(texels, mask);
+    }
+    return _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), reinterpret_cast<const int*>(row), at, mask,
+                                       4);
+}
+
 template <bool kTint>
-WIDE void RowRunOf(uint32_t* dst, int count, const uint32_t* row, int32_t u, int32_t du, Tint t) {
+WIDE void RowRunOf(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du,
+                   Tint t) {
     const Constants k = MakeConstants(t);
-    const auto* base = reinterpret_cast<const int*>(row);
     int i = 0;
     if (du == 65536) {
         const uint32_t* src = row + (u >> 16);
@@ -116,15 +137,14 @@ WIDE void RowRunOf(uint32_t* dst, int count, const uint32_t* row, int32_t u, int
         return;
     }
     __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(k.lanes, _mm256_set1_epi32(du)));
-    const __m256i du8 = _mm256_set1_epi32(8 * du);
+    const __m256i du8 = _mm256_set1_epi32(8 * du), all = _mm256_set1_epi32(-1);
     for (; i + 8 <= count; i += 8) {
-        Blend<kTint, true>(dst + i, _mm256_i32gather_epi32(base, _mm256_srai_epi32(uu, 16), 4), k.zero, k);
+        Blend<kTint, true>(dst + i, Pick(row, rowLength, uu, u + i * du, du, all), k.zero, k);
         uu = _mm256_add_epi32(uu, du8);
     }
     if (i == count) return;
     const __m256i mask = FirstLanes(count - i, k);
-    Blend<kTint, false>(
-        dst + i, _mm256_mask_i32gather_epi32(k.zero, base, _mm256_srai_epi32(uu, 16), mask, 4), mask, k);
+    Blend<kTint, false>(dst + i, Pick(row, rowLength, uu, u + i * du, du, mask), mask, k);
 }
 
 }  // namespace
@@ -143,12 +163,13 @@ void TurnedRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t
         TurnedRunOf<false>(dst, count, tex, pitch, u, v, du, dv, t);
 }
 
-void RowRun(uint32_t* dst, int count, const uint32_t* row, int32_t u, int32_t du, Tint t, bool tinted) {
+void RowRun(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du, Tint t,
+            bool tinted) {
     if (count <= 0) return;
     if (tinted)
-        RowRunOf<true>(dst, count, row, u, du, t);
+        RowRunOf<true>(dst, count, row, rowLength, u, du, t);
     else
-        RowRunOf<false>(dst, count, row, u, du, t);
+        RowRunOf<false>(dst, count, row, rowLength, u, du, t);
 }
 
 #else
@@ -157,7 +178,7 @@ bool Available() {
     return false;
 }
 void TurnedRun(uint32_t*, int, const uint32_t*, int, int32_t, int32_t, int32_t, int32_t, Tint, bool) {}
-void RowRun(uint32_t*, int, const uint32_t*, int32_t, int32_t, Tint, bool) {}
+void RowRun(uint32_t*, int, const uint32_t*, int, int32_t, int32_t, Tint, bool) {}
 
 #endif
 

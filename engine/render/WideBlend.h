@@ -21,7 +21,8 @@ bool Available();
 // Texel coordinates stay below 16384 and pitch at most 16384.
 void TurnedRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u, int32_t v, int32_t du,
                int32_t dv, Tint t, bool tinted);
-// count pixels from dst; pixel i takes row[(u + i du) >> 16].
-void RowRun(uint32_t* dst, int count, const uint32_t* row, int32_t u, int32_t du, Tint t, bool tinted);
+// count pixels from dst; pixel i takes row[(u + i du) >> 16], which lies below rowLength.
+void RowRun(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du, Tint t,
+            bool tinted);
 
 }  // namespace engine::wide_blend

@@ -485,3 +485,76 @@ INSTANTIATE_TEST_SUITE_P(FaceAndOutlineColours, RenderTexelRunsTest,
                          });
 
 }  // namespace
+
+namespace {
+
+struct WideCase {
+    const char* name;
+    float scale;  // frame pixels per logical unit
+    bool clip;
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenderEightWideTest : public ::testing::TestWithParam<WideCase> {};
+
+// Eight pixels at a time or four: the same frame. Sprites are magnified, shrunk, flipped, turned,
+// tinted, faded, added, cut by a clip and by the frame's edges, with rows of every length.
+TEST_P(RenderEightWideTest, EightWideDrawsWhatFourWideDraws) {
+    const WideCase& c = GetParam();
+    TextureAtlas atlas{256};
+    Image small = Varied(16, 16), large = Varied(61, 47);
+    auto a = atlas.Add(small.px.data(), small.w, small.h, small.w);
+    auto b = atlas.Add(large.px.data(), large.w, large.h, large.w);
+    ASSERT_TRUE(a && b);
+    SoftwareRasterizer raster;
+    raster.SetThreads(1);
+    raster.SetEightWide(true);
+    if (!raster.eightWide()) GTEST_SKIP() << "this processor has no eight-wide blend";
+    auto draw = [&](bool eight) {
+        raster.SetEightWide(eight);
+        raster.Begin(181, 97, c.scale, 1.75f, -3.5f, kClear);
+        const PixelRect clip{20, 7, 90, 40};
+        if (c.clip) raster.SetClip(&clip);
+        Random rng(29);
+        for (int i = 0; i < 500; ++i) {
+            const AtlasRegion& r = i % 5 == 0 ? *b : *a;
+            float cx = rng.Range(-20.f, 150.f), cy = rng.Range(-20.f, 90.f), h = rng.Range(0.5f, 30.f);
+            float angle = i % 2 ? 0.f : rng.Range(0.f, 6.2832f), cs = std::cos(angle), sn = std::sin(angle);
+            bool flipX = i % 3 == 0, flipY = i % 7 == 0;
+            float u0 = flipX ? r.u1 : r.u0, u1 = flipX ? r.u0 : r.u1;
+            float v0 = flipY ? r.v1 : r.v0, v1 = flipY ? r.v0 : r.v1;
+            auto at = [&](float lx, float ly) {
+                return Vec2{cx + lx * cs - ly * sn, cy + lx * sn + ly * cs};
+            };
+            Rgba8 tint = i % 4 == 0 ? Rgba8{255, 255, 255, 255}
+                                    : Rgba8{static_cast<uint8_t>(rng.Range(0, 255)), 204,
+                                            static_cast<uint8_t>(rng.Range(0, 255)),
+                                            static_cast<uint8_t>(i % 4 == 1 ? 255 : rng.Range(1, 255))};
+            float w = h * rng.Range(0.3f, 2.f);
+            DrawVertex v[4] = {{at(-w, -h), tint, {u0, v0}},
+                               {at(w, -h), tint, {u1, v0}},
+                               {at(w, h), tint, {u1, v1}},
+                               {at(-w, h), tint, {u0, v1}}};
+            raster.DrawQuads(atlas.page(r.page), i % 9 == 0 ? BlendKind::Additive : BlendKind::Alpha, v, 1);
+        }
+        raster.Finish();
+        return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 181 * 97);
+    };
+    std::vector<uint32_t> four = draw(false), eight = draw(true);
+    size_t changed = 0;
+    for (uint32_t p : eight) changed += p != kClear;
+    EXPECT_GT(changed, 2000u);
+    EXPECT_EQ(eight, four);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndClips, RenderEightWideTest,
+                         ::testing::Values(WideCase{"OneToOne", 1, false}, WideCase{"Enlarged", 1.7f, false},
+                                           WideCase{"Shrunk", 0.45f, false}, WideCase{"Clipped", 1.3f, true}),
+                         [](const ::testing::TestParamInfo<WideCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+}  // namespace
