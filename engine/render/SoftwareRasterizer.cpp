@@ -233,12 +233,17 @@ void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32
 // With the row's runs (runsRight, may be null), long runs of clear, face or outline texels are
 // skipped or filled whole.
 void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& face,
-                 const Tint& outline, const uint8_t* runs = nullptr) {
+                 const Tint& outline, bool wide, const uint8_t* runs = nullptr) {
     const uint32_t faceRgb = (face.r8 << 16) | (face.g8 << 8) | face.b8;
     const uint32_t outRgb = (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
     const uint32_t fRB = faceRgb & 0xFF00FF, fG = faceRgb & 0x00FF00;
     const uint32_t oRB = outRgb & 0xFF00FF, oG = outRgb & 0x00FF00;
     const bool opaque = face.a >= 256 && outline.a >= 256;
+    if (opaque && du == 65536 && wide) {
+        wide_blend::TwoToneRun(dst, count, texRow + (u >> 16), runs ? runs + (u >> 16) : nullptr, faceRgb,
+                               outRgb);
+        return;
+    }
     int i = 0;
     if (opaque && du == 65536) {
         // Four pixels at a time: weights of background, face and outline in 16-bit lanes.
@@ -555,9 +560,9 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
             span(dst, ix1 - ix0, texRow, uFixed, duFixed, tint);
         } else if (page.runsRight.empty()) {
             // Without run tables: the plain blend.
-            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline);
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline, eight_);
         } else {
-            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline,
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline, eight_,
                         &page.runsRight[static_cast<size_t>(ty) * page.width]);
         }
     }

@@ -1,5 +1,7 @@
 #include "engine/render/WideBlend.h"
 
+#include "engine/render/TexelRuns.h"
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define ARENA_WIDE_BLEND 1
 #include <immintrin.h>
@@ -33,26 +35,29 @@ WIDE inline __m256i FirstLanes(int n, const Constants& k) {
 }
 
 // src onto the pixels at dst whose lanes are set in mask (all of them when kFull); other lanes'
-// texels are clear.
-template <bool kTint, bool kFull>
+// texels are clear. The shortcuts skip clear groups and copy opaque ones; without them every
+// lane takes the blend, which gives the same pixels (alpha 0 keeps dst, 255 takes src).
+template <bool kTint, bool kFull, bool kShortcuts = true>
 WIDE inline void Blend(uint32_t* dst, __m256i src, __m256i mask, const Constants& k) {
-    if (_mm256_testz_si256(src, k.alphaMask)) return;  // clear texels stay clear under any tint
+    if (kShortcuts && _mm256_testz_si256(src, k.alphaMask)) return;  // clear texels stay clear under any tint
     __m256i sLo = _mm256_unpacklo_epi8(src, k.zero), sHi = _mm256_unpackhi_epi8(src, k.zero);
     if constexpr (kTint) {
         sLo = _mm256_srli_epi16(_mm256_mullo_epi16(sLo, k.tint), 8);
         sHi = _mm256_srli_epi16(_mm256_mullo_epi16(sHi, k.tint), 8);
         src = _mm256_packus_epi16(sLo, sHi);
-        if (_mm256_testz_si256(src, k.alphaMask)) return;
+        if (kShortcuts && _mm256_testz_si256(src, k.alphaMask)) return;
     }
     auto* d = reinterpret_cast<__m256i*>(dst);
-    __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(src, k.alphaMask), k.alphaMask);
-    if constexpr (!kFull) opaque = _mm256_or_si256(opaque, _mm256_xor_si256(mask, _mm256_set1_epi32(-1)));
-    if (_mm256_movemask_epi8(opaque) == -1) {
-        if constexpr (kFull)
-            _mm256_storeu_si256(d, src);
-        else
-            _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, src);
-        return;
+    if constexpr (kShortcuts) {
+        __m256i opaque = _mm256_cmpeq_epi32(_mm256_and_si256(src, k.alphaMask), k.alphaMask);
+        if constexpr (!kFull) opaque = _mm256_or_si256(opaque, _mm256_xor_si256(mask, _mm256_set1_epi32(-1)));
+        if (_mm256_movemask_epi8(opaque) == -1) {
+            if constexpr (kFull)
+                _mm256_storeu_si256(d, src);
+            else
+                _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, src);
+            return;
+        }
     }
     // Each pixel's alpha, widened to 0..256, in all four of its 16-bit lanes.
     __m256i a32 = _mm256_srli_epi32(src, 24);
@@ -75,6 +80,9 @@ WIDE inline void Blend(uint32_t* dst, __m256i src, __m256i mask, const Constants
         _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, out);
 }
 
+// Rows of small turned sprites mix clear, edge and solid texels in most groups of eight, where
+// the shortcuts for all-clear and all-opaque groups cost more in missed branches than they save.
+constexpr bool kShortcutsTurned = false;
 template <bool kTint>
 WIDE void TurnedRunOf(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u, int32_t v,
                       int32_t du, int32_t dv, Tint t) {
@@ -90,7 +98,7 @@ WIDE void TurnedRunOf(uint32_t* dst, int count, const uint32_t* tex, int pitch, 
     for (; i + 8 <= count; i += 8) {
         __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(uu, 16), _mm256_and_si256(vv, high)),
                                        rowStep);
-        Blend<kTint, true>(dst + i, _mm256_i32gather_epi32(base, at, 4), k.zero, k);
+        Blend<kTint, true, kShortcutsTurned>(dst + i, _mm256_i32gather_epi32(base, at, 4), k.zero, k);
         uu = _mm256_add_epi32(uu, du8);
         vv = _mm256_add_epi32(vv, dv8);
     }
@@ -98,7 +106,8 @@ WIDE void TurnedRunOf(uint32_t* dst, int count, const uint32_t* tex, int pitch, 
     const __m256i mask = FirstLanes(count - i, k);
     __m256i at =
         _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(uu, 16), _mm256_and_si256(vv, high)), rowStep);
-    Blend<kTint, false>(dst + i, _mm256_mask_i32gather_epi32(k.zero, base, at, mask, 4), mask, k);
+    Blend<kTint, false, kShortcutsTurned>(dst + i, _mm256_mask_i32gather_epi32(k.zero, base, at, mask, 4),
+                                          mask, k);
 }
 
 // The texels of the eight pixels at lanes' positions uu: for steps under two texels they lie
@@ -147,6 +156,93 @@ WIDE void RowRunOf(uint32_t* dst, int count, const uint32_t* row, int rowLength,
     Blend<kTint, false>(dst + i, Pick(row, rowLength, uu, u + i * du, du, mask), mask, k);
 }
 
+// The colour of n pixels from dst (any n).
+WIDE inline void Fill(uint32_t* dst, int n, __m256i colour, const Constants& k) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), colour);
+    if (i < n) _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), FirstLanes(n - i, k), colour);
+}
+
+WIDE inline __m256i Widen(__m256i x) {
+    return _mm256_add_epi32(x, _mm256_srli_epi32(x, 7));
+}
+
+// A 32-bit weight per pixel into the 16-bit lanes of the pixel's four channels, for the low
+// (pixels 0, 1 of each half) or high pixels.
+template <bool kHigh>
+WIDE inline __m256i Spread(__m256i w32) {
+    __m256i w16 = _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16));
+    return kHigh ? _mm256_unpackhi_epi32(w16, w16) : _mm256_unpacklo_epi32(w16, w16);
+}
+
+template <bool kFull>
+WIDE inline void TwoToneEight(uint32_t* dst, const uint32_t* row, __m256i mask, __m256i face16, __m256i out16,
+                              __m256i faceFill, __m256i outlineFill, const Constants& k) {
+    const __m256i tex = kFull ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row))
+                              : _mm256_maskload_epi32(reinterpret_cast<const int*>(row), mask);
+    if (_mm256_testz_si256(tex, k.alphaMask)) return;
+    const __m256i low8 = _mm256_set1_epi32(0xFF);
+    const __m256i a = _mm256_srli_epi32(tex, 24);
+    const __m256i f = _mm256_min_epu32(_mm256_and_si256(_mm256_srli_epi32(tex, 16), low8), a);
+    if (kFull && _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, low8)) == -1) {
+        // Inside a glyph's face or its outline ring every texel is one colour.
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(f, low8)) == -1) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), faceFill);
+            return;
+        }
+        if (_mm256_testz_si256(f, f)) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), outlineFill);
+            return;
+        }
+    }
+    const __m256i wa = Widen(a), wf = Widen(f);
+    const __m256i wo = _mm256_sub_epi32(wa, wf), wd = _mm256_sub_epi32(_mm256_set1_epi32(256), wa);
+    const __m256i dv = kFull ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst))
+                             : _mm256_maskload_epi32(reinterpret_cast<const int*>(dst), mask);
+    const __m256i lo = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dv, k.zero), Spread<false>(wd)),
+                         _mm256_add_epi16(_mm256_mullo_epi16(face16, Spread<false>(wf)),
+                                          _mm256_mullo_epi16(out16, Spread<false>(wo)))),
+        8);
+    const __m256i hi = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dv, k.zero), Spread<true>(wd)),
+                         _mm256_add_epi16(_mm256_mullo_epi16(face16, Spread<true>(wf)),
+                                          _mm256_mullo_epi16(out16, Spread<true>(wo)))),
+        8);
+    const __m256i out = _mm256_or_si256(_mm256_packus_epi16(lo, hi), k.alphaMask);
+    if constexpr (kFull)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), out);
+    else
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, out);
+}
+
+WIDE void TwoToneRunOf(uint32_t* dst, int count, const uint32_t* row, const uint8_t* runs, uint32_t faceRgb,
+                       uint32_t outlineRgb) {
+    const Constants k = MakeConstants(Tint{256, 256, 256, 256});
+    const __m256i face16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(faceRgb)), k.zero);
+    const __m256i out16 = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(outlineRgb)), k.zero);
+    const __m256i faceFill = _mm256_set1_epi32(static_cast<int>(0xFF000000u | faceRgb));
+    const __m256i outlineFill = _mm256_set1_epi32(static_cast<int>(0xFF000000u | outlineRgb));
+    int i = 0;
+    while (i < count) {
+        if (runs && texel_runs::KindOf(runs[i]) != texel_runs::kMixed) {
+            const int n = std::min(texel_runs::LengthOf(runs[i]), count - i);
+            const texel_runs::Kind kind = texel_runs::KindOf(runs[i]);
+            if (kind != texel_runs::kClear)
+                Fill(dst + i, n, kind == texel_runs::kSolid ? faceFill : outlineFill, k);
+            i += n;
+            continue;
+        }
+        if (i + 8 <= count) {
+            TwoToneEight<true>(dst + i, row + i, k.zero, face16, out16, faceFill, outlineFill, k);
+        } else {
+            TwoToneEight<false>(dst + i, row + i, FirstLanes(count - i, k), face16, out16, faceFill,
+                                outlineFill, k);
+        }
+        i += 8;
+    }
+}
+
 }  // namespace
 
 bool Available() {
@@ -172,6 +268,11 @@ void RowRun(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_
         RowRunOf<false>(dst, count, row, rowLength, u, du, t);
 }
 
+void TwoToneRun(uint32_t* dst, int count, const uint32_t* row, const uint8_t* runs, uint32_t faceRgb,
+                uint32_t outlineRgb) {
+    if (count > 0) TwoToneRunOf(dst, count, row, runs, faceRgb, outlineRgb);
+}
+
 #else
 
 bool Available() {
@@ -179,6 +280,7 @@ bool Available() {
 }
 void TurnedRun(uint32_t*, int, const uint32_t*, int, int32_t, int32_t, int32_t, int32_t, Tint, bool) {}
 void RowRun(uint32_t*, int, const uint32_t*, int, int32_t, int32_t, Tint, bool) {}
+void TwoToneRun(uint32_t*, int, const uint32_t*, const uint8_t*, uint32_t, uint32_t) {}
 
 #endif
 

@@ -25,4 +25,10 @@ void TurnedRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t
 void RowRun(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du, Tint t,
             bool tinted);
 
+// count pixels from dst of a two-tone glyph row at full opacity: texel i is row[i] (alpha the
+// coverage, red the face's share of it, never more), runs null or the row's run codes from the
+// same texel (see TexelRuns.h). The pixel is dst * (1 - a) + face * f + outline * (a - f).
+void TwoToneRun(uint32_t* dst, int count, const uint32_t* row, const uint8_t* runs, uint32_t faceRgb,
+                uint32_t outlineRgb);
+
 }  // namespace engine::wide_blend

@@ -501,14 +501,17 @@ void PrintTo(const WideCase& c, std::ostream* os) {
 class RenderEightWideTest : public ::testing::TestWithParam<WideCase> {};
 
 // Eight pixels at a time or four: the same frame. Sprites are magnified, shrunk, flipped, turned,
-// tinted, faded, added, cut by a clip and by the frame's edges, with rows of every length.
+// tinted, faded, added, cut by a clip and by the frame's edges, with rows of every length;
+// outlined glyphs (with their runs) lie between them.
 TEST_P(RenderEightWideTest, EightWideDrawsWhatFourWideDraws) {
     const WideCase& c = GetParam();
-    TextureAtlas atlas{256};
-    Image small = Varied(16, 16), large = Varied(61, 47);
+    TextureAtlas atlas{256}, glyphs{256};
+    glyphs.SetTwoTone(true);
+    Image small = Varied(16, 16), large = Varied(61, 47), text = GlyphStretches(45, 13, 5);
     auto a = atlas.Add(small.px.data(), small.w, small.h, small.w);
     auto b = atlas.Add(large.px.data(), large.w, large.h, large.w);
-    ASSERT_TRUE(a && b);
+    auto g = glyphs.Add(text.px.data(), text.w, text.h, text.w);
+    ASSERT_TRUE(a && b && g);
     SoftwareRasterizer raster;
     raster.SetThreads(1);
     raster.SetEightWide(true);
@@ -539,6 +542,16 @@ TEST_P(RenderEightWideTest, EightWideDrawsWhatFourWideDraws) {
                                {at(w, h), tint, {u1, v1}},
                                {at(-w, h), tint, {u0, v1}}};
             raster.DrawQuads(atlas.page(r.page), i % 9 == 0 ? BlendKind::Additive : BlendKind::Alpha, v, 1);
+            if (i % 10 == 0) {
+                // A glyph at the size it was rasterised: one texel per frame pixel.
+                float x1 = cx + text.w / c.scale, y1 = cy + text.h / c.scale;
+                Rgba8 face{250, 230, static_cast<uint8_t>(i % 256), 255}, outline{20, 10, 40, 255};
+                DrawVertex t[4] = {{{cx, cy}, face, {g->u0, g->v0}},
+                                   {{x1, cy}, outline, {g->u1, g->v0}},
+                                   {{x1, y1}, face, {g->u1, g->v1}},
+                                   {{cx, y1}, face, {g->u0, g->v1}}};
+                raster.DrawQuads(glyphs.page(g->page), BlendKind::Alpha, t, 1);
+            }
         }
         raster.Finish();
         return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 181 * 97);
