@@ -371,10 +371,10 @@ void SoftwareRasterizer::SetThreads(int n) {
     stop_ = false;
     // A new worker waits for the next frame, not one drawn before it existed.
     const uint64_t now = generation_;
-    for (int i = 1; i < n; ++i) workers_.emplace_back([this, i, now] { WorkerLoop(i, now); });
+    for (int i = 1; i < n; ++i) workers_.emplace_back([this, now] { WorkerLoop(now); });
 }
 
-void SoftwareRasterizer::WorkerLoop(int index, uint64_t seen) {
+void SoftwareRasterizer::WorkerLoop(uint64_t seen) {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -382,8 +382,7 @@ void SoftwareRasterizer::WorkerLoop(int index, uint64_t seen) {
             if (stop_) return;
             seen = generation_;
         }
-        int n = threads();
-        DrawBand(height_ * index / n, height_ * (index + 1) / n);
+        DrawStrips();
         {
             std::lock_guard lock(mutex_);
             --pending_;
@@ -410,7 +409,10 @@ void SoftwareRasterizer::Begin(int w, int h, float scale, float offsetX, float o
     clear_ = clearArgb | 0xFF000000u;
     verts_.clear();
     rows_.clear();
+    quadCommand_.clear();
     commands_.clear();
+    strips_.resize(static_cast<size_t>((height_ + kStripRows - 1) / kStripRows));
+    for (std::vector<uint32_t>& strip : strips_) strip.clear();
     clip_ = {0, 0, width_, height_};
 }
 
@@ -429,15 +431,23 @@ void SoftwareRasterizer::SetClip(const PixelRect* logical) {
 
 void SoftwareRasterizer::DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                                    size_t quadCount) {
-    commands_.push_back(
-        {&page, blend, static_cast<uint32_t>(verts_.size() / 4), static_cast<uint32_t>(quadCount), clip_});
+    const auto command = static_cast<uint32_t>(commands_.size());
+    const auto first = static_cast<uint32_t>(verts_.size() / 4);
+    commands_.push_back({&page, blend, first, static_cast<uint32_t>(quadCount), clip_});
     verts_.insert(verts_.end(), v, v + quadCount * 4);
-    // The rows each quad can touch, so other bands skip it with two comparisons.
+    // The rows each quad can touch, and the strips of rows it is drawn in.
+    const int lastStrip = static_cast<int>(strips_.size()) - 1;
     for (size_t q = 0; q < quadCount; ++q) {
         const DrawVertex* p = v + q * 4;
         float lo = std::min({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
         float hi = std::max({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
-        rows_.push_back({FloorInt(lo * scale_ + offY_) - 1, CeilInt(hi * scale_ + offY_) + 1});
+        const RowSpan rows{FloorInt(lo * scale_ + offY_) - 1, CeilInt(hi * scale_ + offY_) + 1};
+        rows_.push_back(rows);
+        quadCommand_.push_back(command);
+        const int s0 = std::max(0, std::max(rows.y0, clip_.y0) / kStripRows);
+        const int s1 = std::min(lastStrip, (std::min(rows.y1, clip_.y1) - 1) / kStripRows);
+        for (int s = s0; s <= s1; ++s)
+            strips_[static_cast<size_t>(s)].push_back(first + static_cast<uint32_t>(q));
     }
 }
 
@@ -447,39 +457,50 @@ void SoftwareRasterizer::DrawQuads(TextureAtlas& atlas, uint16_t page, BlendKind
 }
 
 void SoftwareRasterizer::Finish() {
-    int n = threads();
-    if (n > 1) {
+    // The strips with the most quads go first, so that no thread is left with a long one at the end.
+    order_.resize(strips_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](uint32_t a, uint32_t b) { return strips_[a].size() > strips_[b].size(); });
+    nextStrip_.store(0, std::memory_order_relaxed);
+    if (threads() > 1) {
         {
             std::lock_guard lock(mutex_);
-            pending_ = n - 1;
+            pending_ = threads() - 1;
             ++generation_;
         }
         wake_.notify_all();
-        DrawBand(0, height_ / n);
+        DrawStrips();
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return pending_ == 0; });
     } else {
-        DrawBand(0, height_);
+        DrawStrips();
     }
     verts_.clear();
     rows_.clear();
+    quadCommand_.clear();
     commands_.clear();
+    for (std::vector<uint32_t>& strip : strips_) strip.clear();
 }
 
-void SoftwareRasterizer::DrawBand(int y0, int y1) {
+void SoftwareRasterizer::DrawStrips() {
+    for (;;) {
+        const size_t next = nextStrip_.fetch_add(1, std::memory_order_relaxed);
+        if (next >= order_.size()) return;
+        const int strip = static_cast<int>(order_[next]);
+        DrawStrip(strip * kStripRows, std::min(height_, (strip + 1) * kStripRows),
+                  strips_[static_cast<size_t>(strip)]);
+    }
+}
+
+void SoftwareRasterizer::DrawStrip(int y0, int y1, const std::vector<uint32_t>& quads) {
     for (int y = y0; y < y1; ++y) std::fill_n(out_ + static_cast<size_t>(y) * pitch_, width_, clear_);
-    Box clip{0, y0, width_, y1};
-    for (const Command& c : commands_) {
-        if (!c.page) {
-            clip = {c.clip.x0, std::max(c.clip.y0, y0), c.clip.x1, std::min(c.clip.y1, y1)};
-            continue;
-        }
-        if (clip.y0 >= clip.y1) continue;
-        for (uint32_t q = c.first; q < c.first + c.count; ++q) {
-            const RowSpan& r = rows_[q];
-            if (r.y1 <= clip.y0 || r.y0 >= clip.y1) continue;
-            Quad(*c.page, c.blend, &verts_[static_cast<size_t>(q) * 4], clip);
-        }
+    for (uint32_t q : quads) {
+        const Command& c = commands_[quadCommand_[q]];
+        const Box clip{c.clip.x0, std::max(c.clip.y0, y0), c.clip.x1, std::min(c.clip.y1, y1)};
+        const RowSpan& r = rows_[q];
+        if (clip.y0 >= clip.y1 || r.y1 <= clip.y0 || r.y0 >= clip.y1) continue;
+        Quad(*c.page, c.blend, &verts_[static_cast<size_t>(q) * 4], clip);
     }
 }
 
