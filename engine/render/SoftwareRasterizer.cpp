@@ -3,7 +3,11 @@
 #include "engine/render/TexelRuns.h"
 #include "engine/render/WideBlend.h"
 
+// Four-wide blends where the processor has SSE2 (every x86-64); elsewhere one pixel at a time.
+#if defined(__SSE2__) || defined(_M_X64)
+#define ARENA_RASTER_SSE2 1
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +36,7 @@ struct Tint {
     uint32_t r, g, b, a;  // 0..256
     bool white;
     uint32_t r8, g8, b8;  // as given, 0..255
+    bool four = true;     // spans may take four pixels at a time
     wide_blend::Tint wide() const {
         return {static_cast<uint16_t>(r), static_cast<uint16_t>(g), static_cast<uint16_t>(b),
                 static_cast<uint16_t>(a)};
@@ -86,21 +91,28 @@ struct RowFetch {  // along a row with a fixed-point step
     const uint32_t* row;
     int32_t u, du;
     uint32_t One(int i) const { return row[(u + i * du) >> 16]; }
+#if ARENA_RASTER_SSE2
     __m128i Four(int i) const {
         return _mm_setr_epi32(static_cast<int>(One(i)), static_cast<int>(One(i + 1)),
                               static_cast<int>(One(i + 2)), static_cast<int>(One(i + 3)));
     }
+#endif
 };
 struct UnitFetch {  // one texel per pixel (glyphs are rasterised at the size they are drawn)
     const uint32_t* row;
     uint32_t One(int i) const { return row[i]; }
-    __m128i Four(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)); }
+#if ARENA_RASTER_SSE2
+    __m128i Four(int i) const {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    }
+#endif
 };
 struct MaskFetch {  // coverage in alpha, colour given
     const uint32_t* row;
     int32_t u, du;
     uint32_t rgb;
     uint32_t One(int i) const { return (row[(u + i * du) >> 16] & 0xFF000000u) | rgb; }
+#if ARENA_RASTER_SSE2
     __m128i Four(int i) const {
         __m128i a;
         if (du == 65536)
@@ -113,6 +125,7 @@ struct MaskFetch {  // coverage in alpha, colour given
         return _mm_or_si128(_mm_and_si128(a, _mm_set1_epi32(static_cast<int>(0xFF000000u))),
                             _mm_set1_epi32(static_cast<int>(rgb)));
     }
+#endif
 };
 struct UvFetch {  // across the texture in both directions
     const uint32_t* tex;
@@ -121,17 +134,21 @@ struct UvFetch {  // across the texture in both directions
     uint32_t One(int i) const {
         return tex[static_cast<size_t>((v + i * dv) >> 16) * pitch + ((u + i * du) >> 16)];
     }
+#if ARENA_RASTER_SSE2
     __m128i Four(int i) const {
         return _mm_setr_epi32(static_cast<int>(One(i)), static_cast<int>(One(i + 1)),
                               static_cast<int>(One(i + 2)), static_cast<int>(One(i + 3)));
     }
+#endif
 };
 
 // Four texels at a time onto the opaque frame with SSE2 (part of every x86-64): tint, then
 // src * a + dst * (1 - a) in 16-bit lanes. Runs of fully clear or fully opaque texels, the bulk
 // of sprite and glyph pixels, skip the arithmetic.
+#if ARENA_RASTER_SSE2
+// The pixels done, a multiple of four.
 template <bool kTint, class Fetch>
-void AlphaRun(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
+int AlphaFours(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i tint = _mm_setr_epi16(
@@ -169,6 +186,16 @@ void AlphaRun(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
             _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c256, aHi))), 8);
         _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), alphaMask));
     }
+    return i;
+}
+#endif
+
+template <bool kTint, class Fetch>
+void AlphaRun(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
+    int i = 0;
+#if ARENA_RASTER_SSE2
+    if (t.four) i = AlphaFours<kTint>(dst, count, fetch, t);
+#endif
     for (; i < count; ++i) {
         if constexpr (kTint)
             Plot<BlendKind::Alpha, false>(dst[i], fetch.One(i), t);
@@ -196,7 +223,7 @@ void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32
     if constexpr (kBlend == BlendKind::Alpha) {
         const uint32_t rgb = (r << 16) | (g << 8) | b;
         // The colour is the tint's; only alpha still needs the tint.
-        Tint alphaOnly{256, 256, 256, t.a, false, 255, 255, 255};
+        Tint alphaOnly{256, 256, 256, t.a, false, 255, 255, 255, t.four};
         if (t.a >= 256)
             AlphaRun<false>(dst, count, MaskFetch{texRow, u, du, rgb}, t);
         else
@@ -233,19 +260,20 @@ void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32
 // With the row's runs (runsRight, may be null), long runs of clear, face or outline texels are
 // skipped or filled whole.
 void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& face,
-                 const Tint& outline, bool wide, const uint8_t* runs = nullptr) {
+                 const Tint& outline, int lanes, const uint8_t* runs = nullptr) {
     const uint32_t faceRgb = (face.r8 << 16) | (face.g8 << 8) | face.b8;
     const uint32_t outRgb = (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
     const uint32_t fRB = faceRgb & 0xFF00FF, fG = faceRgb & 0x00FF00;
     const uint32_t oRB = outRgb & 0xFF00FF, oG = outRgb & 0x00FF00;
     const bool opaque = face.a >= 256 && outline.a >= 256;
-    if (opaque && du == 65536 && wide) {
+    if (opaque && du == 65536 && lanes == 8) {
         wide_blend::TwoToneRun(dst, count, texRow + (u >> 16), runs ? runs + (u >> 16) : nullptr, faceRgb,
                                outRgb);
         return;
     }
     int i = 0;
-    if (opaque && du == 65536) {
+#if ARENA_RASTER_SSE2
+    if (opaque && du == 65536 && lanes == 4) {
         // Four pixels at a time: weights of background, face and outline in 16-bit lanes.
         const uint32_t* row = texRow + (u >> 16);
         const __m128i zero = _mm_setzero_si128();
@@ -307,6 +335,7 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
         }
         u += i * du;
     }
+#endif
     for (; i < count; ++i, u += du) {
         uint32_t s = texRow[u >> 16];
         uint32_t a = s >> 24;
@@ -347,11 +376,16 @@ SoftwareRasterizer::SoftwareRasterizer() {
     int n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     if (const char* env = std::getenv("ARENA_RASTER_THREADS")) n = std::atoi(env);
     SetThreads(std::max(1, n));
-    SetEightWide(true);
+    SetLanes(8);
 }
 
-void SoftwareRasterizer::SetEightWide(bool on) {
-    eight_ = on && wide_blend::Available();
+void SoftwareRasterizer::SetLanes(int n) {
+#if ARENA_RASTER_SSE2
+    const int widest = wide_blend::Available() ? 8 : 4;
+#else
+    const int widest = 1;
+#endif
+    lanes_ = std::min(n >= 8 ? 8 : n >= 4 ? 4 : 1, widest);
 }
 
 SoftwareRasterizer::~SoftwareRasterizer() {
@@ -565,12 +599,13 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
     auto uFixed = static_cast<int32_t>(uStart * 65536.f);
     auto duFixed = static_cast<int32_t>(du * 65536.f);
     Tint tint = MakeTint(v[0].color);
+    tint.four = lanes_ >= 4;
     const Tint outline = MakeTint(v[1].color);
     SpanFn span =
         page.coverageOnly
             ? (blend == BlendKind::Alpha ? MaskSpan<BlendKind::Alpha> : MaskSpan<BlendKind::Additive>)
             : PickSpan(blend, tint.white);
-    const bool wide = eight_ && blend == BlendKind::Alpha && !page.coverageOnly && !page.twoTone;
+    const bool wide = lanes_ == 8 && blend == BlendKind::Alpha && !page.coverageOnly && !page.twoTone;
     for (int y = iy0; y < iy1; ++y) {
         int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
         uint32_t* dst = out_ + static_cast<size_t>(y) * pitch_ + ix0;
@@ -581,9 +616,9 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
             span(dst, ix1 - ix0, texRow, uFixed, duFixed, tint);
         } else if (page.runsRight.empty()) {
             // Without run tables: the plain blend.
-            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline, eight_);
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline, lanes_);
         } else {
-            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline, eight_,
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline, lanes_,
                         &page.runsRight[static_cast<size_t>(ty) * page.width]);
         }
     }
@@ -708,6 +743,7 @@ inline bool RowOfTurned(const Turned& q, int y, TurnedRow& r) {
     return true;
 }
 
+#if ARENA_RASTER_SSE2
 // Four rows of a turned quad at once, lane by lane the float operations of RowOfTurned in the
 // same order (SSE2 has no fused multiply-add, so every lane rounds as the scalar code does).
 // Rows whose texel walk would need the clamp at the page's edge are left to RowOfTurned.
@@ -901,6 +937,8 @@ void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tin
     }
 }
 
+#endif
+
 }  // namespace
 
 void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
@@ -908,15 +946,19 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
     Turned q;
     if (!SetUpTurned(page, v, scale_, offX_, offY_, clip.x0, clip.y0, clip.x1, clip.y1, q)) return;
     Tint tint = MakeTint(v[0].color);
-    if (!referenceTurned_) {
+    tint.four = lanes_ >= 4;
+#if ARENA_RASTER_SSE2
+    if (!referenceTurned_ && lanes_ >= 4) {
+        const bool eight = lanes_ == 8;
         if (blend == BlendKind::Additive)
-            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_, width_, eight_);
+            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_, width_, eight);
         else if (tint.white)
-            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_, width_, eight_);
+            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_, width_, eight);
         else
-            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_, width_, eight_);
+            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_, width_, eight);
         return;
     }
+#endif
     // The plain walk: each row through the general span routine.
     auto span = blend == BlendKind::Additive ? SpanUv<BlendKind::Additive, false>
                 : tint.white                 ? SpanUv<BlendKind::Alpha, true>

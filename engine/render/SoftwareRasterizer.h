@@ -48,10 +48,11 @@ public:
     // Turned quads through the general per-row span routine instead of their own walk (the same
     // pixels, slower), to check one against the other.
     void SetReferenceTurnedPath(bool on) { referenceTurned_ = on; }
-    // Eight pixels at a time where the processor can (the default there), else four; the same
-    // pixels either way. Asking for eight on a machine without them keeps four.
-    void SetEightWide(bool on);
-    bool eightWide() const { return eight_; }
+    // Pixels blended at a time: 1 (builds for any processor), 4 (SSE2, every x86-64) or 8 (AVX2,
+    // where the processor has it). The pixels are the same; the default is the widest this
+    // build and processor run, and a wider choice than that is narrowed to it.
+    void SetLanes(int n);
+    int lanes() const { return lanes_; }
 
     const uint32_t* pixels() const { return out_; }
     int pitch() const { return pitch_; }
@@ -107,7 +108,7 @@ private:
     int pending_ = 0;
     bool stop_ = false;
     bool referenceTurned_ = false;
-    bool eight_ = false;
+    int lanes_ = 1;
 };
 
 }  // namespace engine

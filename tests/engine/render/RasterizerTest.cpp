@@ -498,12 +498,12 @@ void PrintTo(const WideCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class RenderEightWideTest : public ::testing::TestWithParam<WideCase> {};
+class RenderLanesTest : public ::testing::TestWithParam<WideCase> {};
 
-// Eight pixels at a time or four: the same frame. Sprites are magnified, shrunk, flipped, turned,
+// Eight pixels at a time, four or one: the same frame. Sprites are magnified, shrunk, flipped, turned,
 // tinted, faded, added, cut by a clip and by the frame's edges, with rows of every length;
 // outlined glyphs (with their runs) lie between them.
-TEST_P(RenderEightWideTest, EightWideDrawsWhatFourWideDraws) {
+TEST_P(RenderLanesTest, WideBlendsDrawWhatOnePixelAtATimeDraws) {
     const WideCase& c = GetParam();
     TextureAtlas atlas{256}, glyphs{256};
     glyphs.SetTwoTone(true);
@@ -514,10 +514,8 @@ TEST_P(RenderEightWideTest, EightWideDrawsWhatFourWideDraws) {
     ASSERT_TRUE(a && b && g);
     SoftwareRasterizer raster;
     raster.SetThreads(1);
-    raster.SetEightWide(true);
-    if (!raster.eightWide()) GTEST_SKIP() << "this processor has no eight-wide blend";
-    auto draw = [&](bool eight) {
-        raster.SetEightWide(eight);
+    auto draw = [&](int lanes) {
+        raster.SetLanes(lanes);
         raster.Begin(181, 97, c.scale, 1.75f, -3.5f, kClear);
         const PixelRect clip{20, 7, 90, 40};
         if (c.clip) raster.SetClip(&clip);
@@ -556,14 +554,20 @@ TEST_P(RenderEightWideTest, EightWideDrawsWhatFourWideDraws) {
         raster.Finish();
         return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 181 * 97);
     };
-    std::vector<uint32_t> four = draw(false), eight = draw(true);
+    const std::vector<uint32_t> one = draw(1);
+    EXPECT_EQ(raster.lanes(), 1);
     size_t changed = 0;
-    for (uint32_t p : eight) changed += p != kClear;
+    for (uint32_t p : one) changed += p != kClear;
     EXPECT_GT(changed, 2000u);
-    EXPECT_EQ(eight, four);
+    for (int lanes : {4, 8}) {
+        const std::vector<uint32_t> wide = draw(lanes);
+        if (raster.lanes() != lanes) continue;  // not on this processor
+        SCOPED_TRACE(lanes);
+        EXPECT_EQ(wide, one);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScalesAndClips, RenderEightWideTest,
+INSTANTIATE_TEST_SUITE_P(ScalesAndClips, RenderLanesTest,
                          ::testing::Values(WideCase{"OneToOne", 1, false}, WideCase{"Enlarged", 1.7f, false},
                                            WideCase{"Shrunk", 0.45f, false}, WideCase{"Clipped", 1.3f, true}),
                          [](const ::testing::TestParamInfo<WideCase>& row) {
