@@ -899,15 +899,12 @@ void TurnedAlphaRun(uint32_t* dst, int count, int room, const uint32_t* tex, int
 
 template <BlendKind kBlend, bool kWhite>
 void DrawTurnedRow(const Turned& q, const TurnedRow& r, const TextureAtlas::Page& page, const Tint& tint,
-                   const AlphaConstants& k, uint32_t* row, int width, bool wide) {
+                   const AlphaConstants& k, uint32_t* row, int width) {
     const uint32_t* tex = page.pixels.data();
     uint32_t* dst = row + q.ix0 + r.k0;
     int count = r.k1 - r.k0;
     if constexpr (kBlend == BlendKind::Alpha) {
-        if (wide)
-            wide_blend::TurnedRun(dst, count, tex, page.width, r.u, r.v, r.du, r.dv, tint.wide(), !kWhite);
-        else
-            TurnedAlphaRun<!kWhite>(dst, count, width - q.ix0 - r.k0, tex, page.width, r, tint, k);
+        TurnedAlphaRun<!kWhite>(dst, count, width - q.ix0 - r.k0, tex, page.width, r, tint, k);
     } else {
         int32_t u = r.u, v = r.v;
         for (int i = 0; i < count; ++i, u += r.du, v += r.dv)
@@ -921,6 +918,14 @@ void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tin
     const AlphaConstants k(tint);
     TurnedRows4 four;
     TurnedRow r;
+    // Eight-wide, the rows go in batches.
+    constexpr int kBatch = 32;
+    wide_blend::Walk batch[kBatch];
+    int batched = 0;
+    auto flush = [&] {
+        wide_blend::TurnedRuns(batch, batched, page.pixels.data(), page.width, tint.wide(), !kWhite);
+        batched = 0;
+    };
     for (int y4 = q.iy0; y4 < q.iy1; y4 += 4) {
         RowsOfTurned(q, y4, four);
         for (int lane = 0; lane < 4 && y4 + lane < q.iy1; ++lane) {
@@ -931,10 +936,16 @@ void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tin
                 if (!(four.hit >> lane & 1)) continue;
                 r = {four.k0[lane], four.k1[lane], four.u[lane], four.v[lane], q.duFixed, q.dvFixed};
             }
-            DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, out + static_cast<size_t>(y) * pitch, width,
-                                          wide);
+            uint32_t* row = out + static_cast<size_t>(y) * pitch;
+            if (kBlend == BlendKind::Alpha && wide) {
+                batch[batched++] = {row + q.ix0 + r.k0, r.k1 - r.k0, r.u, r.v, r.du, r.dv};
+                if (batched == kBatch) flush();
+            } else {
+                DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, row, width);
+            }
         }
     }
+    if (batched > 0) flush();
 }
 
 #endif

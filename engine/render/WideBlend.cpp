@@ -84,30 +84,34 @@ WIDE inline void Blend(uint32_t* dst, __m256i src, __m256i mask, const Constants
 // the shortcuts for all-clear and all-opaque groups cost more in missed branches than they save.
 constexpr bool kShortcutsTurned = false;
 template <bool kTint>
-WIDE void TurnedRunOf(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u, int32_t v,
-                      int32_t du, int32_t dv, Tint t) {
+WIDE void TurnedRunsOf(const Walk* rows, int n, const uint32_t* tex, int pitch, Tint t) {
     const Constants k = MakeConstants(t);
     // Whole texel coordinates as 16-bit pairs, multiplied by (1, pitch) and summed in one step.
-    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(k.lanes, _mm256_set1_epi32(du)));
-    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(k.lanes, _mm256_set1_epi32(dv)));
-    const __m256i du8 = _mm256_set1_epi32(8 * du), dv8 = _mm256_set1_epi32(8 * dv);
     const __m256i rowStep = _mm256_set1_epi32(static_cast<int>((static_cast<uint32_t>(pitch) << 16) | 1u));
     const __m256i high = _mm256_set1_epi32(static_cast<int>(0xFFFF0000u));
     const auto* base = reinterpret_cast<const int*>(tex);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
+    for (const Walk* r = rows; r < rows + n; ++r) {
+        __m256i uu =
+            _mm256_add_epi32(_mm256_set1_epi32(r->u), _mm256_mullo_epi32(k.lanes, _mm256_set1_epi32(r->du)));
+        __m256i vv =
+            _mm256_add_epi32(_mm256_set1_epi32(r->v), _mm256_mullo_epi32(k.lanes, _mm256_set1_epi32(r->dv)));
+        const __m256i du8 = _mm256_set1_epi32(8 * r->du), dv8 = _mm256_set1_epi32(8 * r->dv);
+        uint32_t* dst = r->dst;
+        int i = 0;
+        for (; i + 8 <= r->count; i += 8) {
+            __m256i at = _mm256_madd_epi16(
+                _mm256_or_si256(_mm256_srli_epi32(uu, 16), _mm256_and_si256(vv, high)), rowStep);
+            Blend<kTint, true, kShortcutsTurned>(dst + i, _mm256_i32gather_epi32(base, at, 4), k.zero, k);
+            uu = _mm256_add_epi32(uu, du8);
+            vv = _mm256_add_epi32(vv, dv8);
+        }
+        if (i == r->count) continue;
+        const __m256i mask = FirstLanes(r->count - i, k);
         __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(uu, 16), _mm256_and_si256(vv, high)),
                                        rowStep);
-        Blend<kTint, true, kShortcutsTurned>(dst + i, _mm256_i32gather_epi32(base, at, 4), k.zero, k);
-        uu = _mm256_add_epi32(uu, du8);
-        vv = _mm256_add_epi32(vv, dv8);
+        Blend<kTint, false, kShortcutsTurned>(dst + i, _mm256_mask_i32gather_epi32(k.zero, base, at, mask, 4),
+                                              mask, k);
     }
-    if (i == count) return;
-    const __m256i mask = FirstLanes(count - i, k);
-    __m256i at =
-        _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(uu, 16), _mm256_and_si256(vv, high)), rowStep);
-    Blend<kTint, false, kShortcutsTurned>(dst + i, _mm256_mask_i32gather_epi32(k.zero, base, at, mask, 4),
-                                          mask, k);
 }
 
 // The texels of the eight pixels at lanes' positions uu: for steps under two texels they lie
@@ -250,13 +254,11 @@ bool Available() {
     return yes;
 }
 
-void TurnedRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u, int32_t v, int32_t du,
-               int32_t dv, Tint t, bool tinted) {
-    if (count <= 0) return;
+void TurnedRuns(const Walk* rows, int n, const uint32_t* tex, int pitch, Tint t, bool tinted) {
     if (tinted)
-        TurnedRunOf<true>(dst, count, tex, pitch, u, v, du, dv, t);
+        TurnedRunsOf<true>(rows, n, tex, pitch, t);
     else
-        TurnedRunOf<false>(dst, count, tex, pitch, u, v, du, dv, t);
+        TurnedRunsOf<false>(rows, n, tex, pitch, t);
 }
 
 void RowRun(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du, Tint t,
@@ -278,7 +280,7 @@ void TwoToneRun(uint32_t* dst, int count, const uint32_t* row, const uint8_t* ru
 bool Available() {
     return false;
 }
-void TurnedRun(uint32_t*, int, const uint32_t*, int, int32_t, int32_t, int32_t, int32_t, Tint, bool) {}
+void TurnedRuns(const Walk*, int, const uint32_t*, int, Tint, bool) {}
 void RowRun(uint32_t*, int, const uint32_t*, int, int32_t, int32_t, Tint, bool) {}
 void TwoToneRun(uint32_t*, int, const uint32_t*, const uint8_t*, uint32_t, uint32_t) {}
 

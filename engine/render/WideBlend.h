@@ -17,10 +17,16 @@ struct Tint {
 // False on machines (or builds) without the eight-wide kernels: the callers keep their own.
 bool Available();
 
-// count pixels from dst; pixel i takes the texel at tex[((v + i dv) >> 16) * pitch + ((u + i du) >> 16)].
-// Texel coordinates stay below 16384 and pitch at most 16384.
-void TurnedRun(uint32_t* dst, int count, const uint32_t* tex, int pitch, int32_t u, int32_t v, int32_t du,
-               int32_t dv, Tint t, bool tinted);
+// One row of a turned walk: count pixels from dst; pixel i takes the texel at
+// tex[((v + i dv) >> 16) * pitch + ((u + i du) >> 16)].
+struct Walk {
+    uint32_t* dst;
+    int count;
+    int32_t u, v, du, dv;
+};
+// The rows of one sprite, in one call: they share the texture and the tint. Texel coordinates
+// stay below 16384 and pitch at most 16384.
+void TurnedRuns(const Walk* rows, int n, const uint32_t* tex, int pitch, Tint t, bool tinted);
 // count pixels from dst; pixel i takes row[(u + i du) >> 16], which lies below rowLength.
 void RowRun(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du, Tint t,
             bool tinted);
