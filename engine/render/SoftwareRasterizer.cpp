@@ -27,6 +27,14 @@ inline int FloorInt(float x) {
     return i - (static_cast<float>(i) > x ? 1 : 0);
 }
 
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // 0..255 to 0..256 so that a product can be shifted instead of divided.
 inline uint32_t Widen(uint32_t c) {
     return c + (c >> 7);
@@ -529,7 +537,17 @@ void SoftwareRasterizer::DrawStrips() {
 
 void SoftwareRasterizer::DrawStrip(int y0, int y1, const std::vector<uint32_t>& quads) {
     for (int y = y0; y < y1; ++y) std::fill_n(out_ + static_cast<size_t>(y) * pitch_, width_, clear_);
-    for (uint32_t q : quads) {
+    // A strip's quads lie scattered through the frame's vertices: fetch them a few quads ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (i + kAhead < quads.size()) {
+            const uint32_t later = quads[i + kAhead];
+            Prefetch(&verts_[static_cast<size_t>(later) * 4]);
+            Prefetch(&verts_[static_cast<size_t>(later) * 4 + 3]);
+            Prefetch(&rows_[later]);
+            Prefetch(&quadCommand_[later]);
+        }
+        const uint32_t q = quads[i];
         const Command& c = commands_[quadCommand_[q]];
         const Box clip{c.clip.x0, std::max(c.clip.y0, y0), c.clip.x1, std::min(c.clip.y1, y1)};
         const RowSpan& r = rows_[q];
