@@ -629,7 +629,8 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
         uint32_t* dst = out_ + static_cast<size_t>(y) * pitch_ + ix0;
         const uint32_t* texRow = &page.pixels[static_cast<size_t>(ty) * page.width];
         if (wide) {
-            wide_blend::RowRun(dst, ix1 - ix0, texRow, page.width, uFixed, duFixed, tint.wide(), !tint.white);
+            wide_blend::RowRun(dst, ix1 - ix0, width_ - ix0, texRow, page.width, uFixed, duFixed, tint.wide(),
+                               !tint.white);
         } else if (!page.twoTone) {
             span(dst, ix1 - ix0, texRow, uFixed, duFixed, tint);
         } else if (page.runsRight.empty()) {
@@ -956,7 +957,8 @@ void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tin
             }
             uint32_t* row = out + static_cast<size_t>(y) * pitch;
             if (kBlend == BlendKind::Alpha && wide) {
-                batch[batched++] = {row + q.ix0 + r.k0, r.k1 - r.k0, r.u, r.v, r.du, r.dv};
+                batch[batched++] = {
+                    row + q.ix0 + r.k0, r.k1 - r.k0, width - q.ix0 - r.k0, r.u, r.v, r.du, r.dv};
                 if (batched == kBatch) flush();
             } else {
                 DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, row, width);

@@ -80,6 +80,17 @@ WIDE inline void Blend(uint32_t* dst, __m256i src, __m256i mask, const Constants
         _mm256_maskstore_epi32(reinterpret_cast<int*>(dst), mask, out);
 }
 
+// The last, partial group of a run: whole where the frame row goes on (its lanes past the run
+// hold clear texels, so those pixels are stored back as they were; the row is this thread's),
+// which costs less than the masked store.
+template <bool kTint, bool kShortcuts = true>
+WIDE inline void BlendLast(uint32_t* dst, int room, __m256i texels, __m256i mask, const Constants& k) {
+    if (room >= 8)
+        Blend<kTint, true, kShortcuts>(dst, texels, k.zero, k);
+    else
+        Blend<kTint, false, kShortcuts>(dst, texels, mask, k);
+}
+
 // Rows of small turned sprites mix clear, edge and solid texels in most groups of eight, where
 // the shortcuts for all-clear and all-opaque groups cost more in missed branches than they save.
 constexpr bool kShortcutsTurned = false;
@@ -109,8 +120,8 @@ WIDE void TurnedRunsOf(const Walk* rows, int n, const uint32_t* tex, int pitch, 
         const __m256i mask = FirstLanes(r->count - i, k);
         __m256i at = _mm256_madd_epi16(_mm256_or_si256(_mm256_srli_epi32(uu, 16), _mm256_and_si256(vv, high)),
                                        rowStep);
-        Blend<kTint, false, kShortcutsTurned>(dst + i, _mm256_mask_i32gather_epi32(k.zero, base, at, mask, 4),
-                                              mask, k);
+        BlendLast<kTint, kShortcutsTurned>(dst + i, r->room - i,
+                                           _mm256_mask_i32gather_epi32(k.zero, base, at, mask, 4), mask, k);
     }
 }
 
@@ -134,8 +145,8 @@ WIDE inline __m256i Pick(const uint32_t* row, int rowLength, __m256i uu, int32_t
 }
 
 template <bool kTint>
-WIDE void RowRunOf(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du,
-                   Tint t) {
+WIDE void RowRunOf(uint32_t* dst, int count, int room, const uint32_t* row, int rowLength, int32_t u,
+                   int32_t du, Tint t) {
     const Constants k = MakeConstants(t);
     int i = 0;
     if (du == 65536) {
@@ -145,8 +156,8 @@ WIDE void RowRunOf(uint32_t* dst, int count, const uint32_t* row, int rowLength,
                                k);
         if (i == count) return;
         const __m256i mask = FirstLanes(count - i, k);
-        Blend<kTint, false>(dst + i, _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask), mask,
-                            k);
+        BlendLast<kTint>(dst + i, room - i,
+                         _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask), mask, k);
         return;
     }
     __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(k.lanes, _mm256_set1_epi32(du)));
@@ -157,7 +168,7 @@ WIDE void RowRunOf(uint32_t* dst, int count, const uint32_t* row, int rowLength,
     }
     if (i == count) return;
     const __m256i mask = FirstLanes(count - i, k);
-    Blend<kTint, false>(dst + i, Pick(row, rowLength, uu, u + i * du, du, mask), mask, k);
+    BlendLast<kTint>(dst + i, room - i, Pick(row, rowLength, uu, u + i * du, du, mask), mask, k);
 }
 
 // The colour of n pixels from dst (any n).
@@ -261,13 +272,13 @@ void TurnedRuns(const Walk* rows, int n, const uint32_t* tex, int pitch, Tint t,
         TurnedRunsOf<false>(rows, n, tex, pitch, t);
 }
 
-void RowRun(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du, Tint t,
-            bool tinted) {
+void RowRun(uint32_t* dst, int count, int room, const uint32_t* row, int rowLength, int32_t u, int32_t du,
+            Tint t, bool tinted) {
     if (count <= 0) return;
     if (tinted)
-        RowRunOf<true>(dst, count, row, rowLength, u, du, t);
+        RowRunOf<true>(dst, count, room, row, rowLength, u, du, t);
     else
-        RowRunOf<false>(dst, count, row, rowLength, u, du, t);
+        RowRunOf<false>(dst, count, room, row, rowLength, u, du, t);
 }
 
 void TwoToneRun(uint32_t* dst, int count, const uint32_t* row, const uint8_t* runs, uint32_t faceRgb,
@@ -281,7 +292,7 @@ bool Available() {
     return false;
 }
 void TurnedRuns(const Walk*, int, const uint32_t*, int, Tint, bool) {}
-void RowRun(uint32_t*, int, const uint32_t*, int, int32_t, int32_t, Tint, bool) {}
+void RowRun(uint32_t*, int, int, const uint32_t*, int, int32_t, int32_t, Tint, bool) {}
 void TwoToneRun(uint32_t*, int, const uint32_t*, const uint8_t*, uint32_t, uint32_t) {}
 
 #endif

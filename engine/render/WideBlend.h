@@ -22,14 +22,16 @@ bool Available();
 struct Walk {
     uint32_t* dst;
     int count;
+    int room;  // pixels of the frame row from dst on, count or more
     int32_t u, v, du, dv;
 };
 // The rows of one sprite, in one call: they share the texture and the tint. Texel coordinates
 // stay below 16384 and pitch at most 16384.
 void TurnedRuns(const Walk* rows, int n, const uint32_t* tex, int pitch, Tint t, bool tinted);
-// count pixels from dst; pixel i takes row[(u + i du) >> 16], which lies below rowLength.
-void RowRun(uint32_t* dst, int count, const uint32_t* row, int rowLength, int32_t u, int32_t du, Tint t,
-            bool tinted);
+// count pixels from dst (room of them, count or more, left in the frame row); pixel i takes
+// row[(u + i du) >> 16], which lies below rowLength.
+void RowRun(uint32_t* dst, int count, int room, const uint32_t* row, int rowLength, int32_t u, int32_t du,
+            Tint t, bool tinted);
 
 // count pixels from dst of a two-tone glyph row at full opacity: texel i is row[i] (alpha the
 // coverage, red the face's share of it, never more), runs null or the row's run codes from the
