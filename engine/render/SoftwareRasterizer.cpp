@@ -1,8 +1,13 @@
 #include "engine/render/SoftwareRasterizer.h"
 
 #include "engine/render/TexelRuns.h"
+#include "engine/render/WideBlend.h"
 
+// Four-wide blends where the processor has SSE2 (every x86-64); elsewhere one pixel at a time.
+#if defined(__SSE2__) || defined(_M_X64)
+#define ARENA_RASTER_SSE2 1
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +27,14 @@ inline int FloorInt(float x) {
     return i - (static_cast<float>(i) > x ? 1 : 0);
 }
 
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // 0..255 to 0..256 so that a product can be shifted instead of divided.
 inline uint32_t Widen(uint32_t c) {
     return c + (c >> 7);
@@ -31,6 +44,11 @@ struct Tint {
     uint32_t r, g, b, a;  // 0..256
     bool white;
     uint32_t r8, g8, b8;  // as given, 0..255
+    bool four = true;     // spans may take four pixels at a time
+    wide_blend::Tint wide() const {
+        return {static_cast<uint16_t>(r), static_cast<uint16_t>(g), static_cast<uint16_t>(b),
+                static_cast<uint16_t>(a)};
+    }
 };
 
 Tint MakeTint(const Rgba8& c) {
@@ -81,21 +99,28 @@ struct RowFetch {  // along a row with a fixed-point step
     const uint32_t* row;
     int32_t u, du;
     uint32_t One(int i) const { return row[(u + i * du) >> 16]; }
+#if ARENA_RASTER_SSE2
     __m128i Four(int i) const {
         return _mm_setr_epi32(static_cast<int>(One(i)), static_cast<int>(One(i + 1)),
                               static_cast<int>(One(i + 2)), static_cast<int>(One(i + 3)));
     }
+#endif
 };
 struct UnitFetch {  // one texel per pixel (glyphs are rasterised at the size they are drawn)
     const uint32_t* row;
     uint32_t One(int i) const { return row[i]; }
-    __m128i Four(int i) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)); }
+#if ARENA_RASTER_SSE2
+    __m128i Four(int i) const {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+    }
+#endif
 };
 struct MaskFetch {  // coverage in alpha, colour given
     const uint32_t* row;
     int32_t u, du;
     uint32_t rgb;
     uint32_t One(int i) const { return (row[(u + i * du) >> 16] & 0xFF000000u) | rgb; }
+#if ARENA_RASTER_SSE2
     __m128i Four(int i) const {
         __m128i a;
         if (du == 65536)
@@ -108,6 +133,7 @@ struct MaskFetch {  // coverage in alpha, colour given
         return _mm_or_si128(_mm_and_si128(a, _mm_set1_epi32(static_cast<int>(0xFF000000u))),
                             _mm_set1_epi32(static_cast<int>(rgb)));
     }
+#endif
 };
 struct UvFetch {  // across the texture in both directions
     const uint32_t* tex;
@@ -116,17 +142,21 @@ struct UvFetch {  // across the texture in both directions
     uint32_t One(int i) const {
         return tex[static_cast<size_t>((v + i * dv) >> 16) * pitch + ((u + i * du) >> 16)];
     }
+#if ARENA_RASTER_SSE2
     __m128i Four(int i) const {
         return _mm_setr_epi32(static_cast<int>(One(i)), static_cast<int>(One(i + 1)),
                               static_cast<int>(One(i + 2)), static_cast<int>(One(i + 3)));
     }
+#endif
 };
 
 // Four texels at a time onto the opaque frame with SSE2 (part of every x86-64): tint, then
 // src * a + dst * (1 - a) in 16-bit lanes. Runs of fully clear or fully opaque texels, the bulk
 // of sprite and glyph pixels, skip the arithmetic.
+#if ARENA_RASTER_SSE2
+// The pixels done, a multiple of four.
 template <bool kTint, class Fetch>
-void AlphaRun(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
+int AlphaFours(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i tint = _mm_setr_epi16(
@@ -164,6 +194,16 @@ void AlphaRun(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
             _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c256, aHi))), 8);
         _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), alphaMask));
     }
+    return i;
+}
+#endif
+
+template <bool kTint, class Fetch>
+void AlphaRun(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
+    int i = 0;
+#if ARENA_RASTER_SSE2
+    if (t.four) i = AlphaFours<kTint>(dst, count, fetch, t);
+#endif
     for (; i < count; ++i) {
         if constexpr (kTint)
             Plot<BlendKind::Alpha, false>(dst[i], fetch.One(i), t);
@@ -191,7 +231,7 @@ void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32
     if constexpr (kBlend == BlendKind::Alpha) {
         const uint32_t rgb = (r << 16) | (g << 8) | b;
         // The colour is the tint's; only alpha still needs the tint.
-        Tint alphaOnly{256, 256, 256, t.a, false, 255, 255, 255};
+        Tint alphaOnly{256, 256, 256, t.a, false, 255, 255, 255, t.four};
         if (t.a >= 256)
             AlphaRun<false>(dst, count, MaskFetch{texRow, u, du, rgb}, t);
         else
@@ -228,14 +268,20 @@ void MaskSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32
 // With the row's runs (runsRight, may be null), long runs of clear, face or outline texels are
 // skipped or filled whole.
 void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, int32_t du, const Tint& face,
-                 const Tint& outline, const uint8_t* runs = nullptr) {
+                 const Tint& outline, int lanes, const uint8_t* runs = nullptr) {
     const uint32_t faceRgb = (face.r8 << 16) | (face.g8 << 8) | face.b8;
     const uint32_t outRgb = (outline.r8 << 16) | (outline.g8 << 8) | outline.b8;
     const uint32_t fRB = faceRgb & 0xFF00FF, fG = faceRgb & 0x00FF00;
     const uint32_t oRB = outRgb & 0xFF00FF, oG = outRgb & 0x00FF00;
     const bool opaque = face.a >= 256 && outline.a >= 256;
+    if (opaque && du == 65536 && lanes == 8) {
+        wide_blend::TwoToneRun(dst, count, texRow + (u >> 16), runs ? runs + (u >> 16) : nullptr, faceRgb,
+                               outRgb);
+        return;
+    }
     int i = 0;
-    if (opaque && du == 65536) {
+#if ARENA_RASTER_SSE2
+    if (opaque && du == 65536 && lanes == 4) {
         // Four pixels at a time: weights of background, face and outline in 16-bit lanes.
         const uint32_t* row = texRow + (u >> 16);
         const __m128i zero = _mm_setzero_si128();
@@ -297,6 +343,7 @@ void TwoToneSpan(uint32_t* dst, int count, const uint32_t* texRow, int32_t u, in
         }
         u += i * du;
     }
+#endif
     for (; i < count; ++i, u += du) {
         uint32_t s = texRow[u >> 16];
         uint32_t a = s >> 24;
@@ -337,6 +384,16 @@ SoftwareRasterizer::SoftwareRasterizer() {
     int n = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     if (const char* env = std::getenv("ARENA_RASTER_THREADS")) n = std::atoi(env);
     SetThreads(std::max(1, n));
+    SetLanes(8);
+}
+
+void SoftwareRasterizer::SetLanes(int n) {
+#if ARENA_RASTER_SSE2
+    const int widest = wide_blend::Available() ? 8 : 4;
+#else
+    const int widest = 1;
+#endif
+    lanes_ = std::min(n >= 8 ? 8 : n >= 4 ? 4 : 1, widest);
 }
 
 SoftwareRasterizer::~SoftwareRasterizer() {
@@ -356,10 +413,10 @@ void SoftwareRasterizer::SetThreads(int n) {
     stop_ = false;
     // A new worker waits for the next frame, not one drawn before it existed.
     const uint64_t now = generation_;
-    for (int i = 1; i < n; ++i) workers_.emplace_back([this, i, now] { WorkerLoop(i, now); });
+    for (int i = 1; i < n; ++i) workers_.emplace_back([this, now] { WorkerLoop(now); });
 }
 
-void SoftwareRasterizer::WorkerLoop(int index, uint64_t seen) {
+void SoftwareRasterizer::WorkerLoop(uint64_t seen) {
     for (;;) {
         {
             std::unique_lock lock(mutex_);
@@ -367,8 +424,7 @@ void SoftwareRasterizer::WorkerLoop(int index, uint64_t seen) {
             if (stop_) return;
             seen = generation_;
         }
-        int n = threads();
-        DrawBand(height_ * index / n, height_ * (index + 1) / n);
+        DrawStrips();
         {
             std::lock_guard lock(mutex_);
             --pending_;
@@ -395,7 +451,10 @@ void SoftwareRasterizer::Begin(int w, int h, float scale, float offsetX, float o
     clear_ = clearArgb | 0xFF000000u;
     verts_.clear();
     rows_.clear();
+    quadCommand_.clear();
     commands_.clear();
+    strips_.resize(static_cast<size_t>((height_ + kStripRows - 1) / kStripRows));
+    for (std::vector<uint32_t>& strip : strips_) strip.clear();
     clip_ = {0, 0, width_, height_};
 }
 
@@ -414,15 +473,23 @@ void SoftwareRasterizer::SetClip(const PixelRect* logical) {
 
 void SoftwareRasterizer::DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                                    size_t quadCount) {
-    commands_.push_back(
-        {&page, blend, static_cast<uint32_t>(verts_.size() / 4), static_cast<uint32_t>(quadCount), clip_});
+    const auto command = static_cast<uint32_t>(commands_.size());
+    const auto first = static_cast<uint32_t>(verts_.size() / 4);
+    commands_.push_back({&page, blend, first, static_cast<uint32_t>(quadCount), clip_});
     verts_.insert(verts_.end(), v, v + quadCount * 4);
-    // The rows each quad can touch, so other bands skip it with two comparisons.
+    // The rows each quad can touch, and the strips of rows it is drawn in.
+    const int lastStrip = static_cast<int>(strips_.size()) - 1;
     for (size_t q = 0; q < quadCount; ++q) {
         const DrawVertex* p = v + q * 4;
         float lo = std::min({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
         float hi = std::max({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
-        rows_.push_back({FloorInt(lo * scale_ + offY_) - 1, CeilInt(hi * scale_ + offY_) + 1});
+        const RowSpan rows{FloorInt(lo * scale_ + offY_) - 1, CeilInt(hi * scale_ + offY_) + 1};
+        rows_.push_back(rows);
+        quadCommand_.push_back(command);
+        const int s0 = std::max(0, std::max(rows.y0, clip_.y0) / kStripRows);
+        const int s1 = std::min(lastStrip, (std::min(rows.y1, clip_.y1) - 1) / kStripRows);
+        for (int s = s0; s <= s1; ++s)
+            strips_[static_cast<size_t>(s)].push_back(first + static_cast<uint32_t>(q));
     }
 }
 
@@ -432,39 +499,60 @@ void SoftwareRasterizer::DrawQuads(TextureAtlas& atlas, uint16_t page, BlendKind
 }
 
 void SoftwareRasterizer::Finish() {
-    int n = threads();
-    if (n > 1) {
+    // The strips with the most quads go first, so that no thread is left with a long one at the end.
+    order_.resize(strips_.size());
+    for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](uint32_t a, uint32_t b) { return strips_[a].size() > strips_[b].size(); });
+    nextStrip_.store(0, std::memory_order_relaxed);
+    if (threads() > 1) {
         {
             std::lock_guard lock(mutex_);
-            pending_ = n - 1;
+            pending_ = threads() - 1;
             ++generation_;
         }
         wake_.notify_all();
-        DrawBand(0, height_ / n);
+        DrawStrips();
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return pending_ == 0; });
     } else {
-        DrawBand(0, height_);
+        DrawStrips();
     }
     verts_.clear();
     rows_.clear();
+    quadCommand_.clear();
     commands_.clear();
+    for (std::vector<uint32_t>& strip : strips_) strip.clear();
 }
 
-void SoftwareRasterizer::DrawBand(int y0, int y1) {
+void SoftwareRasterizer::DrawStrips() {
+    for (;;) {
+        const size_t next = nextStrip_.fetch_add(1, std::memory_order_relaxed);
+        if (next >= order_.size()) return;
+        const int strip = static_cast<int>(order_[next]);
+        DrawStrip(strip * kStripRows, std::min(height_, (strip + 1) * kStripRows),
+                  strips_[static_cast<size_t>(strip)]);
+    }
+}
+
+void SoftwareRasterizer::DrawStrip(int y0, int y1, const std::vector<uint32_t>& quads) {
     for (int y = y0; y < y1; ++y) std::fill_n(out_ + static_cast<size_t>(y) * pitch_, width_, clear_);
-    Box clip{0, y0, width_, y1};
-    for (const Command& c : commands_) {
-        if (!c.page) {
-            clip = {c.clip.x0, std::max(c.clip.y0, y0), c.clip.x1, std::min(c.clip.y1, y1)};
-            continue;
+    // A strip's quads lie scattered through the frame's vertices: fetch them a few quads ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (i + kAhead < quads.size()) {
+            const uint32_t later = quads[i + kAhead];
+            Prefetch(&verts_[static_cast<size_t>(later) * 4]);
+            Prefetch(&verts_[static_cast<size_t>(later) * 4 + 3]);
+            Prefetch(&rows_[later]);
+            Prefetch(&quadCommand_[later]);
         }
-        if (clip.y0 >= clip.y1) continue;
-        for (uint32_t q = c.first; q < c.first + c.count; ++q) {
-            const RowSpan& r = rows_[q];
-            if (r.y1 <= clip.y0 || r.y0 >= clip.y1) continue;
-            Quad(*c.page, c.blend, &verts_[static_cast<size_t>(q) * 4], clip);
-        }
+        const uint32_t q = quads[i];
+        const Command& c = commands_[quadCommand_[q]];
+        const Box clip{c.clip.x0, std::max(c.clip.y0, y0), c.clip.x1, std::min(c.clip.y1, y1)};
+        const RowSpan& r = rows_[q];
+        if (clip.y0 >= clip.y1 || r.y1 <= clip.y0 || r.y0 >= clip.y1) continue;
+        Quad(*c.page, c.blend, &verts_[static_cast<size_t>(q) * 4], clip);
     }
 }
 
@@ -529,22 +617,27 @@ void SoftwareRasterizer::AxisAligned(const TextureAtlas::Page& page, BlendKind b
     auto uFixed = static_cast<int32_t>(uStart * 65536.f);
     auto duFixed = static_cast<int32_t>(du * 65536.f);
     Tint tint = MakeTint(v[0].color);
+    tint.four = lanes_ >= 4;
     const Tint outline = MakeTint(v[1].color);
     SpanFn span =
         page.coverageOnly
             ? (blend == BlendKind::Alpha ? MaskSpan<BlendKind::Alpha> : MaskSpan<BlendKind::Additive>)
             : PickSpan(blend, tint.white);
+    const bool wide = lanes_ == 8 && blend == BlendKind::Alpha && !page.coverageOnly && !page.twoTone;
     for (int y = iy0; y < iy1; ++y) {
         int ty = std::clamp(static_cast<int>(t0 + (y + 0.5f - y0) * dt), 0, page.height - 1);
         uint32_t* dst = out_ + static_cast<size_t>(y) * pitch_ + ix0;
         const uint32_t* texRow = &page.pixels[static_cast<size_t>(ty) * page.width];
-        if (!page.twoTone) {
+        if (wide) {
+            wide_blend::RowRun(dst, ix1 - ix0, width_ - ix0, texRow, page.width, uFixed, duFixed, tint.wide(),
+                               !tint.white);
+        } else if (!page.twoTone) {
             span(dst, ix1 - ix0, texRow, uFixed, duFixed, tint);
         } else if (page.runsRight.empty()) {
             // Without run tables: the plain blend.
-            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline);
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline, lanes_);
         } else {
-            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline,
+            TwoToneSpan(dst, ix1 - ix0, texRow, uFixed, duFixed, tint, outline, lanes_,
                         &page.runsRight[static_cast<size_t>(ty) * page.width]);
         }
     }
@@ -669,6 +762,7 @@ inline bool RowOfTurned(const Turned& q, int y, TurnedRow& r) {
     return true;
 }
 
+#if ARENA_RASTER_SSE2
 // Four rows of a turned quad at once, lane by lane the float operations of RowOfTurned in the
 // same order (SSE2 has no fused multiply-add, so every lane rounds as the scalar code does).
 // Rows whose texel walk would need the clamp at the page's edge are left to RowOfTurned.
@@ -839,10 +933,18 @@ void DrawTurnedRow(const Turned& q, const TurnedRow& r, const TextureAtlas::Page
 
 template <BlendKind kBlend, bool kWhite>
 void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tint, uint32_t* out, int pitch,
-                int width) {
+                int width, bool wide) {
     const AlphaConstants k(tint);
     TurnedRows4 four;
     TurnedRow r;
+    // Eight-wide, the rows go in batches.
+    constexpr int kBatch = 32;
+    wide_blend::Walk batch[kBatch];
+    int batched = 0;
+    auto flush = [&] {
+        wide_blend::TurnedRuns(batch, batched, page.pixels.data(), page.width, tint.wide(), !kWhite);
+        batched = 0;
+    };
     for (int y4 = q.iy0; y4 < q.iy1; y4 += 4) {
         RowsOfTurned(q, y4, four);
         for (int lane = 0; lane < 4 && y4 + lane < q.iy1; ++lane) {
@@ -853,10 +955,20 @@ void TurnedRows(const Turned& q, const TextureAtlas::Page& page, const Tint& tin
                 if (!(four.hit >> lane & 1)) continue;
                 r = {four.k0[lane], four.k1[lane], four.u[lane], four.v[lane], q.duFixed, q.dvFixed};
             }
-            DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, out + static_cast<size_t>(y) * pitch, width);
+            uint32_t* row = out + static_cast<size_t>(y) * pitch;
+            if (kBlend == BlendKind::Alpha && wide) {
+                batch[batched++] = {
+                    row + q.ix0 + r.k0, r.k1 - r.k0, width - q.ix0 - r.k0, r.u, r.v, r.du, r.dv};
+                if (batched == kBatch) flush();
+            } else {
+                DrawTurnedRow<kBlend, kWhite>(q, r, page, tint, k, row, width);
+            }
         }
     }
+    if (batched > 0) flush();
 }
+
+#endif
 
 }  // namespace
 
@@ -865,15 +977,19 @@ void SoftwareRasterizer::Parallelogram(const TextureAtlas::Page& page, BlendKind
     Turned q;
     if (!SetUpTurned(page, v, scale_, offX_, offY_, clip.x0, clip.y0, clip.x1, clip.y1, q)) return;
     Tint tint = MakeTint(v[0].color);
-    if (!referenceTurned_) {
+    tint.four = lanes_ >= 4;
+#if ARENA_RASTER_SSE2
+    if (!referenceTurned_ && lanes_ >= 4) {
+        const bool eight = lanes_ == 8;
         if (blend == BlendKind::Additive)
-            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_, width_);
+            TurnedRows<BlendKind::Additive, false>(q, page, tint, out_, pitch_, width_, eight);
         else if (tint.white)
-            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_, width_);
+            TurnedRows<BlendKind::Alpha, true>(q, page, tint, out_, pitch_, width_, eight);
         else
-            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_, width_);
+            TurnedRows<BlendKind::Alpha, false>(q, page, tint, out_, pitch_, width_, eight);
         return;
     }
+#endif
     // The plain walk: each row through the general span routine.
     auto span = blend == BlendKind::Additive ? SpanUv<BlendKind::Additive, false>
                 : tint.white                 ? SpanUv<BlendKind::Alpha, true>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -15,8 +16,9 @@ namespace engine {
 // Draws textured quads into a memory frame. Generic software renderers turn tinted or scaled
 // quads into per-pixel blits that cost several times the frame budget for a screen of sprites;
 // this fills spans of quads directly, in the logical space mapped to the frame.
-// Quads are recorded during the frame and drawn at Finish by a few threads, each owning a band
-// of rows and drawing every quad in order there, so the result equals drawing in one thread.
+// Quads are recorded during the frame, each filed under the strips of rows it reaches, and drawn
+// at Finish by a few threads taking strips in turn, each drawing its strip's quads in order, so
+// the result equals drawing in one thread however the strips fall to the threads.
 class SoftwareRasterizer : public QuadSink {
 public:
     SoftwareRasterizer();
@@ -46,6 +48,11 @@ public:
     // Turned quads through the general per-row span routine instead of their own walk (the same
     // pixels, slower), to check one against the other.
     void SetReferenceTurnedPath(bool on) { referenceTurned_ = on; }
+    // Pixels blended at a time: 1 (builds for any processor), 4 (SSE2, every x86-64) or 8 (AVX2,
+    // where the processor has it). The pixels are the same; the default is the widest this
+    // build and processor run, and a wider choice than that is narrowed to it.
+    void SetLanes(int n);
+    int lanes() const { return lanes_; }
 
     const uint32_t* pixels() const { return out_; }
     int pitch() const { return pitch_; }
@@ -62,7 +69,9 @@ private:
         uint32_t first, count;  // quads in verts_
         Box clip;
     };
-    void DrawBand(int y0, int y1);
+    // Threads take strips of rows in turn until none is left; each strip draws its quads in order.
+    void DrawStrips();
+    void DrawStrip(int y0, int y1, const std::vector<uint32_t>& quads);
     void Quad(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v, const Box& clip) const;
     void AxisAligned(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                      const Box& clip) const;
@@ -70,7 +79,7 @@ private:
                        const Box& clip) const;
     void Triangle(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex& a, const DrawVertex& b,
                   const DrawVertex& c, bool ownDiagonal, const Box& clip) const;
-    void WorkerLoop(int index, uint64_t seen);
+    void WorkerLoop(uint64_t seen);
 
     std::vector<uint32_t> own_;
     uint32_t* out_ = nullptr;
@@ -83,7 +92,13 @@ private:
         int y0, y1;
     };
     std::vector<DrawVertex> verts_;
-    std::vector<RowSpan> rows_;  // per quad
+    std::vector<RowSpan> rows_;          // per quad
+    std::vector<uint32_t> quadCommand_;  // per quad: its command
+    // Small enough that threads share a frame evenly even when one of them is held up.
+    static constexpr int kStripRows = 64;
+    std::vector<std::vector<uint32_t>> strips_;  // per strip: the quads reaching it, in order
+    std::vector<uint32_t> order_;                // strips, most quads first
+    std::atomic<size_t> nextStrip_{0};
     std::vector<Command> commands_;
 
     std::vector<std::thread> workers_;
@@ -93,6 +108,7 @@ private:
     int pending_ = 0;
     bool stop_ = false;
     bool referenceTurned_ = false;
+    int lanes_ = 1;
 };
 
 }  // namespace engine

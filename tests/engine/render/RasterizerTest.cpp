@@ -485,3 +485,93 @@ INSTANTIATE_TEST_SUITE_P(FaceAndOutlineColours, RenderTexelRunsTest,
                          });
 
 }  // namespace
+
+namespace {
+
+struct WideCase {
+    const char* name;
+    float scale;  // frame pixels per logical unit
+    bool clip;
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RenderLanesTest : public ::testing::TestWithParam<WideCase> {};
+
+// Eight pixels at a time, four or one: the same frame. Sprites are magnified, shrunk, flipped, turned,
+// tinted, faded, added, cut by a clip and by the frame's edges, with rows of every length;
+// outlined glyphs (with their runs) lie between them.
+TEST_P(RenderLanesTest, WideBlendsDrawWhatOnePixelAtATimeDraws) {
+    const WideCase& c = GetParam();
+    TextureAtlas atlas{256}, glyphs{256};
+    glyphs.SetTwoTone(true);
+    Image small = Varied(16, 16), large = Varied(61, 47), text = GlyphStretches(45, 13, 5);
+    auto a = atlas.Add(small.px.data(), small.w, small.h, small.w);
+    auto b = atlas.Add(large.px.data(), large.w, large.h, large.w);
+    auto g = glyphs.Add(text.px.data(), text.w, text.h, text.w);
+    ASSERT_TRUE(a && b && g);
+    SoftwareRasterizer raster;
+    raster.SetThreads(1);
+    auto draw = [&](int lanes) {
+        raster.SetLanes(lanes);
+        raster.Begin(181, 97, c.scale, 1.75f, -3.5f, kClear);
+        const PixelRect clip{20, 7, 90, 40};
+        if (c.clip) raster.SetClip(&clip);
+        Random rng(29);
+        for (int i = 0; i < 500; ++i) {
+            const AtlasRegion& r = i % 5 == 0 ? *b : *a;
+            float cx = rng.Range(-20.f, 150.f), cy = rng.Range(-20.f, 90.f), h = rng.Range(0.5f, 30.f);
+            float angle = i % 2 ? 0.f : rng.Range(0.f, 6.2832f), cs = std::cos(angle), sn = std::sin(angle);
+            bool flipX = i % 3 == 0, flipY = i % 7 == 0;
+            float u0 = flipX ? r.u1 : r.u0, u1 = flipX ? r.u0 : r.u1;
+            float v0 = flipY ? r.v1 : r.v0, v1 = flipY ? r.v0 : r.v1;
+            auto at = [&](float lx, float ly) {
+                return Vec2{cx + lx * cs - ly * sn, cy + lx * sn + ly * cs};
+            };
+            Rgba8 tint = i % 4 == 0 ? Rgba8{255, 255, 255, 255}
+                                    : Rgba8{static_cast<uint8_t>(rng.Range(0, 255)), 204,
+                                            static_cast<uint8_t>(rng.Range(0, 255)),
+                                            static_cast<uint8_t>(i % 4 == 1 ? 255 : rng.Range(1, 255))};
+            float w = h * rng.Range(0.3f, 2.f);
+            DrawVertex v[4] = {{at(-w, -h), tint, {u0, v0}},
+                               {at(w, -h), tint, {u1, v0}},
+                               {at(w, h), tint, {u1, v1}},
+                               {at(-w, h), tint, {u0, v1}}};
+            raster.DrawQuads(atlas.page(r.page), i % 9 == 0 ? BlendKind::Additive : BlendKind::Alpha, v, 1);
+            if (i % 10 == 0) {
+                // A glyph at the size it was rasterised: one texel per frame pixel.
+                float x1 = cx + text.w / c.scale, y1 = cy + text.h / c.scale;
+                Rgba8 face{250, 230, static_cast<uint8_t>(i % 256), 255}, outline{20, 10, 40, 255};
+                DrawVertex t[4] = {{{cx, cy}, face, {g->u0, g->v0}},
+                                   {{x1, cy}, outline, {g->u1, g->v0}},
+                                   {{x1, y1}, face, {g->u1, g->v1}},
+                                   {{cx, y1}, face, {g->u0, g->v1}}};
+                raster.DrawQuads(glyphs.page(g->page), BlendKind::Alpha, t, 1);
+            }
+        }
+        raster.Finish();
+        return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 181 * 97);
+    };
+    const std::vector<uint32_t> one = draw(1);
+    EXPECT_EQ(raster.lanes(), 1);
+    size_t changed = 0;
+    for (uint32_t p : one) changed += p != kClear;
+    EXPECT_GT(changed, 2000u);
+    for (int lanes : {4, 8}) {
+        const std::vector<uint32_t> wide = draw(lanes);
+        if (raster.lanes() != lanes) continue;  // not on this processor
+        SCOPED_TRACE(lanes);
+        EXPECT_EQ(wide, one);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ScalesAndClips, RenderLanesTest,
+                         ::testing::Values(WideCase{"OneToOne", 1, false}, WideCase{"Enlarged", 1.7f, false},
+                                           WideCase{"Shrunk", 0.45f, false}, WideCase{"Clipped", 1.3f, true}),
+                         [](const ::testing::TestParamInfo<WideCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+}  // namespace
