@@ -1,6 +1,7 @@
 #include "engine/scene/ObjectMemory.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <mutex>
 #include <new>
@@ -35,13 +36,15 @@ struct FreePiece {
 class Pool {
 public:
     void* Take(std::size_t size, std::size_t align) {
-        const std::size_t cls = (size + kStep - 1) / kStep;
+        const std::size_t cls = Class(size);
         FreePiece*& head = free_[align > kStep][cls - 1];
         std::lock_guard lock(mutex_);
         if (FreePiece* piece = head) {
             head = piece->next;
             return piece;
         }
+        // A piece of a cache line or less never straddles two: what a loop reads of it is one fetch.
+        if (cls * kStep <= kWideAlign && cls * kStep > align) align = cls * kStep;
         auto at = (next_ + align - 1) & ~(static_cast<std::uintptr_t>(align) - 1);
         if (at + cls * kStep > end_) {
             at = NewBlock();
@@ -52,13 +55,19 @@ public:
     }
 
     void Give(void* memory, std::size_t size, std::size_t align) noexcept {
-        const std::size_t cls = (size + kStep - 1) / kStep;
+        const std::size_t cls = Class(size);
         std::lock_guard lock(mutex_);
         FreePiece*& head = free_[align > kStep][cls - 1];
         head = ::new (memory) FreePiece{head};
     }
 
 private:
+    // In steps of 16 bytes; up to a cache line, the next power of two (16, 32, 64).
+    static std::size_t Class(std::size_t size) {
+        if (size <= kWideAlign) size = std::bit_ceil(size < kStep ? kStep : size);
+        return (size + kStep - 1) / kStep;
+    }
+
     std::uintptr_t NewBlock() {
         void* block = ::operator new (kBlock, std::align_val_t{kBlock});
 #if defined(__linux__) && defined(MADV_HUGEPAGE)

@@ -363,6 +363,7 @@ void World::PrefetchDoomed(size_t at) const {
     auto doomed = [&](size_t k) { return k < destroyQueue_.size() ? Get(destroyQueue_[k]) : nullptr; };
     if (const SceneObject* g = doomed(at + kObjects)) {
         __builtin_prefetch(g);
+        __builtin_prefetch(&g->transform_.children_);
         __builtin_prefetch(&g->components_);
         __builtin_prefetch(&g->tag_);
     }
