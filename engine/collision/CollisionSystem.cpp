@@ -188,7 +188,7 @@ void CollisionSystem::TakeSnapshot() {
     uint32_t* turnedAt = turnedIndex_.data();
     uint8_t* layers = layerOf_.data();
     std::array<uint32_t, LayerMatrix::kLayerCount + 1> count{};
-    constexpr size_t kAhead = 16;
+    constexpr size_t kAhead = 64;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) PrefetchCollider(registered[i + kAhead].collider);
         const Registered& r = registered[i];
@@ -307,7 +307,7 @@ const SceneObject* CollisionSystem::ObjectOf(uint32_t id) const {
 // The objects of a contact a few ahead, their component lists and the components are fetched in
 // stages, each reading what the one before fetched: a burst of contacts meets warm memory.
 void CollisionSystem::PrefetchContact(size_t at) const {
-    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    constexpr size_t kObjects = 48, kLists = 32, kComponents = 16;
     auto each = [&](size_t k, auto&& fn) {
         if (k >= begun_.size()) return;
         if (const SceneObject* o = ObjectOf(static_cast<uint32_t>(begun_[k] >> 32))) fn(*o);

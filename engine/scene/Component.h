@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+#include <new>
 #include <string_view>
 #include <vector>
 
 #include "engine/scene/Handle.h"
+#include "engine/scene/ObjectMemory.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
@@ -26,6 +29,20 @@ public:
         return info;
     }
     virtual const TypeInfo& Type() const { return StaticType(); }
+
+    // Components of every type share the scene's object memory.
+    static void* operator new(std::size_t size) {
+        return ObjectMemory::Take(size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    }
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ObjectMemory::Take(size, static_cast<std::size_t>(align));
+    }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        ObjectMemory::Give(memory, size, __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+        ObjectMemory::Give(memory, size, static_cast<std::size_t>(align));
+    }
 
     Component() = default;
     Component(const Component&) = delete;

@@ -10,6 +10,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectId.h"
+#include "engine/scene/ObjectMemory.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -24,6 +25,13 @@ inline constexpr int kSurvivorScene = -1;
 // come first and the object starts a cache line, so a tick and the collision pass read one line of it.
 class alignas(64) SceneObject {
 public:
+    static void* operator new(std::size_t size, std::align_val_t align) {
+        return ObjectMemory::Take(size, static_cast<std::size_t>(align));
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t align) noexcept {
+        ObjectMemory::Give(memory, size, static_cast<std::size_t>(align));
+    }
+
     SceneObject(World& world, ObjectId id, std::string name);
     SceneObject(const SceneObject&) = delete;
     SceneObject& operator=(const SceneObject&) = delete;
@@ -102,7 +110,7 @@ private:
         try {
             return ::new (memory) T();
         } catch (...) {
-            ::operator delete(memory);
+            Component::operator delete(memory, sizeof(T));
             throw;
         }
     }
@@ -122,7 +130,7 @@ private:
     World& world_;
     ObjectId id_;
     int scene_ = 0;
-    uint32_t tagId_ = 0;     // the world's ids of tag_ and name_, set by the world
+    uint32_t tagId_ = 0;  // the world's ids of tag_ and name_, set by the world
     uint32_t nameId_ = 0;
     uint32_t tagSlot_ = 0;
     uint32_t nameSlot_ = 0;

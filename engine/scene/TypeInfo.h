@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,7 +47,7 @@ public:
     const MethodInfo* FindMethod(std::string_view name) const;
     std::unique_ptr<Component> Create() const;
     // Whether the memory of a destroyed instance may hold a new one: default-constructible, made
-    // by the global allocation functions at their default alignment.
+    // by the allocation all components share, at its default alignment.
     bool reusable() const { return constructAt_ != nullptr; }
     // A new instance in `memory` (the memory of a destroyed instance of exactly this type).
     Component* ConstructAt(void* memory) const { return constructAt_(memory); }
@@ -55,6 +56,7 @@ public:
     bool ticks() const { return overridesTick_; }
     bool drawsGui() const { return overridesGui_; }
     std::type_index cppType() const { return cppType_; }
+    std::size_t instanceSize() const { return instanceSize_; }  // sizeof the C++ type
 
 private:
     friend class TypeRegistry;
@@ -71,6 +73,7 @@ private:
     bool overridesTick_ = true;
     bool overridesGui_ = true;
     std::type_index cppType_ = typeid(void);
+    std::size_t instanceSize_ = 0;
 };
 
 }  // namespace engine

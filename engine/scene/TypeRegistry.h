@@ -57,6 +57,7 @@ TypeInfo& TypeRegistry::Register(const char* name) {
     if constexpr (!std::is_same_v<T, Base>) base = &Base::StaticType();
     TypeInfo& info = Instance().Add(name, base);
     info.cppType_ = typeid(T);
+    info.instanceSize_ = sizeof(T);
     if constexpr (!std::is_same_v<T, Base>) {
         info.overridesTick_ = !std::is_same_v<decltype(&T::OnTick), void (Component::*)()>;
         info.overridesGui_ = !std::is_same_v<decltype(&T::OnImmediateGui), void (Component::*)()>;
@@ -65,15 +66,21 @@ TypeInfo& TypeRegistry::Register(const char* name) {
     }
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
         info.factory_ = [] { return std::unique_ptr<Component>(new T()); };
-        constexpr bool ownAllocation = requires {
-            T::operator new(sizeof(T));
-        };
+        // A class with an allocation of its own, rather than the one all components share.
+        using Allocation = void* (*)(std::size_t);
+        constexpr bool ownAllocation = [] {
+            if constexpr (requires { static_cast<Allocation>(&T::operator new); })
+                return static_cast<Allocation>(&T::operator new) !=
+                       static_cast<Allocation>(&T::Component::operator new);
+            else
+                return true;
+        }();
         if constexpr (!ownAllocation && alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
             info.constructAt_ = [](void* memory) -> Component* {
                 try {
                     return ::new (memory) T();
                 } catch (...) {
-                    ::operator delete(memory);
+                    T::operator delete(memory, sizeof(T));
                     throw;
                 }
             };

@@ -30,8 +30,8 @@ World::~World() {
     for (const std::unique_ptr<SceneObject>& g : objects_)
         if (!g->transform().parent()) DestroyNow(*g);
     spareObjects_.clear();
-    for (std::vector<void*>& spares : spareComponents_)
-        for (void* memory : spares) ::operator delete(memory);
+    for (SpareComponents& spares : spareComponents_)
+        for (void* memory : spares.memory) Component::operator delete(memory, spares.size);
     spareComponents_.clear();
     if (g_current == this) g_current = previous_;
     while (!systems_.empty()) {
@@ -79,7 +79,7 @@ SceneObject& World::CreateUnbuilt(std::string name) {
 
 void* World::TakeSpareComponent(const TypeInfo& type, std::type_index cppType) {
     if (cppType != type.cppType() || !type.reusable() || type.id() >= spareComponents_.size()) return nullptr;
-    std::vector<void*>& spares = spareComponents_[type.id()];
+    std::vector<void*>& spares = spareComponents_[type.id()].memory;
     if (spares.empty()) return nullptr;
     void* memory = spares.back();
     spares.pop_back();
@@ -109,12 +109,13 @@ void World::RetireComponent(Component* c) {
     void* memory = dynamic_cast<void*>(c);  // where the whole object starts
     c->~Component();
     if (spareComponents_.size() <= type.id()) spareComponents_.resize(type.id() + 1);
-    std::vector<void*>& spares = spareComponents_[type.id()];
-    if (spares.size() >= kMaxSpares) {
-        ::operator delete(memory);
+    SpareComponents& spares = spareComponents_[type.id()];
+    spares.size = type.instanceSize();
+    if (spares.memory.size() >= kMaxSpares) {
+        Component::operator delete(memory, spares.size);
         return;
     }
-    spares.push_back(memory);
+    spares.memory.push_back(memory);
 }
 
 SceneObject& World::CreateObject(std::string name) {
@@ -302,8 +303,9 @@ void World::RunActivations() {
 
 void World::RunTicks() {
     size_t count = tickList_.size();
-    // Components lie scattered on the heap: fetch each one, then its object, well before its turn.
-    constexpr size_t kComponentAhead = 16, kObjectAhead = 8;
+    // Components lie scattered in memory: fetch each one, then its object, well before its turn,
+    // far enough ahead to cover a miss to main memory (a large crowd does not stay cached).
+    constexpr size_t kComponentAhead = 64, kObjectAhead = 32;
     for (size_t i = 0; i < count; ++i) {
         if (i + kComponentAhead < count) __builtin_prefetch(tickList_[i + kComponentAhead]);
         if (i + kObjectAhead < count) __builtin_prefetch(tickList_[i + kObjectAhead]->owner_);
@@ -357,10 +359,11 @@ void World::DestroyNow(SceneObject& object) {
 // What destroying the objects a few places ahead in the queue reads: the object, its component
 // list and the components, fetched in stages so each reads what the one before fetched.
 void World::PrefetchDoomed(size_t at) const {
-    constexpr size_t kObjects = 12, kLists = 8, kComponents = 4;
+    constexpr size_t kObjects = 48, kLists = 32, kComponents = 16;
     auto doomed = [&](size_t k) { return k < destroyQueue_.size() ? Get(destroyQueue_[k]) : nullptr; };
     if (const SceneObject* g = doomed(at + kObjects)) {
         __builtin_prefetch(g);
+        __builtin_prefetch(&g->transform_.children_);
         __builtin_prefetch(&g->components_);
         __builtin_prefetch(&g->tag_);
     }

@@ -161,7 +161,7 @@ public:
     // Destroyed objects and component memory kept for reuse (for tests and measurements).
     size_t spareObjectCount() const { return spareObjects_.size(); }
     size_t spareComponentCount(const TypeInfo& type) const {
-        return type.id() < spareComponents_.size() ? spareComponents_[type.id()].size() : 0;
+        return type.id() < spareComponents_.size() ? spareComponents_[type.id()].memory.size() : 0;
     }
 
 private:
@@ -201,7 +201,11 @@ private:
     static constexpr size_t kSpareAhead = 4;
     void PrefetchSpare() const;
     std::vector<std::unique_ptr<SceneObject>> spareObjects_;
-    std::vector<std::vector<void*>> spareComponents_;  // by type id
+    struct SpareComponents {
+        std::size_t size = 0;  // of the type's instances
+        std::vector<void*> memory;
+    };
+    std::vector<SpareComponents> spareComponents_;  // by type id
     std::vector<std::vector<Component*>> typeIndex_;
     uint64_t createdCount_ = 0;
     std::vector<Component*> tickList_;  // components that override OnTick
