@@ -74,6 +74,7 @@ void Canvas::OnCreate() {
     if (!GetComponent<RectTransform>()) sceneObject().AddComponent<RectTransform>();
     UiSystem::Retain(sceneObject().world());
     retained_ = true;
+    UiSystem::Invalidate(transform());
 }
 
 void Canvas::OnDestroyed() {

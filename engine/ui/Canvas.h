@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -46,7 +47,20 @@ public:
     // Lays out every canvas of the current world now (the toolkit also does this each frame).
     static void ForceUpdateCanvases();
 
+    // What the last layout of this canvas' tree left, kept by UiSystem so that a frame in which
+    // nothing under a root canvas changed skips its tree.
+    struct LayoutCache {
+        bool dirty = true;
+        bool followsParentRect = false;  // under a rectangle outside its tree: never skipped
+        RenderMode mode = RenderMode::ScreenSpaceOverlay;
+        Rect rootRect;
+        bool targets = false;        // the tree holds a ray-cast target
+        std::vector<uint32_t> seen;  // what the pointers' ray cast depends on, below the root
+    };
+    LayoutCache& layoutCache() { return layoutCache_; }
+
 private:
+    LayoutCache layoutCache_;
     uint64_t creationOrder_ = 0;
     bool retained_ = false;
 };

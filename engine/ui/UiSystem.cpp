@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
@@ -45,10 +48,7 @@ Registration* Find(const World& world) {
 // moving enemies take no part).
 class Seen {
 public:
-    explicit Seen(std::vector<uint32_t>* out) : out_(out) {
-        if (out_) out_->clear();
-    }
-    bool on() const { return out_ != nullptr; }
+    explicit Seen(std::vector<uint32_t>* out) : out_(out) {}
     void Add(uint32_t v) { out_->push_back(v); }
     void Add(float v) { Add(std::bit_cast<uint32_t>(v)); }
     void Add(int v) { Add(static_cast<uint32_t>(v)); }
@@ -80,7 +80,7 @@ bool SeeTargets(const SceneObject& g, Seen& seen) {
     bool any = false;
     for (const auto& c : g.components())
         if (c->enabled() && c->Type().IsA(Graphic::StaticType()) &&
-            static_cast<const Graphic&>(*c).raycastTarget) {
+            static_cast<const Graphic&>(*c).raycastTarget()) {
             seen.Add(c.get());
             any = true;
         }
@@ -91,6 +91,8 @@ bool SeeTargets(const SceneObject& g, Seen& seen) {
 // written children first, so a subtree without targets costs nothing to leave out; each entry
 // names its parent, which keeps the tree's shape in the record.
 bool LayOutTree(SceneObject& g, const RectTransform* parent, Seen& seen) {
+    // Every object the walk reads is watched, so that any change of it marks the tree.
+    g.transform().Watch();
     if (!g.activeSelf()) return false;
     // One pass over the components finds both the rectangle and whether any graphic here stops
     // rays; a walk over a few hundred elements a frame notices the difference.
@@ -101,12 +103,12 @@ bool LayOutTree(SceneObject& g, const RectTransform* parent, Seen& seen) {
         if (!rt && type.IsA(RectTransform::StaticType()))
             rt = static_cast<RectTransform*>(c.get());
         else if (!target && c->enabled() && type.IsA(Graphic::StaticType()))
-            target = static_cast<const Graphic&>(*c).raycastTarget;
+            target = static_cast<const Graphic&>(*c).raycastTarget();
     }
     if (rt) rt->SyncUnder(parent);
     bool any = false;
     for (Transform* child : g.transform().children()) any = LayOutTree(child->sceneObject(), rt, seen) || any;
-    if (!seen.on() || !(target || any)) return false;
+    if (!(target || any)) return false;
     SeeTargets(g, seen);
     const Transform& t = g.transform();
     seen.Add(&g);
@@ -200,23 +202,121 @@ private:
 };
 }  // namespace
 
+namespace {
+
+bool g_verify = false;
+int g_layingOut = 0;  // the layout's own writes to the transforms it places mark nothing
+
+struct LayingOut {
+    LayingOut() { ++g_layingOut; }
+    ~LayingOut() { --g_layingOut; }
+    LayingOut(const LayingOut&) = delete;
+    LayingOut& operator=(const LayingOut&) = delete;
+};
+
+void MarkFrom(Transform& t) {
+    if (g_layingOut) return;
+    for (Transform* p = &t; p; p = p->parent())
+        if (auto* c = p->sceneObject().GetComponent<Canvas>()) c->layoutCache().dirty = true;
+}
+
+// The tree below a root canvas (and the root itself unless it is a screen canvas, which is laid
+// out every time); what the ray cast depends on goes to `seen`. True if the tree holds a target.
+bool LayOutCanvasTree(Canvas& c, RectTransform* rt, std::vector<uint32_t>& out) {
+    // The canvas' own ancestors (a world-space canvas on an enemy) are not laid out.
+    if (rt && !c.isScreenSpace()) rt->SyncAsRoot(c);
+    Seen seen(&out);
+    bool any = false;
+    for (Transform* child : c.transform().children()) any = LayOutTree(child->sceneObject(), rt, seen) || any;
+    return SeeTargets(c.sceneObject(), seen) || any;
+}
+
+// What a layout reads or writes of every object of a root's tree, in walk order.
+struct ObjectRecord {
+    const SceneObject* object;
+    Vec3 position, euler, scale;
+    std::optional<RectTransform::LayoutRecord> rect;
+    bool operator==(const ObjectRecord&) const = default;
+};
+
+void Record(const SceneObject& g, std::vector<ObjectRecord>& out) {
+    const Transform& t = g.transform();
+    ObjectRecord r{&g, t.localPosition(), t.localEulerAngles(), t.localScale(), std::nullopt};
+    if (auto* rt = g.GetComponent<RectTransform>()) r.rect = rt->layoutRecord();
+    out.push_back(r);
+    if (!g.activeSelf()) return;
+    for (const Transform* child : t.children()) Record(child->sceneObject(), out);
+}
+
+[[noreturn]] void MissedChange(const SceneObject& g, const char* what) {
+    std::fprintf(stderr, "lazy layout: a change under canvas object \"%s\" was missed: %s\n",
+                 g.name().c_str(), what);
+    std::abort();
+}
+
+// Lays out a tree the layout was about to skip, and aborts if that changed anything.
+void VerifySkipped(Canvas& c, RectTransform* rt) {
+    std::vector<ObjectRecord> before, after;
+    Record(c.sceneObject(), before);
+    std::vector<uint32_t> seen;
+    bool targets = LayOutCanvasTree(c, rt, seen);
+    Record(c.sceneObject(), after);
+    for (size_t i = 0; i < before.size(); ++i)
+        if (!(before[i] == after[i])) MissedChange(*before[i].object, "a full layout moves or resizes it");
+    const Canvas::LayoutCache& cache = c.layoutCache();
+    if (targets != cache.targets || (targets && seen != cache.seen))
+        MissedChange(c.sceneObject(), "the pointer targets differ from the last layout's");
+}
+
+void LayOutRoot(Canvas& c, std::vector<uint32_t>* worldSeen) {
+    Canvas::LayoutCache& cache = c.layoutCache();
+    auto* rt = c.GetComponent<RectTransform>();
+    // A screen canvas follows the screen and its scaler: cheap to place, so placed every time.
+    if (rt && c.isScreenSpace()) rt->SyncAsRoot(c);
+    Rect rootRect = rt ? rt->laidOutRect() : Rect{};
+    bool skip =
+        !cache.dirty && !cache.followsParentRect && cache.mode == c.renderMode && cache.rootRect == rootRect;
+    if (skip && g_verify) VerifySkipped(c, rt);
+    if (!skip) {
+        c.transform().Watch();
+        cache.seen.clear();
+        cache.targets = LayOutCanvasTree(c, rt, cache.seen);
+        if (!cache.targets) cache.seen.clear();
+        cache.dirty = false;
+        cache.followsParentRect = rt && rt->parentRectTransform();
+        cache.mode = c.renderMode;
+        cache.rootRect = rt ? rt->laidOutRect() : Rect{};
+    }
+    if (!worldSeen || !cache.targets) return;
+    worldSeen->insert(worldSeen->end(), cache.seen.begin(), cache.seen.end());
+    Seen seen(worldSeen);
+    SeeRoot(c, rt, seen);
+}
+
+}  // namespace
+
 void UiSystem::UpdateLayout(World& world) {
     RootList roots(world);
     Registration* reg = Find(world);
-    Seen seen(reg ? &reg->seeing : nullptr);
-    for (Canvas* c : roots.get()) {
-        // The canvas' own ancestors (a world-space canvas on an enemy) are not laid out.
-        auto* rt = c->GetComponent<RectTransform>();
-        if (rt) rt->SyncAsRoot(*c);
-        bool any = false;
-        for (Transform* child : c->transform().children())
-            any = LayOutTree(child->sceneObject(), rt, seen) || any;
-        if (seen.on() && (SeeTargets(c->sceneObject(), seen) || any)) SeeRoot(*c, rt, seen);
-    }
+    if (reg) reg->seeing.clear();
+    LayingOut guard;
+    for (Canvas* c : roots.get()) LayOutRoot(*c, reg ? &reg->seeing : nullptr);
     if (reg && reg->seeing != reg->seen) {
         reg->seen.swap(reg->seeing);
         ++reg->generation;
     }
+}
+
+void UiSystem::Invalidate(Transform& t) {
+    MarkFrom(t);
+}
+
+void UiSystem::SetVerifyLazyLayout(bool on) {
+    g_verify = on;
+}
+
+bool UiSystem::verifyLazyLayout() {
+    return g_verify;
 }
 
 uint64_t UiSystem::generation(const World& world) {
@@ -265,6 +365,7 @@ void UiSystem::Retain(World& world) {
             ++r.users;
             return;
         }
+    Transform::SetWatchHook(MarkFrom);
     DrawListSourceId id = AddDrawListSource(world, [](World& w, DrawList& out) { BuildDrawList(w, out); });
     regs.push_back({&world, id, 1, {}, {}, 1});
 }
