@@ -104,6 +104,8 @@ public:
     void NotifyWatcher() {
         if (watched_ && watchHook_) watchHook_(*this);
     }
+    // Goes up whenever any object joins or leaves a parent, for caches of what sits under what.
+    static uint64_t hierarchyChanges() { return hierarchyChanges_; }
 
 private:
     friend class World;
@@ -122,6 +124,7 @@ private:
     void DetachFromParent();
     // Joins or leaves `parent`'s children: the hook hears it if either side is watched.
     void NotifyFamily(const Transform* parent) {
+        ++hierarchyChanges_;
         if ((watched_ || (parent && parent->watched_)) && watchHook_) watchHook_(*this);
     }
 
@@ -135,6 +138,7 @@ private:
     bool watched_ = false;
     std::vector<Transform*> children_;
     static inline WatchHook watchHook_ = nullptr;
+    static inline uint64_t hierarchyChanges_ = 0;
 };
 
 }  // namespace engine

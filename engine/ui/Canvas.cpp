@@ -69,7 +69,25 @@ bool Canvas::ScreenToWorld(Vec2 screen, Vec3& world) {
     return true;
 }
 
+// Whether a canvas is a root the toolkit draws changes with each of these.
+Canvas::Canvas() {
+    UiSystem::CanvasesChanged();
+}
+
+Canvas::~Canvas() {
+    UiSystem::CanvasesChanged();
+}
+
+void Canvas::OnEnabled() {
+    UiSystem::CanvasesChanged();
+}
+
+void Canvas::OnDisabled() {
+    UiSystem::CanvasesChanged();
+}
+
 void Canvas::OnCreate() {
+    UiSystem::CanvasesChanged();
     creationOrder_ = g_nextCanvasOrder++;
     if (!GetComponent<RectTransform>()) sceneObject().AddComponent<RectTransform>();
     UiSystem::Retain(sceneObject().world());
@@ -78,6 +96,7 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnDestroyed() {
+    UiSystem::CanvasesChanged();
     if (retained_) UiSystem::Release(sceneObject().world());
     retained_ = false;
 }

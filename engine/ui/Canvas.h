@@ -40,8 +40,13 @@ public:
     bool WorldToScreen(Vec3 world, Vec2& screen);
     bool ScreenToWorld(Vec2 screen, Vec3& world);
 
+    Canvas();
+    ~Canvas() override;
+
     uint64_t creationOrder() const { return creationOrder_; }
     void OnCreate() override;
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnDestroyed() override;
 
     // Lays out every canvas of the current world now (the toolkit also does this each frame).

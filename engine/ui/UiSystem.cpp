@@ -22,6 +22,9 @@ namespace engine {
 
 namespace {
 
+uint64_t g_canvasChanges = 1;
+bool g_verify = false;
+
 struct Registration {
     const World* world;
     DrawListSourceId source;
@@ -30,6 +33,11 @@ struct Registration {
     std::vector<uint32_t> seen;
     std::vector<uint32_t> seeing;
     uint64_t generation = 1;
+    // The root canvases in drawing order, kept while no canvas came, went, was switched on or
+    // off and no object changed parent (which may nest a canvas in another or hide it).
+    std::vector<Canvas*> roots;
+    uint64_t rootsCanvasStamp = 0;
+    uint64_t rootsHierarchyStamp = 0;
 };
 std::vector<Registration>& Registrations() {
     static std::vector<Registration> list;
@@ -164,21 +172,48 @@ struct Walker {
 
 }  // namespace
 
+namespace {
+
+bool DrawsBefore(const Canvas* a, const Canvas* b) {
+    if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->creationOrder() < b->creationOrder();
+}
+
+}  // namespace
+
 void UiSystem::RootCanvasesInDrawOrder(World& world, std::vector<Canvas*>& roots) {
     roots.clear();
     world.ForEachOfType(Canvas::StaticType(), false, [&roots](Component* c) {
         auto* canvas = static_cast<Canvas*>(c);
         if (canvas->isRootCanvas()) roots.push_back(canvas);
     });
-    auto before = [](const Canvas* a, const Canvas* b) {
-        if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->creationOrder() < b->creationOrder();
-    };
-    std::sort(roots.begin(), roots.end(), before);
+    std::sort(roots.begin(), roots.end(), DrawsBefore);
 }
 
 namespace {
+
+// The kept list, found again only when the set of roots may have changed; a changed sorting
+// order or render mode only sorts it again.
+const std::vector<Canvas*>& CurrentRoots(World& world, Registration& reg) {
+    if (reg.rootsCanvasStamp != g_canvasChanges || reg.rootsHierarchyStamp != Transform::hierarchyChanges()) {
+        UiSystem::RootCanvasesInDrawOrder(world, reg.roots);
+        reg.rootsCanvasStamp = g_canvasChanges;
+        reg.rootsHierarchyStamp = Transform::hierarchyChanges();
+    } else if (!std::is_sorted(reg.roots.begin(), reg.roots.end(), DrawsBefore)) {
+        std::sort(reg.roots.begin(), reg.roots.end(), DrawsBefore);
+    }
+    if (g_verify) {
+        std::vector<Canvas*> fresh;
+        UiSystem::RootCanvasesInDrawOrder(world, fresh);
+        if (fresh != reg.roots) {
+            std::fprintf(stderr, "lazy layout: the list of root canvases is out of date\n");
+            std::abort();
+        }
+    }
+    return reg.roots;
+}
+
 // Layout and drawing run every frame; each walk keeps its list of canvases between frames rather
 // than allocating one. A walk started from inside another (a ray cast from a draw hook) gets its
 // own list.
@@ -186,7 +221,10 @@ class RootList {
 public:
     explicit RootList(World& world) : list_(depth_ < kBuffers ? buffers_[depth_] : own_) {
         ++depth_;
-        UiSystem::RootCanvasesInDrawOrder(world, list_);
+        if (Registration* reg = Find(world))
+            list_ = CurrentRoots(world, *reg);
+        else
+            UiSystem::RootCanvasesInDrawOrder(world, list_);
     }
     ~RootList() { --depth_; }
     RootList(const RootList&) = delete;
@@ -204,7 +242,6 @@ private:
 
 namespace {
 
-bool g_verify = false;
 int g_layingOut = 0;  // the layout's own writes to the transforms it places mark nothing
 
 struct LayingOut {
@@ -311,6 +348,10 @@ void UiSystem::Invalidate(Transform& t) {
     MarkFrom(t);
 }
 
+void UiSystem::CanvasesChanged() {
+    ++g_canvasChanges;
+}
+
 void UiSystem::SetVerifyLazyLayout(bool on) {
     g_verify = on;
 }
@@ -367,7 +408,7 @@ void UiSystem::Retain(World& world) {
         }
     Transform::SetWatchHook(MarkFrom);
     DrawListSourceId id = AddDrawListSource(world, [](World& w, DrawList& out) { BuildDrawList(w, out); });
-    regs.push_back({&world, id, 1, {}, {}, 1});
+    regs.push_back({&world, id, 1, {}, {}, 1, {}, 0, 0});
 }
 
 void UiSystem::Release(World& world) {

@@ -26,6 +26,8 @@ public:
     // Marks the canvases at and above `t` for a new layout: every change of what a layout reads
     // comes here (the rectangle setters, and the transform's watch hook for watched objects).
     static void Invalidate(Transform& t);
+    // A canvas came, went, or was switched on or off: the list of roots is found again.
+    static void CanvasesChanged();
     // Checks the skipping: every tree a layout skips is also laid out in full, and a difference
     // from the layout kept aborts naming the object. The test suites run with it on.
     static void SetVerifyLazyLayout(bool on);
