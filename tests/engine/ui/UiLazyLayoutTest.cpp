@@ -48,7 +48,11 @@ struct LazyTree {
         bar->GetComponent<RectTransform>()->SetSizeDelta({2, 0.25f});
         fill = &WidgetFactory::CreateImage(barObject.transform(), "Fill", {}, {});
         fill->rectTransform().SetAnchors({0, 0}, {1, 1});
+        parts = {hud, panel, picture, other, bar, fill};
+        for (Component* c : parts) ids.push_back(c->objectId());
     }
+    std::vector<Component*> parts;
+    std::vector<ObjectId> ids;
 
     void SetScreen(int w, int h) { world.platform().screen().ReportWindow(w, h, FullScreenMode::Windowed); }
     RectTransform& rect(Component& c) { return *c.GetComponent<RectTransform>(); }
@@ -60,10 +64,16 @@ struct LazyTree {
         Rect laidOut;
         bool operator==(const Placement&) const = default;
     };
+    // Every element of the fixture still alive, looked up by id so destroyed ones are skipped.
+    std::vector<Component*> Alive() {
+        std::vector<Component*> out;
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (world.IsAlive(ids[i])) out.push_back(parts[i]);
+        return out;
+    }
     std::vector<Placement> Placements() {
         std::vector<Placement> out;
-        for (Component* c : std::initializer_list<Component*>{hud, panel, picture, other, bar, fill}) {
-            if (!world.IsAlive(c->objectId())) continue;
+        for (Component* c : Alive()) {
             const Transform& t = c->transform();
             const RectTransform& r = rect(*c);
             out.push_back({c->sceneObject().name(), t.position(), t.lossyScale(), r.anchoredPosition(),
@@ -71,10 +81,17 @@ struct LazyTree {
         }
         return out;
     }
+    // The roots whose graphics are drawn, in drawing order.
+    std::vector<Canvas*> DrawnRoots() {
+        std::vector<Canvas*> out;
+        UiSystem::ForEachLaidOutGraphic(world, [&out](Graphic&, Canvas& root) {
+            if (out.empty() || out.back() != &root) out.push_back(&root);
+        });
+        return out;
+    }
     // Lays out every tree again, whatever the layout thinks changed.
     void LayOutInFull() {
-        for (Canvas* c : {hud, bar})
-            if (world.IsAlive(c->objectId())) UiSystem::Invalidate(c->transform());
+        for (Component* c : Alive()) UiSystem::Invalidate(c->transform());
         UiSystem::UpdateLayout(world);
     }
 };
@@ -113,6 +130,9 @@ TEST_P(UiLazyLayoutTest, NextLayoutIsWhatAFullLayoutGives) {
     const auto lazy = f.Placements();
     const uint64_t generationLazy = UiSystem::generation(f.world);
 
+    std::vector<Canvas*> roots;
+    UiSystem::RootCanvasesInDrawOrder(f.world, roots);
+    EXPECT_EQ(f.DrawnRoots(), roots);
     f.LayOutInFull();
     EXPECT_EQ(lazy, f.Placements());
     EXPECT_EQ(UiSystem::generation(f.world), generationLazy) << "the pointer targets were out of date";
@@ -201,6 +221,20 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LazyCase{"WorldCanvasToScreen",
                  [](LazyTree& f) { f.bar->renderMode = Canvas::RenderMode::ScreenSpaceOverlay; }},
+        LazyCase{"WorldCanvasToScreenBelowTheHud",
+                 [](LazyTree& f) {
+                     f.bar->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+                     f.bar->sortingOrder = -1;
+                 }},
+        LazyCase{"DeactivateTheCarrier", [](LazyTree& f) { f.mover->SetActive(false); }},
+        LazyCase{"NestTheCarrierInTheHud",
+                 [](LazyTree& f) { f.mover->transform().SetParent(&f.hud->transform(), false); }},
+        LazyCase{"DisableACanvas", [](LazyTree& f) { f.bar->SetEnabled(false); }},
+        LazyCase{"DestroyTheCarrier",
+                 [](LazyTree& f) {
+                     f.world.Destroy(*f.mover);
+                     f.world.Step(0.02f);
+                 }},
         LazyCase{"ScreenCanvasToWorld",
                  [](LazyTree& f) { f.hud->renderMode = Canvas::RenderMode::WorldSpace; }}),
     [](const ::testing::TestParamInfo<LazyCase>& p) { return std::string(p.param.name); });
