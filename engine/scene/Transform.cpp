@@ -65,11 +65,16 @@ Vec3 Transform::up() const {
 void Transform::DetachFromParent() {
     if (!parent_) return;
     NotifyFamily(parent_);
+    CountReparent();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     WriteCopy();
     owner_.RefreshActiveInHierarchy();
+}
+
+void Transform::CountReparent() {
+    if (!owner_.building_ && !owner_.destroying_) ++hierarchyChanges_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -82,6 +87,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     WriteCopy();
     owner_.RefreshActiveInHierarchy();
     NotifyFamily(newParent);
+    CountReparent();
     if (!worldPositionStays) return;
     SetPosition(pos);
     SetEulerAngles(euler);

@@ -104,7 +104,8 @@ public:
     void NotifyWatcher() {
         if (watched_ && watchHook_) watchHook_(*this);
     }
-    // Goes up whenever any object joins or leaves a parent, for caches of what sits under what.
+    // Goes up whenever an object joins or leaves a parent, for caches of what sits under what;
+    // not for objects being built or destroyed, whose whole subtree comes or goes with them.
     static uint64_t hierarchyChanges() { return hierarchyChanges_; }
 
 private:
@@ -122,9 +123,9 @@ private:
     Vec3 WorldPositionViaParent() const;
     void SetWorldPositionViaParent(Vec3 world);
     void DetachFromParent();
+    void CountReparent();
     // Joins or leaves `parent`'s children: the hook hears it if either side is watched.
     void NotifyFamily(const Transform* parent) {
-        ++hierarchyChanges_;
         if ((watched_ || (parent && parent->watched_)) && watchHook_) watchHook_(*this);
     }
 

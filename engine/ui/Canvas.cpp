@@ -69,13 +69,13 @@ bool Canvas::ScreenToWorld(Vec2 screen, Vec3& world) {
     return true;
 }
 
-// Whether a canvas is a root the toolkit draws changes with each of these.
+// The toolkit's list of root canvases changes with each of these.
 Canvas::Canvas() {
     UiSystem::CanvasesChanged();
 }
 
 Canvas::~Canvas() {
-    UiSystem::CanvasesChanged();
+    UiSystem::CanvasGone(*this);
 }
 
 void Canvas::OnEnabled() {
@@ -83,7 +83,7 @@ void Canvas::OnEnabled() {
 }
 
 void Canvas::OnDisabled() {
-    UiSystem::CanvasesChanged();
+    UiSystem::CanvasGone(*this);
 }
 
 void Canvas::OnCreate() {
@@ -96,7 +96,7 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnDestroyed() {
-    UiSystem::CanvasesChanged();
+    UiSystem::CanvasGone(*this);
     if (retained_) UiSystem::Release(sceneObject().world());
     retained_ = false;
 }

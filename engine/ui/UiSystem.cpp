@@ -39,9 +39,10 @@ struct Registration {
     uint64_t rootsCanvasStamp = 0;
     uint64_t rootsHierarchyStamp = 0;
 };
+// Never destroyed: canvases of a world that outlives the statics still leave it.
 std::vector<Registration>& Registrations() {
-    static std::vector<Registration> list;
-    return list;
+    static auto* list = new std::vector<Registration>;
+    return *list;
 }
 
 Registration* Find(const World& world) {
@@ -350,6 +351,10 @@ void UiSystem::Invalidate(Transform& t) {
 
 void UiSystem::CanvasesChanged() {
     ++g_canvasChanges;
+}
+
+void UiSystem::CanvasGone(Canvas& canvas) {
+    for (Registration& r : Registrations()) std::erase(r.roots, &canvas);
 }
 
 void UiSystem::SetVerifyLazyLayout(bool on) {

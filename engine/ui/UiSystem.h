@@ -26,8 +26,11 @@ public:
     // Marks the canvases at and above `t` for a new layout: every change of what a layout reads
     // comes here (the rectangle setters, and the transform's watch hook for watched objects).
     static void Invalidate(Transform& t);
-    // A canvas came, went, or was switched on or off: the list of roots is found again.
+    // A canvas came or was switched on: the list of roots is found again.
     static void CanvasesChanged();
+    // A canvas was switched off or goes: it leaves the list of roots, and no other canvas
+    // becomes or stops being a root by it (those nested in it go off or go with it).
+    static void CanvasGone(Canvas& canvas);
     // Checks the skipping: every tree a layout skips is also laid out in full, and a difference
     // from the layout kept aborts naming the object. The test suites run with it on.
     static void SetVerifyLazyLayout(bool on);
