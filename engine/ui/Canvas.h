@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 // The root of a user-interface tree. A screen canvas covers the screen: its object sits at the
 // screen centre with its scaler's scale, so the world position of every element under it is in
 // logical screen pixels (origin bottom left, y up). A
@@ -59,6 +61,7 @@ public:
         bool followsParentRect = false;  // under a rectangle outside its tree: never skipped
         RenderMode mode = RenderMode::ScreenSpaceOverlay;
         Rect rootRect;
+        RectTransform* rect = nullptr;
         bool targets = false;        // the tree holds a ray-cast target
         std::vector<uint32_t> seen;  // what the pointers' ray cast depends on, below the root
     };

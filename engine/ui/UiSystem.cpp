@@ -308,7 +308,9 @@ void VerifySkipped(Canvas& c, RectTransform* rt) {
 
 void LayOutRoot(Canvas& c, std::vector<uint32_t>* worldSeen) {
     Canvas::LayoutCache& cache = c.layoutCache();
-    auto* rt = c.GetComponent<RectTransform>();
+    // The canvas' own rectangle never changes once there: components are only ever added.
+    if (!cache.rect) cache.rect = c.GetComponent<RectTransform>();
+    RectTransform* rt = cache.rect;
     // A screen canvas follows the screen and its scaler: cheap to place, so placed every time.
     if (rt && c.isScreenSpace()) rt->SyncAsRoot(c);
     Rect rootRect = rt ? rt->laidOutRect() : Rect{};
