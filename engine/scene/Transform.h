@@ -97,12 +97,15 @@ public:
     // them every frame: every change of a watched object's placement, parent, children order,
     // activation or components' enabled state calls the hook with it. Also called when an
     // object joins or leaves a watched parent.
-    using WatchHook = void (*)(Transform&);
+    // Placement: the object's own position, rotation or scale. Structure: its parent, children,
+    // order, activation or components.
+    enum class WatchedChange { Placement, Structure };
+    using WatchHook = void (*)(Transform&, WatchedChange);
     static void SetWatchHook(WatchHook hook) { watchHook_ = hook; }
     void Watch() { watched_ = true; }
     bool watched() const { return watched_; }
-    void NotifyWatcher() {
-        if (watched_ && watchHook_) watchHook_(*this);
+    void NotifyWatcher(WatchedChange change = WatchedChange::Placement) {
+        if (watched_ && watchHook_) watchHook_(*this, change);
     }
     // Goes up whenever an object joins or leaves a parent, for caches of what sits under what;
     // not for objects being built or destroyed, whose whole subtree comes or goes with them.
@@ -126,7 +129,8 @@ private:
     void CountReparent();
     // Joins or leaves `parent`'s children: the hook hears it if either side is watched.
     void NotifyFamily(const Transform* parent) {
-        if ((watched_ || (parent && parent->watched_)) && watchHook_) watchHook_(*this);
+        if ((watched_ || (parent && parent->watched_)) && watchHook_)
+            watchHook_(*this, WatchedChange::Structure);
     }
 
     // What a frame's movement and the collision pass read, first (the object puts it on its first line).

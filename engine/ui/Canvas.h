@@ -10,6 +10,7 @@
 namespace engine {
 
 class RectTransform;
+class Transform;
 
 // The root of a user-interface tree. A screen canvas covers the screen: its object sits at the
 // screen centre with its scaler's scale, so the world position of every element under it is in
@@ -57,7 +58,10 @@ public:
     // What the last layout of this canvas' tree left, kept by UiSystem so that a frame in which
     // nothing under a root canvas changed skips its tree.
     struct LayoutCache {
-        bool dirty = true;
+        bool full = true;  // the tree's shape, activation or components changed: walk it all
+        // Elements whose own placement or rectangle changed since (none: nothing did); each is
+        // laid out again with its subtree when the tree is not walked in full.
+        std::vector<Transform*> moved;
         bool followsParentRect = false;  // under a rectangle outside its tree: never skipped
         RenderMode mode = RenderMode::ScreenSpaceOverlay;
         Rect rootRect;

@@ -164,14 +164,14 @@ void RectTransform::SyncChain() {
 // A canvas built in code may still be switched to world space after this, so the screen
 // placement of a canvas waits for the first layout.
 void RectTransform::OnCreate() {
-    Changed();
+    UiSystem::Invalidate(transform());
     // A canvas right under this object stops being a root of its own.
     for (Transform* child : transform().children()) UiSystem::Invalidate(*child);
     if (!DrivingCanvas()) SyncChain();
 }
 
 void RectTransform::Changed() {
-    if (objectId().valid()) UiSystem::Invalidate(transform());
+    if (objectId().valid()) UiSystem::InvalidatePlacement(transform());
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() {

@@ -252,10 +252,64 @@ struct LayingOut {
     LayingOut& operator=(const LayingOut&) = delete;
 };
 
-void MarkFrom(Transform& t) {
+// Past this many moved elements a tree is walked in full anyway.
+constexpr size_t kMaxMoved = 16;
+
+void Mark(Canvas::LayoutCache& cache, Transform& t, Transform::WatchedChange change) {
+    if (cache.full) return;
+    if (change == Transform::WatchedChange::Structure || cache.moved.size() >= kMaxMoved) {
+        cache.full = true;
+        cache.moved.clear();
+    } else if (cache.moved.empty() || cache.moved.back() != &t) {
+        cache.moved.push_back(&t);
+    }
+}
+
+void MarkFrom(Transform& t, Transform::WatchedChange change) {
     if (g_layingOut) return;
     for (Transform* p = &t; p; p = p->parent())
-        if (auto* c = p->sceneObject().GetComponent<Canvas>()) c->layoutCache().dirty = true;
+        if (auto* c = p->sceneObject().GetComponent<Canvas>()) Mark(c->layoutCache(), t, change);
+}
+
+// Whether the pointer's record names this object (a conservative search: any two neighbouring
+// entries that spell its address).
+bool SeenNames(const std::vector<uint32_t>& seen, const void* object) {
+    auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+    auto lo = static_cast<uint32_t>(v), hi = static_cast<uint32_t>(v >> 32);
+    for (size_t i = 0; i + 1 < seen.size(); ++i)
+        if (seen[i] == lo && seen[i + 1] == hi) return true;
+    return false;
+}
+
+// Lays out again only the moved elements of a root's tree and their subtrees, each from its
+// parent's rectangle as the last layout left it. False when that is not enough: a moved element
+// left the tree, is the root, or its subtree holds something the pointers' ray cast reads.
+bool LayOutMoved(Canvas& c, RectTransform* rt, Canvas::LayoutCache& cache) {
+    static thread_local std::vector<uint32_t> scratch;
+    Transform& root = c.transform();
+    for (Transform* t : cache.moved) {
+        if (t == &root) return false;
+        bool inTree = false, active = true;
+        for (Transform* p = t; p; p = p->parent()) {
+            if (p == &root) {
+                inTree = true;
+                break;
+            }
+            active = active && p->sceneObject().activeSelf();
+        }
+        if (!inTree) return false;
+        // The walk does not reach an element under an inactive one.
+        if (!active) continue;
+        if (SeenNames(cache.seen, &t->sceneObject())) return false;
+        Transform* parent = t->parent();
+        const RectTransform* parentRect =
+            parent == &root ? rt : parent->sceneObject().GetComponent<RectTransform>();
+        scratch.clear();
+        Seen seen(&scratch);
+        if (LayOutTree(t->sceneObject(), parentRect, seen)) return false;
+    }
+    cache.moved.clear();
+    return true;
 }
 
 // The tree below a root canvas (and the root itself unless it is a screen canvas, which is laid
@@ -315,14 +369,16 @@ void LayOutRoot(Canvas& c, std::vector<uint32_t>* worldSeen) {
     if (rt && c.isScreenSpace()) rt->SyncAsRoot(c);
     Rect rootRect = rt ? rt->laidOutRect() : Rect{};
     bool skip =
-        !cache.dirty && !cache.followsParentRect && cache.mode == c.renderMode && cache.rootRect == rootRect;
+        !cache.full && !cache.followsParentRect && cache.mode == c.renderMode && cache.rootRect == rootRect;
+    if (skip && !cache.moved.empty()) skip = LayOutMoved(c, rt, cache);
     if (skip && g_verify) VerifySkipped(c, rt);
     if (!skip) {
         c.transform().Watch();
         cache.seen.clear();
         cache.targets = LayOutCanvasTree(c, rt, cache.seen);
         if (!cache.targets) cache.seen.clear();
-        cache.dirty = false;
+        cache.full = false;
+        cache.moved.clear();
         cache.followsParentRect = rt && rt->parentRectTransform();
         cache.mode = c.renderMode;
         cache.rootRect = rt ? rt->laidOutRect() : Rect{};
@@ -348,7 +404,11 @@ void UiSystem::UpdateLayout(World& world) {
 }
 
 void UiSystem::Invalidate(Transform& t) {
-    MarkFrom(t);
+    MarkFrom(t, Transform::WatchedChange::Structure);
+}
+
+void UiSystem::InvalidatePlacement(Transform& t) {
+    MarkFrom(t, Transform::WatchedChange::Placement);
 }
 
 void UiSystem::CanvasesChanged() {

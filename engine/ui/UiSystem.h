@@ -26,6 +26,9 @@ public:
     // Marks the canvases at and above `t` for a new layout: every change of what a layout reads
     // comes here (the rectangle setters, and the transform's watch hook for watched objects).
     static void Invalidate(Transform& t);
+    // The same for a change of `t`'s own placement or rectangle fields only: then `t` and its
+    // subtree alone are laid out again, unless they hold a ray-cast target.
+    static void InvalidatePlacement(Transform& t);
     // A canvas came or was switched on: the list of roots is found again.
     static void CanvasesChanged();
     // A canvas was switched off or goes: it leaves the list of roots, and no other canvas

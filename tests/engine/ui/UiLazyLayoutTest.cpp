@@ -28,6 +28,8 @@ struct LazyTree {
     Canvas* hud;
     RectTransform* panel;
     Image* picture;
+    RectTransform* marker;  // with its tip, no ray-cast target: laid out on its own when it moves
+    Image* tip;
     RectTransform* other;
     SceneObject* mover;
     Canvas* bar;
@@ -39,6 +41,11 @@ struct LazyTree {
         panel = &WidgetFactory::CreateRect(hud->transform(), "Panel", {100, 50}, {400, 200});
         panel->SetAnchors({0, 0}, {0, 0});  // from the screen's corner: follows the screen's shape
         picture = &WidgetFactory::CreateImage(panel->transform(), "Picture", {10, 20}, {50, 40});
+        marker = &WidgetFactory::CreateRect(panel->transform(), "Marker", {-100, -50}, {80, 30});
+        marker->SetAnchors({0, 0}, {1, 0});  // along the panel's bottom edge
+        tip = &WidgetFactory::CreateImage(marker->transform(), "Tip", {}, {});
+        tip->rectTransform().SetAnchors({0, 0}, {1, 1});
+        tip->SetRaycastTarget(false);
         other = &WidgetFactory::CreateImage(hud->transform(), "Other", {-300, 0}, {120, 120}).rectTransform();
         mover = &world.CreateObject("Mover");
         SceneObject& barObject = world.CreateObject("Bar");
@@ -48,7 +55,7 @@ struct LazyTree {
         bar->GetComponent<RectTransform>()->SetSizeDelta({2, 0.25f});
         fill = &WidgetFactory::CreateImage(barObject.transform(), "Fill", {}, {});
         fill->rectTransform().SetAnchors({0, 0}, {1, 1});
-        parts = {hud, panel, picture, other, bar, fill};
+        parts = {hud, panel, picture, marker, tip, other, bar, fill};
         for (Component* c : parts) ids.push_back(c->objectId());
     }
     std::vector<Component*> parts;
@@ -177,6 +184,33 @@ INSTANTIATE_TEST_SUITE_P(
         LazyCase{
             "SizeWithCurrentAnchors",
             [](LazyTree& f) { f.panel->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 90); }},
+        LazyCase{"MoveAnElementWithoutTargets", [](LazyTree& f) { f.marker->transform().SetLocalPosition({5, 5, 0}); }},
+        LazyCase{"ResizeAnElementWithoutTargets", [](LazyTree& f) { f.marker->SetSizeDelta({10, 90}); }},
+        LazyCase{"MoveAnElementAndItsChild",
+                 [](LazyTree& f) {
+                     f.tip->rectTransform().SetAnchors({0, 0}, {0.5f, 1});
+                     f.marker->SetAnchoredPosition({0, 0});
+                 }},
+        LazyCase{"MoveAnElementThenMakeItsChildATarget",
+                 [](LazyTree& f) {
+                     f.marker->SetAnchoredPosition({0, 0});
+                     f.tip->SetRaycastTarget(true);
+                 }},
+        LazyCase{"MoveAnElementUnderAnInactiveOne",
+                 [](LazyTree& f) {
+                     f.marker->sceneObject().SetActive(false);
+                     UiSystem::UpdateLayout(f.world);
+                     f.tip->rectTransform().SetAnchoredPosition({1, 2});
+                     f.marker->sceneObject().SetActive(true);
+                 }},
+        LazyCase{"MoveManyElements",
+                 [](LazyTree& f) {
+                     for (int i = 0; i < 20; ++i)
+                         WidgetFactory::CreateRect(f.marker->transform(), "Dot", {}, {1, 1});
+                     UiSystem::UpdateLayout(f.world);
+                     for (Transform* dot : f.marker->transform().children())
+                         dot->SetLocalPosition({3, 3, 0});
+                 }},
         LazyCase{"Deactivate", [](LazyTree& f) { f.picture->sceneObject().SetActive(false); }},
         LazyCase{"ActivateAfterAChangeWhileInactive",
                  [](LazyTree& f) {
