@@ -94,11 +94,9 @@ public:
     PlacementCopy* copy() const { return copy_; }
 
     // A system above the scene (the interface layout) may watch objects instead of re-reading
-    // them every frame: every change of a watched object's placement, parent, children order,
-    // activation or components' enabled state calls the hook with it. Also called when an
-    // object joins or leaves a watched parent.
-    // Placement: the object's own position, rotation or scale. Structure: its parent, children,
-    // order, activation or components.
+    // them every frame: every change of a watched object calls the hook with it, also when an
+    // object joins or leaves a watched parent. Placement: its own position, rotation or scale.
+    // Structure: its parent, children, order, activation or components' enabled state.
     enum class WatchedChange { Placement, Structure };
     using WatchHook = void (*)(Transform&, WatchedChange);
     static void SetWatchHook(WatchHook hook) { watchHook_ = hook; }

@@ -33,8 +33,9 @@ struct Registration {
     std::vector<uint32_t> seen;
     std::vector<uint32_t> seeing;
     uint64_t generation = 1;
-    // The root canvases in drawing order, kept while no canvas came, went, was switched on or
-    // off and no object changed parent (which may nest a canvas in another or hide it).
+    // The root canvases in drawing order, found again only after a canvas came or was switched
+    // on, or an object changed parent (which may nest a canvas in another or hide it); one that
+    // goes or is switched off just leaves the list.
     std::vector<Canvas*> roots;
     uint64_t rootsCanvasStamp = 0;
     uint64_t rootsHierarchyStamp = 0;

@@ -16,9 +16,10 @@ class World;
 // draw list. A root canvas' tree is laid out again only when something the layout reads changed
 // in it since its last layout (an element's rectangle fields, placement, parent, order,
 // activation, components, or the screen and scaler for a screen canvas); the rest of the time
-// the layout it left stands. The first canvas or event system of a world registers BuildDrawList as a
-// draw-list source of that world (engine/render/DrawList.h), so a backend that collects the sources gets the
-// interface without knowing the toolkit; the last one to go removes it.
+// the layout it left stands. The first canvas or event system of a world registers
+// BuildDrawList as a draw-list source of that world (engine/render/DrawList.h), so a backend that
+// collects the sources gets the interface without knowing the toolkit; the last one to go
+// removes it.
 class UiSystem {
 public:
     // Scaler factors, rectangles and transform positions of every active canvas tree.
