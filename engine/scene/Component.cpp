@@ -29,6 +29,7 @@ ObjectId Component::objectId() const {
 void Component::SetEnabled(bool value) {
     if (value == enabled_) return;
     enabled_ = value;
+    if (owner_) owner_->transform().NotifyWatcher(Transform::WatchedChange::Structure);
     if (!owner_ || !created_ || !owner_->activeInHierarchy()) return;
     if (value) {
         OnEnabled();

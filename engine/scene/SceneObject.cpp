@@ -42,6 +42,7 @@ void SceneObject::SetActive(bool value) {
     bool was = activeInHierarchy();
     activeSelf_ = value;
     RefreshActiveInHierarchy();
+    transform_.NotifyWatcher(Transform::WatchedChange::Structure);
     bool now = activeInHierarchy();
     if (was != now && !building_) world_.OnActiveChanged(*this, now);
 }

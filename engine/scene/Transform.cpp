@@ -48,6 +48,7 @@ Vec3 Transform::eulerAngles() const {
 void Transform::SetEulerAngles(Vec3 world) {
     localEuler_ = parent_ ? world - parent_->eulerAngles() : world;
     WriteCopy();
+    NotifyWatcher();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -63,11 +64,17 @@ Vec3 Transform::up() const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    NotifyFamily(parent_);
+    CountReparent();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
     WriteCopy();
     owner_.RefreshActiveInHierarchy();
+}
+
+void Transform::CountReparent() {
+    if (!owner_.building_ && !owner_.destroying_) ++hierarchyChanges_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -79,6 +86,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) newParent->children_.push_back(this);
     WriteCopy();
     owner_.RefreshActiveInHierarchy();
+    NotifyFamily(newParent);
+    CountReparent();
     if (!worldPositionStays) return;
     SetPosition(pos);
     SetEulerAngles(euler);
@@ -86,6 +95,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto safeDiv = [](float a, float b) { return b == 0.f ? a : a / b; };
     localScale_ = {safeDiv(scale.x, ps.x), safeDiv(scale.y, ps.y), safeDiv(scale.z, ps.z)};
     WriteCopy();
+    NotifyWatcher();
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -121,6 +131,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    NotifyFamily(parent_);
 }
 
 bool Transform::IsChildOf(const Transform& other) const {

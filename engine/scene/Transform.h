@@ -37,11 +37,13 @@ public:
         else
             localPosition_ = world;
         WriteCopy();
+        NotifyWatcher();
     }
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
         WriteCopy();
+        NotifyWatcher();
     }
     Vec3 eulerAngles() const;
     void SetEulerAngles(Vec3 world);
@@ -49,17 +51,20 @@ public:
     void SetLocalEulerAngles(Vec3 e) {
         localEuler_ = e;
         WriteCopy();
+        NotifyWatcher();
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
         WriteCopy();
+        NotifyWatcher();
     }
     Vec3 lossyScale() const;
     void Translate(Vec3 delta) { SetPosition(position() + delta); }
     void Rotate(Vec3 eulerDelta) {
         localEuler_ += eulerDelta;
         WriteCopy();
+        NotifyWatcher();
     }
 
     Vec3 TransformPoint(Vec3 local) const;
@@ -88,6 +93,22 @@ public:
     void SetCopy(PlacementCopy* copy);
     PlacementCopy* copy() const { return copy_; }
 
+    // A system above the scene (the interface layout) may watch objects instead of re-reading
+    // them every frame: every change of a watched object calls the hook with it, also when an
+    // object joins or leaves a watched parent. Placement: its own position, rotation or scale.
+    // Structure: its parent, children, order, activation or components' enabled state.
+    enum class WatchedChange { Placement, Structure };
+    using WatchHook = void (*)(Transform&, WatchedChange);
+    static void SetWatchHook(WatchHook hook) { watchHook_ = hook; }
+    void Watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+    void NotifyWatcher(WatchedChange change = WatchedChange::Placement) {
+        if (watched_ && watchHook_) watchHook_(*this, change);
+    }
+    // Goes up whenever an object joins or leaves a parent, for caches of what sits under what;
+    // not for objects being built or destroyed, whose whole subtree comes or goes with them.
+    static uint64_t hierarchyChanges() { return hierarchyChanges_; }
+
 private:
     friend class World;
     friend class SceneObject;
@@ -103,6 +124,12 @@ private:
     Vec3 WorldPositionViaParent() const;
     void SetWorldPositionViaParent(Vec3 world);
     void DetachFromParent();
+    void CountReparent();
+    // Joins or leaves `parent`'s children: the hook hears it if either side is watched.
+    void NotifyFamily(const Transform* parent) {
+        if ((watched_ || (parent && parent->watched_)) && watchHook_)
+            watchHook_(*this, WatchedChange::Structure);
+    }
 
     // What a frame's movement and the collision pass read, first (the object puts it on its first line).
     SceneObject& owner_;
@@ -111,7 +138,10 @@ private:
     Vec3 localPosition_;
     Vec3 localEuler_;
     Vec3 localScale_{1, 1, 1};
+    bool watched_ = false;
     std::vector<Transform*> children_;
+    static inline WatchHook watchHook_ = nullptr;
+    static inline uint64_t hierarchyChanges_ = 0;
 };
 
 }  // namespace engine

@@ -69,14 +69,34 @@ bool Canvas::ScreenToWorld(Vec2 screen, Vec3& world) {
     return true;
 }
 
+// The toolkit's list of root canvases changes with each of these.
+Canvas::Canvas() {
+    UiSystem::CanvasesChanged();
+}
+
+Canvas::~Canvas() {
+    UiSystem::CanvasGone(*this);
+}
+
+void Canvas::OnEnabled() {
+    UiSystem::CanvasesChanged();
+}
+
+void Canvas::OnDisabled() {
+    UiSystem::CanvasGone(*this);
+}
+
 void Canvas::OnCreate() {
+    UiSystem::CanvasesChanged();
     creationOrder_ = g_nextCanvasOrder++;
     if (!GetComponent<RectTransform>()) sceneObject().AddComponent<RectTransform>();
     UiSystem::Retain(sceneObject().world());
     retained_ = true;
+    UiSystem::Invalidate(transform());
 }
 
 void Canvas::OnDestroyed() {
+    UiSystem::CanvasGone(*this);
     if (retained_) UiSystem::Release(sceneObject().world());
     retained_ = false;
 }

@@ -103,9 +103,9 @@ void Dropdown::Show() {
     bool below = bl.y - height >= rootRt->rect().y;
 
     RectTransform& blocker = MakeElement(world, "Blocker", root->transform());
-    blocker.anchorMin = {0, 0};
-    blocker.anchorMax = {1, 1};
-    blocker.sizeDelta = {0, 0};
+    blocker.SetAnchorMin({0, 0});
+    blocker.SetAnchorMax({1, 1});
+    blocker.SetSizeDelta({0, 0});
     blocker.sceneObject().AddComponent<Image>().color = {0, 0, 0, 0};
     auto& close = blocker.sceneObject().AddComponent<Button>();
     close.navigation.mode = Navigation::Mode::None;
@@ -116,9 +116,9 @@ void Dropdown::Show() {
     blocker_ = Handle<SceneObject>(&blocker.sceneObject());
 
     RectTransform& list = MakeElement(world, "Dropdown List", root->transform());
-    list.pivot = below ? Vec2{0, 1} : Vec2{0, 0};
-    list.anchoredPosition = below ? bl : tl;
-    list.sizeDelta = {width, height};
+    list.SetPivot(below ? Vec2{0, 1} : Vec2{0, 0});
+    list.SetAnchoredPosition(below ? bl : tl);
+    list.SetSizeDelta({width, height});
     auto& background = list.sceneObject().AddComponent<Image>();
     background.sprite = listSprite;
     background.color = listColor;
@@ -129,11 +129,11 @@ void Dropdown::Show() {
     for (size_t i = 0; i < options.size(); ++i) {
         RectTransform& itemRt =
             MakeElement(world, "Item " + std::to_string(i) + ": " + options[i], list.transform());
-        itemRt.anchorMin = {0, 1};
-        itemRt.anchorMax = {1, 1};
-        itemRt.pivot = {0.5f, 1};
-        itemRt.sizeDelta = {0, itemHeight};
-        itemRt.anchoredPosition = {0, -itemHeight * static_cast<float>(i)};
+        itemRt.SetAnchorMin({0, 1});
+        itemRt.SetAnchorMax({1, 1});
+        itemRt.SetPivot({0.5f, 1});
+        itemRt.SetSizeDelta({0, itemHeight});
+        itemRt.SetAnchoredPosition({0, -itemHeight * static_cast<float>(i)});
         itemRt.sceneObject().AddComponent<Image>();
         auto& item = itemRt.sceneObject().AddComponent<DropdownItem>();
         item.dropdown = Handle<Dropdown>(this);
@@ -143,13 +143,13 @@ void Dropdown::Show() {
         made.push_back(&item);
 
         RectTransform& labelRt = MakeElement(world, "Item Label", itemRt.transform());
-        labelRt.anchorMin = {0, 0};
-        labelRt.anchorMax = {1, 1};
-        labelRt.sizeDelta = {-20, 0};
+        labelRt.SetAnchorMin({0, 0});
+        labelRt.SetAnchorMax({1, 1});
+        labelRt.SetSizeDelta({-20, 0});
         auto& label = labelRt.sceneObject().AddComponent<Text>();
         label.text = options[i];
         label.alignment = Text::TextAnchor::MiddleLeft;
-        label.raycastTarget = false;
+        label.SetRaycastTarget(false);
         label.supportRichText = caption ? caption->supportRichText : true;
         label.font = caption ? caption->font : std::string();
         label.fontSize = itemFontSize > 0 ? itemFontSize : caption ? caption->fontSize : 14;

@@ -79,7 +79,7 @@ std::vector<RaycastResult> EventSystem::RaycastLaidOut(Vec2 screenPoint) const {
     int depth = 0;
     UiSystem::ForEachLaidOutGraphic(sceneObject().world(), [&](Graphic& g, Canvas& root) {
         ++depth;
-        if (!g.raycastTarget || !g.Raycast(screenPoint)) return;
+        if (!g.raycastTarget() || !g.Raycast(screenPoint)) return;
         RaycastResult r;
         r.sceneObject = Handle<SceneObject>(&g.sceneObject());
         r.graphic = &g;

@@ -4,15 +4,23 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
-    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget_);
 }
 
 void Graphic::OnCreate() {
     if (!GetComponent<RectTransform>()) sceneObject().AddComponent<RectTransform>();
+    UiSystem::Invalidate(transform());
+}
+
+void Graphic::SetRaycastTarget(bool value) {
+    if (value == raycastTarget_) return;
+    raycastTarget_ = value;
+    if (objectId().valid()) UiSystem::Invalidate(transform());
 }
 
 RectTransform& Graphic::rectTransform() const {

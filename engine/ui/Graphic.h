@@ -18,7 +18,9 @@ public:
     static void Describe(TypeBuilder<Graphic>& t);
 
     Color color{1, 1, 1, 1};
-    bool raycastTarget = true;
+    bool raycastTarget() const { return raycastTarget_; }
+    // Through the setter, so the toolkit knows the pointers' targets changed.
+    void SetRaycastTarget(bool value);
 
     RectTransform& rectTransform() const;
     Canvas* canvas() const;
@@ -48,6 +50,7 @@ private:
     float Evaluate(const Fade& f) const;
     static void Begin(Fade& f, float from, float to, float duration, bool unscaled, double now);
 
+    bool raycastTarget_ = true;
     Fade rgb_[3];
     Fade alpha_;
 };

@@ -33,8 +33,8 @@ void Image::Describe(TypeBuilder<Image>& t) {
 void Image::SetNativeSize() {
     if (!sprite) return;
     RectTransform& rt = rectTransform();
-    rt.anchorMax = rt.anchorMin;
-    rt.sizeDelta = {sprite->rect.width, sprite->rect.height};
+    rt.SetAnchorMax(rt.anchorMin());
+    rt.SetSizeDelta({sprite->rect.width, sprite->rect.height});
 }
 
 Rect Image::drawRect() const {
@@ -49,10 +49,10 @@ Rect Image::drawRect() const {
     Rect out = r;
     if (spriteAspect > rectAspect) {
         out.height = r.width / spriteAspect;
-        out.y = r.y + (r.height - out.height) * rt.pivot.y;
+        out.y = r.y + (r.height - out.height) * rt.pivot().y;
     } else {
         out.width = r.height * spriteAspect;
-        out.x = r.x + (r.width - out.width) * rt.pivot.x;
+        out.x = r.x + (r.width - out.width) * rt.pivot().x;
     }
     return out;
 }

@@ -7,15 +7,16 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiScreen.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& t) {
-    t.Field("anchorMin", &RectTransform::anchorMin)
-        .Field("anchorMax", &RectTransform::anchorMax)
-        .Field("pivot", &RectTransform::pivot)
-        .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+    t.Field("anchorMin", &RectTransform::anchorMin_)
+        .Field("anchorMax", &RectTransform::anchorMax_)
+        .Field("pivot", &RectTransform::pivot_)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition_)
+        .Field("sizeDelta", &RectTransform::sizeDelta_);
 }
 
 Canvas* RectTransform::DrivingCanvas() const {
@@ -43,33 +44,36 @@ Vec2 RectTransform::size() const {
         return UiScreen::Size(sceneObject().world()) / s;
     }
     Vec2 p = ParentSize();
-    return {p.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {p.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            p.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
 }
 
 Rect RectTransform::rect() const {
     Vec2 s = size();
-    Vec2 p = DrivingCanvas() ? Vec2{0.5f, 0.5f} : pivot;
+    Vec2 p = DrivingCanvas() ? Vec2{0.5f, 0.5f} : pivot_;
     return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
 void RectTransform::SetOffsetMin(Vec2 value) {
     Vec2 offset = value - offsetMin();
-    sizeDelta -= offset;
-    anchoredPosition += Vec2{offset.x * (1 - pivot.x), offset.y * (1 - pivot.y)};
+    SetSizeDelta(sizeDelta_ - offset);
+    SetAnchoredPosition(anchoredPosition_ + Vec2{offset.x * (1 - pivot_.x), offset.y * (1 - pivot_.y)});
 }
 
 void RectTransform::SetOffsetMax(Vec2 value) {
     Vec2 offset = value - offsetMax();
-    sizeDelta += offset;
-    anchoredPosition += Vec2{offset.x * pivot.x, offset.y * pivot.y};
+    SetSizeDelta(sizeDelta_ + offset);
+    SetAnchoredPosition(anchoredPosition_ + Vec2{offset.x * pivot_.x, offset.y * pivot_.y});
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float value) {
     Vec2 p = ParentSize();
+    Vec2 size = sizeDelta_;
     if (axis == Axis::Horizontal)
-        sizeDelta.x = value - p.x * (anchorMax.x - anchorMin.x);
+        size.x = value - p.x * (anchorMax_.x - anchorMin_.x);
     else
-        sizeDelta.y = value - p.y * (anchorMax.y - anchorMin.y);
+        size.y = value - p.y * (anchorMax_.y - anchorMin_.y);
+    SetSizeDelta(size);
 }
 
 void RectTransform::Sync() {
@@ -100,16 +104,16 @@ void RectTransform::SyncAsScreen(Canvas& c) {
     Transform& t = transform();
     Vec2 screen = UiScreen::Size(sceneObject().world());
     float s = c.scaleFactor();
-    anchorMin = anchorMax = {0, 0};
-    pivot = {0.5f, 0.5f};
-    sizeDelta = screen / s;
-    anchoredPosition = screen / 2;
+    anchorMin_ = anchorMax_ = {0, 0};
+    pivot_ = {0.5f, 0.5f};
+    sizeDelta_ = screen / s;
+    anchoredPosition_ = screen / 2;
     t.SetLocalScale({s, s, s});
     t.SetLocalEulerAngles({});
     t.SetPosition({screen.x / 2, screen.y / 2, t.position().z});
-    lastAnchored_ = anchoredPosition;
+    lastAnchored_ = anchoredPosition_;
     lastLocal_ = t.localPosition();
-    laidRect_ = {-0.5f * sizeDelta.x, -0.5f * sizeDelta.y, sizeDelta.x, sizeDelta.y};
+    laidRect_ = {-0.5f * sizeDelta_.x, -0.5f * sizeDelta_.y, sizeDelta_.x, sizeDelta_.y};
 }
 
 void RectTransform::Place(Vec2 ref, bool hasParent) {
@@ -117,15 +121,15 @@ void RectTransform::Place(Vec2 ref, bool hasParent) {
     Vec3 local = t.localPosition();
     if (!hasParent) {
         // A tree's own root (a world-space canvas): placed by its transform alone.
-        anchoredPosition = local;
+        anchoredPosition_ = local;
     } else if (!lastAnchored_) {
-        if (local.x != 0 || local.y != 0) anchoredPosition = Vec2{local} - ref;
-    } else if (anchoredPosition == *lastAnchored_ && Vec2{local} != lastLocal_) {
-        anchoredPosition = Vec2{local} - ref;
+        if (local.x != 0 || local.y != 0) anchoredPosition_ = Vec2{local} - ref;
+    } else if (anchoredPosition_ == *lastAnchored_ && Vec2{local} != lastLocal_) {
+        anchoredPosition_ = Vec2{local} - ref;
     }
-    Vec2 want = ref + anchoredPosition;
+    Vec2 want = ref + anchoredPosition_;
     if (Vec2{local} != want) t.SetLocalPosition({want.x, want.y, local.z});
-    lastAnchored_ = anchoredPosition;
+    lastAnchored_ = anchoredPosition_;
     lastLocal_ = want;
 }
 
@@ -141,14 +145,14 @@ void RectTransform::LayOut(const Rect* parentRect) {
     if (parentRect) {
         const Rect& pr = *parentRect;
         parentSize = {pr.width, pr.height};
-        Vec2 aMin{pr.x + anchorMin.x * pr.width, pr.y + anchorMin.y * pr.height};
-        Vec2 aMax{pr.x + anchorMax.x * pr.width, pr.y + anchorMax.y * pr.height};
-        ref = {aMin.x + (aMax.x - aMin.x) * pivot.x, aMin.y + (aMax.y - aMin.y) * pivot.y};
+        Vec2 aMin{pr.x + anchorMin_.x * pr.width, pr.y + anchorMin_.y * pr.height};
+        Vec2 aMax{pr.x + anchorMax_.x * pr.width, pr.y + anchorMax_.y * pr.height};
+        ref = {aMin.x + (aMax.x - aMin.x) * pivot_.x, aMin.y + (aMax.y - aMin.y) * pivot_.y};
     }
     Place(ref, parentRect != nullptr);
-    Vec2 s{parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-           parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-    laidRect_ = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    Vec2 s{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+           parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    laidRect_ = {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 // Parents first; interface trees are shallow, so recursion costs less than a list per call.
@@ -160,7 +164,14 @@ void RectTransform::SyncChain() {
 // A canvas built in code may still be switched to world space after this, so the screen
 // placement of a canvas waits for the first layout.
 void RectTransform::OnCreate() {
+    UiSystem::Invalidate(transform());
+    // A canvas right under this object stops being a root of its own.
+    for (Transform* child : transform().children()) UiSystem::Invalidate(*child);
     if (!DrivingCanvas()) SyncChain();
+}
+
+void RectTransform::Changed() {
+    if (objectId().valid()) UiSystem::InvalidatePlacement(transform());
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() {

@@ -28,19 +28,32 @@ public:
 
     static void Describe(TypeBuilder<RectTransform>& t);
 
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition;
-    Vec2 sizeDelta{100, 100};
+    // Every write goes through a setter, so the toolkit knows which trees need a new layout.
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    void SetAnchorMin(Vec2 v) { Write(anchorMin_, v); }
+    void SetAnchorMax(Vec2 v) { Write(anchorMax_, v); }
+    // Both anchors at once, the usual way to stretch or pin an element.
+    void SetAnchors(Vec2 min, Vec2 max) {
+        SetAnchorMin(min);
+        SetAnchorMax(max);
+    }
+    void SetPivot(Vec2 v) { Write(pivot_, v); }
+    void SetAnchoredPosition(Vec2 v) { Write(anchoredPosition_, v); }
+    void SetSizeDelta(Vec2 v) { Write(sizeDelta_, v); }
 
     // The rectangle in the element's own coordinates (origin at the pivot).
     Rect rect() const;
     Vec2 size() const;
     // Edges of the rectangle relative to the anchors.
-    Vec2 offsetMin() const { return anchoredPosition - Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y}; }
+    Vec2 offsetMin() const {
+        return anchoredPosition_ - Vec2{sizeDelta_.x * pivot_.x, sizeDelta_.y * pivot_.y};
+    }
     Vec2 offsetMax() const {
-        return anchoredPosition + Vec2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)};
+        return anchoredPosition_ + Vec2{sizeDelta_.x * (1 - pivot_.x), sizeDelta_.y * (1 - pivot_.y)};
     }
     void SetOffsetMin(Vec2 value);
     void SetOffsetMax(Vec2 value);
@@ -77,9 +90,30 @@ public:
     // The rectangle as the last Sync or SyncUnder left it, for the children of the same walk.
     const Rect& laidOutRect() const { return laidRect_; }
 
+    // Everything a layout reads or writes of the element itself, to check that a layout the
+    // toolkit skipped would have changed nothing.
+    struct LayoutRecord {
+        Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        std::optional<Vec2> lastAnchored;
+        Vec2 lastLocal;
+        Rect laidRect;
+        bool operator==(const LayoutRecord&) const = default;
+    };
+    LayoutRecord layoutRecord() const {
+        return {anchorMin_, anchorMax_,    pivot_,     anchoredPosition_,
+                sizeDelta_, lastAnchored_, lastLocal_, laidRect_};
+    }
+
     void OnCreate() override;
 
 private:
+    void Write(Vec2& field, Vec2 value) {
+        bool differs = field != value;
+        field = value;
+        if (differs) Changed();
+    }
+    void Changed();
+
     Vec2 ParentSize() const;
     // The canvas on this object if it is a root screen canvas: its rectangle is the screen.
     Canvas* DrivingCanvas() const;
@@ -88,6 +122,11 @@ private:
     void LayOut(const Rect* parentRect);
     void Place(Vec2 ref, bool hasParent);
 
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 anchoredPosition_;
+    Vec2 sizeDelta_{100, 100};
     std::optional<Vec2> lastAnchored_;
     Vec2 lastLocal_;
     Rect laidRect_;

@@ -90,16 +90,16 @@ void Slider::UpdateVisuals() {
             setAxis(aMin, 1 - n);
         else
             setAxis(aMax, n);
-        fill->anchorMin = aMin;
-        fill->anchorMax = aMax;
+        fill->SetAnchorMin(aMin);
+        fill->SetAnchorMax(aMax);
     }
     if (RectTransform* handle = handleRect.get()) {
         Vec2 aMin{0, 0}, aMax{1, 1};
         float at = reversed() ? 1 - n : n;
         setAxis(aMin, at);
         setAxis(aMax, at);
-        handle->anchorMin = aMin;
-        handle->anchorMax = aMax;
+        handle->SetAnchorMin(aMin);
+        handle->SetAnchorMax(aMax);
     }
 }
 

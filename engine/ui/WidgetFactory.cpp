@@ -19,8 +19,8 @@ namespace {
 
 RectTransform& Stretch(Transform& parent, std::string name, Vec2 offsetMin = {}, Vec2 offsetMax = {}) {
     RectTransform& rt = WidgetFactory::CreateRect(parent, std::move(name), {}, {});
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
+    rt.SetAnchorMin({0, 0});
+    rt.SetAnchorMax({1, 1});
     rt.SetOffsetMin(offsetMin);
     rt.SetOffsetMax(offsetMax);
     return rt;
@@ -57,8 +57,8 @@ RectTransform& WidgetFactory::CreateRect(Transform& parent, std::string name, Ve
     SceneObject& g = parent.sceneObject().world().CreateObject(std::move(name));
     g.transform().SetParent(&parent, false);
     RectTransform& rt = g.AddComponent<RectTransform>();
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
+    rt.SetAnchoredPosition(position);
+    rt.SetSizeDelta(size);
     rt.Sync();
     return rt;
 }
@@ -89,8 +89,9 @@ Toggle& WidgetFactory::CreateToggle(Transform& parent, std::string name, std::st
     float box = size.y;
     Image& background = CreateImage(root.transform(), "Background", {}, {box, box});
     RectTransform& bgRt = background.rectTransform();
-    bgRt.anchorMin = bgRt.anchorMax = {0, 0.5f};
-    bgRt.anchoredPosition = {box / 2, 0};
+    bgRt.SetAnchorMin({0, 0.5f});
+    bgRt.SetAnchorMax({0, 0.5f});
+    bgRt.SetAnchoredPosition({box / 2, 0});
     Image& check = CreateImage(background.transform(), "Checkmark", {}, {box * 0.7f, box * 0.7f});
     check.color = {0.2f, 0.2f, 0.2f, 1};
     Label(root.transform(), "Label", std::move(label), {box + 5, 0}, {});
@@ -109,7 +110,7 @@ Slider& WidgetFactory::CreateSlider(Transform& parent, std::string name, Vec2 po
     fill.sceneObject().AddComponent<Image>().color = {0.3f, 0.6f, 1, 1};
     RectTransform& slideArea = Stretch(root.transform(), "Handle Slide Area");
     RectTransform& handle = Stretch(slideArea.transform(), "Handle");
-    handle.sizeDelta = {size.y, 0};
+    handle.SetSizeDelta({size.y, 0});
     Image& handleImage = handle.sceneObject().AddComponent<Image>();
     Slider& slider = root.sceneObject().AddComponent<Slider>();
     slider.fillRect = Handle<RectTransform>(&fill);
@@ -135,9 +136,9 @@ InputField& WidgetFactory::CreateInputField(Transform& parent, std::string name,
     Text& placeholder = Label(background.transform(), "Placeholder", "Enter text...", {10, 0}, {-10, 0});
     placeholder.fontStyle = Text::FontStyle::Italic;
     placeholder.color = {0.196f, 0.196f, 0.196f, 0.5f};
-    placeholder.raycastTarget = false;
+    placeholder.SetRaycastTarget(false);
     Text& text = Label(background.transform(), "Text", "", {10, 0}, {-10, 0});
-    text.raycastTarget = false;
+    text.SetRaycastTarget(false);
     InputField& field = background.sceneObject().AddComponent<InputField>();
     field.textComponent = Handle<Text>(&text);
     field.placeholder = Handle<Graphic>(&placeholder);

@@ -289,7 +289,7 @@ TEST_F(BattleAssetsTest, TheEnemyHealthBarIsAWorldSpaceSliderAboveTheHeadThatTak
     EXPECT_LT(width, 1.2f);
 
     for (engine::Graphic* graphic : canvasObject->GetComponentsInChildren<engine::Graphic>(true))
-        EXPECT_FALSE(graphic->raycastTarget) << graphic->sceneObject().name();
+        EXPECT_FALSE(graphic->raycastTarget()) << graphic->sceneObject().name();
     EXPECT_FALSE(bar->interactable());
 
     engine::SceneObject* anchor = brain->CanvasSp.get();

@@ -153,7 +153,7 @@ struct ControlScene {
             SceneObject& c = world.CreateUnbuilt("Control" + std::to_string(i));
             c.transform().SetParent(&canvasObject->transform(), false);
             auto& rect = c.AddComponent<engine::RectTransform>();
-            rect.anchoredPosition = ScenePosition(static_cast<int>(i));
+            rect.SetAnchoredPosition(ScenePosition(static_cast<int>(i)));
             (i < upperCount ? upper : lower).push_back(&c);
         }
     }
@@ -186,7 +186,7 @@ TEST_P(ScreenRowTest, ScalerAndControlsFollowTheRow) {
         auto* rect = control->GetComponent<engine::RectTransform>();
         rect->SyncChain();
         EXPECT_EQ(Vec2(control->transform().localPosition()), want) << which << " " << sceneIndex;
-        EXPECT_EQ(rect->anchoredPosition, want) << which << " " << sceneIndex;
+        EXPECT_EQ(rect->anchoredPosition(), want) << which << " " << sceneIndex;
         EXPECT_EQ(control->transform().localPosition().z, 0.f);
     };
     for (int i = 0; i < 5; ++i)
@@ -238,14 +238,14 @@ TEST_F(GameManagerTest, MovedControlIsDrawnWhereTheRowPutsIt) {
     world.Step(0.016f);
     MakeManager(world, [&](GameManager& gm) { scene.Wire(gm); });
     auto* rect = scene.upper[0]->GetComponent<engine::RectTransform>();
-    EXPECT_EQ(rect->anchoredPosition, (Vec2{310, 180}));  // already, for components created after it
+    EXPECT_EQ(rect->anchoredPosition(), (Vec2{310, 180}));  // already, for components created after it
     world.Step(0.016f);
 
     float s = scene.scaler->ScaleFor({1024, 768});
     Vec2 centre = rect->screenRect().center();
     EXPECT_NEAR(centre.x, 512 + 310 * s, 1e-3);
     EXPECT_NEAR(centre.y, 384 + 180 * s, 1e-3);
-    EXPECT_EQ(rect->anchoredPosition, (Vec2{310, 180}));
+    EXPECT_EQ(rect->anchoredPosition(), (Vec2{310, 180}));
 }
 
 TEST_F(GameManagerTest, CanvasWithoutScalerIsSkippedAndShortControlListsAreTolerated) {

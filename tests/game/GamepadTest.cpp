@@ -202,10 +202,10 @@ TEST_F(FocusTest, LastPutsTheSecondPageBackAfterTheFirstAndLeavesItThereWhenAlre
     slots->Last();
     EXPECT_EQ(FrontPage(), 0);
     // The front page is laid out at the start of the bar.
-    EXPECT_EQ(page0->GetComponent<engine::RectTransform>()->anchoredPosition.x, 0.f);
+    EXPECT_EQ(page0->GetComponent<engine::RectTransform>()->anchoredPosition().x, 0.f);
     slots->Next();
-    EXPECT_EQ(page1->GetComponent<engine::RectTransform>()->anchoredPosition.x, 0.f);
-    EXPECT_EQ(page0->GetComponent<engine::RectTransform>()->anchoredPosition.x, 80.f);
+    EXPECT_EQ(page1->GetComponent<engine::RectTransform>()->anchoredPosition().x, 0.f);
+    EXPECT_EQ(page0->GetComponent<engine::RectTransform>()->anchoredPosition().x, 80.f);
 }
 
 // ---- connection flag and the unplugged pad -------------------------------------------------------

@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(Start(2520, 1080));
         Frames(1);
         for (engine::SceneObject* c : SixControls())
-            sceneAnchored_.push_back(c->GetComponent<engine::RectTransform>()->anchoredPosition);
+            sceneAnchored_.push_back(c->GetComponent<engine::RectTransform>()->anchoredPosition());
         ASSERT_EQ(sceneAnchored_.size(), 6u);
         ASSERT_NE(HudScaler(), nullptr);
         sceneReference_ = HudScaler()->referenceResolution;
@@ -123,7 +123,7 @@ TEST_P(PhoneScreenShapeTest, TheRatioRowAppliesAndTheTouchControlsFitTheScreen) 
             EXPECT_NEAR(p.x, c.moved[i]->x, 1e-3f);
             EXPECT_NEAR(p.y, c.moved[i]->y, 1e-3f);
         } else {
-            EXPECT_EQ(six[i]->GetComponent<engine::RectTransform>()->anchoredPosition, sceneAnchored_[i]);
+            EXPECT_EQ(six[i]->GetComponent<engine::RectTransform>()->anchoredPosition(), sceneAnchored_[i]);
         }
     }
 

@@ -63,7 +63,7 @@ protected:
         stick->joystickHandle = knob;
         Frame();
     }
-    Vec2 handlePosition() const { return knob->rectTransform().anchoredPosition; }
+    Vec2 handlePosition() const { return knob->rectTransform().anchoredPosition(); }
     Vec3 handleScale() const { return knob->transform().localScale(); }
     Vec3 handleRotation() const { return knob->transform().localEulerAngles(); }
 
@@ -192,7 +192,7 @@ protected:
         drag = &panel->sceneObject().AddComponent<Draggable>();
         Frame();
     }
-    Vec2 anchored() const { return panel->rectTransform().anchoredPosition; }
+    Vec2 anchored() const { return panel->rectTransform().anchoredPosition(); }
 
     engine::Image* parent = nullptr;
     engine::Image* panel = nullptr;
@@ -266,7 +266,7 @@ TEST(DraggableWithoutParentTest, APanelWithoutAParentRectangleIgnoresThePointer)
     EXPECT_FALSE(drag.parentRectTransform);
     drag.OnPointerDown(At({10, 10}));
     drag.OnDrag(At({50, 50}));
-    EXPECT_EQ(rect.anchoredPosition, (Vec2{0, 0}));
+    EXPECT_EQ(rect.anchoredPosition(), (Vec2{0, 0}));
 }
 
 }  // namespace

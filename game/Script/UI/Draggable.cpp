@@ -26,7 +26,7 @@ void Draggable::OnPointerDown(const engine::PointerEventData& eventData) {
     if (!own || !engine::RectScreenMath::ScreenPointToLocalPointInRectangle(
                     parentRectTransform.get(), eventData.position, eventData.pressEventCamera, local))
         return;
-    offset = own->anchoredPosition - local;
+    offset = own->anchoredPosition() - local;
 }
 
 void Draggable::OnDrag(const engine::PointerEventData& eventData) {
@@ -36,7 +36,7 @@ void Draggable::OnDrag(const engine::PointerEventData& eventData) {
     if (!own || !engine::RectScreenMath::ScreenPointToLocalPointInRectangle(
                     parentRectTransform.get(), eventData.position, eventData.pressEventCamera, local))
         return;
-    own->anchoredPosition = ClampPosition(local + offset);
+    own->SetAnchoredPosition(ClampPosition(local + offset));
 }
 
 engine::Vec2 Draggable::ClampPosition(engine::Vec2 position) const {

@@ -57,10 +57,10 @@ void SlotSwitch::ArrangePages() {
     });
     float x = 0.f;
     for (engine::RectTransform* page : pages) {
-        page->anchoredPosition = {x, page->anchoredPosition.y};
+        page->SetAnchoredPosition({x, page->anchoredPosition().y});
         // At once, so the highlight that follows the page turn finds the cards where they now are.
         page->SyncChain();
-        x += page->sizeDelta.x;
+        x += page->sizeDelta().x;
     }
 }
 

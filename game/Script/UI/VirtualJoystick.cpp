@@ -38,15 +38,15 @@ void VirtualJoystick::OnDrag(const engine::PointerEventData& eventData) {
     if (inputVector.Magnitude() > 1.f) inputVector = inputVector.Normalized();
 
     if (engine::Image* handle = joystickHandle.get())
-        handle->rectTransform().anchoredPosition = {inputVector.x * size.x / 2.f,
-                                                    inputVector.y * size.y / 2.f};
+        handle->rectTransform().SetAnchoredPosition(
+            {inputVector.x * size.x / 2.f, inputVector.y * size.y / 2.f});
 
     UpdateHandleOrientation();
 }
 
 void VirtualJoystick::OnPointerUp(const engine::PointerEventData& /*eventData*/) {
     inputVector = {};
-    if (engine::Image* handle = joystickHandle.get()) handle->rectTransform().anchoredPosition = {};
+    if (engine::Image* handle = joystickHandle.get()) handle->rectTransform().SetAnchoredPosition({});
     ResetHandleAppearance();
 }
 

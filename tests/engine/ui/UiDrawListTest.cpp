@@ -193,10 +193,10 @@ TEST_F(UiDrawListTest, WorldSpaceCanvasDrawsThroughTheMainCameraUnderScreenCanva
     barCanvas.transform().SetParent(&enemy.transform(), false);
     barCanvas.transform().SetLocalScale({0.01f, 0.01f, 1});
     barCanvas.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
-    barCanvas.GetComponent<RectTransform>()->sizeDelta = {100, 20};
+    barCanvas.GetComponent<RectTransform>()->SetSizeDelta({100, 20});
     RectTransform& fill = WidgetFactory::CreateRect(barCanvas.transform(), "Fill", {}, {});
-    fill.anchorMin = {0, 0};
-    fill.anchorMax = {1, 1};
+    fill.SetAnchorMin({0, 0});
+    fill.SetAnchorMax({1, 1});
     fill.sceneObject().AddComponent<Image>().color = {0.7f, 0, 0, 1};
     Tagged(main, nullptr, "Hud", 0.2f);
 

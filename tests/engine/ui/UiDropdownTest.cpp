@@ -130,7 +130,7 @@ TEST_F(UiDropdownTest, EscapeClosesWithoutChoosing) {
 }
 
 TEST_F(UiDropdownTest, OpensAboveWhenThereIsNoRoomBelow) {
-    dropdown->GetComponent<RectTransform>()->anchoredPosition = {0, -330};  // y 15..45 on screen
+    dropdown->GetComponent<RectTransform>()->SetAnchoredPosition({0, -330});  // y 15..45 on screen
     Frame();
     Click({640, 30});
     ASSERT_TRUE(dropdown->isShown());

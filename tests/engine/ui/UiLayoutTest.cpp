@@ -85,7 +85,9 @@ TEST(UiScalerModes, CanvasFollowsAScreenResize) {
     SetScreen(world, 1920, 1080);
     Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1920, 1080}, 0.f);
     RectTransform& corner = WidgetFactory::CreateRect(canvas.transform(), "Corner", {}, {100, 100});
-    corner.anchorMin = corner.anchorMax = corner.pivot = {1, 1};
+    corner.SetAnchorMin({1, 1});
+    corner.SetAnchorMax({1, 1});
+    corner.SetPivot({1, 1});
     UiSystem::UpdateLayout(world);
     EXPECT_NEAR(corner.transform().position().x, 1920, 1e-3f);
     SetScreen(world, 960, 540);
@@ -112,11 +114,11 @@ TEST_P(UiAnchorTest, RectAndPlacementInTheParent) {
     Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
     RectTransform& parent = WidgetFactory::CreateRect(canvas.transform(), "Parent", {}, {400, 200});
     RectTransform& rt = WidgetFactory::CreateRect(parent.transform(), "Child", {}, {});
-    rt.anchorMin = c.anchorMin;
-    rt.anchorMax = c.anchorMax;
-    rt.pivot = c.pivot;
-    rt.anchoredPosition = c.anchoredPosition;
-    rt.sizeDelta = c.sizeDelta;
+    rt.SetAnchorMin(c.anchorMin);
+    rt.SetAnchorMax(c.anchorMax);
+    rt.SetPivot(c.pivot);
+    rt.SetAnchoredPosition(c.anchoredPosition);
+    rt.SetSizeDelta(c.sizeDelta);
     UiSystem::UpdateLayout(world);
 
     Rect r = rt.rect();
@@ -219,25 +221,25 @@ TEST_F(UiRectTest, TransformAndAnchoredPositionStayInStep) {
     // Game code moves the transform (a tween in screen pixels): the layout keeps the move.
     element->transform().SetPosition({480, 270, 0});
     UiSystem::UpdateLayout(world);
-    EXPECT_NEAR(element->anchoredPosition.x, 0, 1e-3f);
-    EXPECT_NEAR(element->anchoredPosition.y, 0, 1e-3f);
+    EXPECT_NEAR(element->anchoredPosition().x, 0, 1e-3f);
+    EXPECT_NEAR(element->anchoredPosition().y, 0, 1e-3f);
     // Game code sets the anchored position: the transform follows at the next layout.
-    element->anchoredPosition = {-200, 0};
+    element->SetAnchoredPosition({-200, 0});
     UiSystem::UpdateLayout(world);
     EXPECT_NEAR(element->transform().position().x, 380, 1e-3f);
     // Local x written by game code (a marker along a bar) is read back the same way.
     Vec3 p = element->transform().localPosition();
     element->transform().SetLocalPosition({40, p.y, p.z});
     UiSystem::UpdateLayout(world);
-    EXPECT_NEAR(element->anchoredPosition.x, 40, 1e-3f);
+    EXPECT_NEAR(element->anchoredPosition().x, 40, 1e-3f);
 }
 
 TEST_F(UiRectTest, OffsetsAndSizeWithCurrentAnchors) {
-    element->anchorMin = {0, 0};
-    element->anchorMax = {1, 0};
+    element->SetAnchorMin({0, 0});
+    element->SetAnchorMax({1, 0});
     element->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300);
     EXPECT_FLOAT_EQ(element->rect().width, 300);  // the canvas is 1920 wide in its own units
-    EXPECT_FLOAT_EQ(element->sizeDelta.x, 300 - 1920);
+    EXPECT_FLOAT_EQ(element->sizeDelta().x, 300 - 1920);
     element->SetOffsetMin({10, 20});
     element->SetOffsetMax({-30, 80});
     EXPECT_FLOAT_EQ(element->offsetMin().x, 10);
@@ -270,20 +272,20 @@ TEST(UiLayoutWalkTest, OnePassPlacesEveryLevelFromItsParentsNewRectangle) {
     const Change changes[] = {
         {"outer resized",
          [](World&, RectTransform& o, RectTransform&, RectTransform&) {
-             o.sizeDelta = {500, 90};
+             o.SetSizeDelta({500, 90});
          }},
         {"middle anchors",
          [](World&, RectTransform&, RectTransform& m, RectTransform&) {
-             m.anchorMin = {0.25f, 0};
-             m.anchorMax = {1, 0.5f};
+             m.SetAnchorMin({0.25f, 0});
+             m.SetAnchorMax({1, 0.5f});
          }},
         {"inner pivot",
          [](World&, RectTransform&, RectTransform&, RectTransform& i) {
-             i.pivot = {0, 1};
+             i.SetPivot({0, 1});
          }},
         {"outer moved",
          [](World&, RectTransform& o, RectTransform&, RectTransform&) {
-             o.anchoredPosition = {-70, 33};
+             o.SetAnchoredPosition({-70, 33});
          }},
         {"screen", [](World& w, RectTransform&, RectTransform&, RectTransform&) { SetScreen(w, 1000, 900); }},
     };
@@ -293,14 +295,14 @@ TEST(UiLayoutWalkTest, OnePassPlacesEveryLevelFromItsParentsNewRectangle) {
         SetScreen(world, 1280, 720);
         Canvas& canvas = WidgetFactory::CreateCanvas(world, "Canvas", {1280, 720}, 0.f);
         RectTransform& outer = WidgetFactory::CreateRect(canvas.transform(), "Outer", {10, 20}, {300, 200});
-        outer.anchorMin = {0, 0};
-        outer.anchorMax = {0.5f, 1};
+        outer.SetAnchorMin({0, 0});
+        outer.SetAnchorMax({0.5f, 1});
         RectTransform& middle = WidgetFactory::CreateRect(outer.transform(), "Middle", {5, -5}, {-20, -20});
-        middle.anchorMin = {0, 0};
-        middle.anchorMax = {1, 1};
+        middle.SetAnchorMin({0, 0});
+        middle.SetAnchorMax({1, 1});
         RectTransform& inner = WidgetFactory::CreateRect(middle.transform(), "Inner", {}, {40, 10});
-        inner.anchorMin = {1, 1};
-        inner.anchorMax = {1, 1};
+        inner.SetAnchorMin({1, 1});
+        inner.SetAnchorMax({1, 1});
         UiSystem::UpdateLayout(world);
 
         c.apply(world, outer, middle, inner);

@@ -53,7 +53,7 @@ TEST_F(UiRaycastTest, NearestFirstAcrossSiblingsChildrenAndCanvases) {
 
 TEST_F(UiRaycastTest, SkipsNonTargetsInactiveObjectsAndDisabledGraphics) {
     Square(main, "Bottom");
-    Square(main, "NotATarget").raycastTarget = false;
+    Square(main, "NotATarget").SetRaycastTarget(false);
     Image& hidden = Square(main, "Hidden");
     hidden.sceneObject().SetActive(false);
     Image& parentOff = Square(main, "ParentOff");

@@ -72,10 +72,10 @@ TEST_F(UiSliderTest, FillAndHandleFollowTheValue) {
     slider->SetValue(7.5f);
     auto* fill = slider->fillRect.get();
     auto* handle = slider->handleRect.get();
-    EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.75f);
-    EXPECT_FLOAT_EQ(fill->anchorMin.x, 0);
-    EXPECT_FLOAT_EQ(handle->anchorMin.x, 0.75f);
-    EXPECT_FLOAT_EQ(handle->anchorMax.x, 0.75f);
+    EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.75f);
+    EXPECT_FLOAT_EQ(fill->anchorMin().x, 0);
+    EXPECT_FLOAT_EQ(handle->anchorMin().x, 0.75f);
+    EXPECT_FLOAT_EQ(handle->anchorMax().x, 0.75f);
     EXPECT_NEAR(handle->screenRect().center().x, 540 + 150, 1e-3f);
     // A filled image shows the value as its fill amount instead.
     fill->GetComponent<Image>()->type = Image::ImageType::Filled;

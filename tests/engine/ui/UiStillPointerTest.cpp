@@ -74,10 +74,10 @@ RectTransform& Rt(Image& img) {
 const Case kCases[] = {
     {"anchored position", Nothing,
      [](auto&, Image& i) {
-         Rt(i).anchoredPosition = {300, 0};
+         Rt(i).SetAnchoredPosition({300, 0});
      },
      [](auto&, Image& i) {
-         Rt(i).anchoredPosition = {0, 0};
+         Rt(i).SetAnchoredPosition({0, 0});
      }},
     {"transform moved by game code", Nothing,
      [](auto&, Image& i) {
@@ -94,17 +94,17 @@ const Case kCases[] = {
          i.transform().SetLocalPosition({});
      },
      [](auto&, Image& i) {
-         i.transform().parent()->sceneObject().GetComponent<RectTransform>()->anchoredPosition = {300, 0};
+         i.transform().parent()->sceneObject().GetComponent<RectTransform>()->SetAnchoredPosition({300, 0});
      },
      [](auto&, Image& i) {
-         i.transform().parent()->sceneObject().GetComponent<RectTransform>()->anchoredPosition = {};
+         i.transform().parent()->sceneObject().GetComponent<RectTransform>()->SetAnchoredPosition({});
      }},
     {"widened", Nothing,
      [](auto&, Image& i) {
-         Rt(i).sizeDelta = {700, 700};
+         Rt(i).SetSizeDelta({700, 700});
      },
      [](auto&, Image& i) {
-         Rt(i).sizeDelta = {100, 700};
+         Rt(i).SetSizeDelta({100, 700});
      }},
     {"scaled", Nothing,
      [](auto&, Image& i) {
@@ -120,28 +120,29 @@ const Case kCases[] = {
      [](auto&, Image& i) { i.transform().SetLocalEulerAngles({}); }},
     {"activated",
      [](auto&, Image& i) {
-         Rt(i).anchoredPosition = {300, 0};
+         Rt(i).SetAnchoredPosition({300, 0});
          i.sceneObject().SetActive(false);
      },
      [](auto&, Image& i) { i.sceneObject().SetActive(true); },
      [](auto&, Image& i) { i.sceneObject().SetActive(false); }},
     {"graphic enabled",
      [](auto&, Image& i) {
-         Rt(i).anchoredPosition = {300, 0};
+         Rt(i).SetAnchoredPosition({300, 0});
          i.SetEnabled(false);
      },
      [](auto&, Image& i) { i.SetEnabled(true); }, [](auto&, Image& i) { i.SetEnabled(false); }},
     {"made a ray-cast target",
      [](auto&, Image& i) {
-         Rt(i).anchoredPosition = {300, 0};
-         i.raycastTarget = false;
+         Rt(i).SetAnchoredPosition({300, 0});
+         i.SetRaycastTarget(false);
      },
-     [](auto&, Image& i) { i.raycastTarget = true; }, [](auto&, Image& i) { i.raycastTarget = false; }},
+     [](auto&, Image& i) { i.SetRaycastTarget(true); }, [](auto&, Image& i) { i.SetRaycastTarget(false); }},
     {"screen resized",
      // Anchored to the right edge: on a narrower screen that edge comes to the pointer.
      [](auto&, Image& i) {
-         Rt(i).anchorMin = Rt(i).anchorMax = {1, 0.5f};
-         Rt(i).anchoredPosition = {-40, 0};
+         Rt(i).SetAnchorMin({1, 0.5f});
+         Rt(i).SetAnchorMax({1, 0.5f});
+         Rt(i).SetAnchoredPosition({-40, 0});
      },
      [](UiStillPointerTest& f, Image&) {
          f.world.platform().screen().ReportWindow(980, 720, FullScreenMode::Windowed);
@@ -153,7 +154,7 @@ const Case kCases[] = {
      [](UiStillPointerTest& f, Image& i) {
          Canvas& other = WidgetFactory::CreateCanvas(f.world, "Other", {1280, 720}, 0.f);
          other.sceneObject().SetActive(false);
-         Rt(i).anchoredPosition = {300, 0};
+         Rt(i).SetAnchoredPosition({300, 0});
          i.transform().SetParent(&other.transform(), false);
      },
      [](auto&, Image& i) { i.transform().parent()->sceneObject().SetActive(true); },
@@ -228,9 +229,9 @@ TEST_F(UiStillPointerTest, AWorldSpaceBarFollowsTheCameraAndItsCarrier) {
     bar.transform().SetParent(&carrier.transform(), false);
     bar.transform().SetLocalScale({0.01f, 0.01f, 1});
     bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
-    bar.GetComponent<RectTransform>()->sizeDelta = {100, 100};
+    bar.GetComponent<RectTransform>()->SetSizeDelta({100, 100});
     Image& face = Strip(bar.transform(), "Face");
-    Rt(face).sizeDelta = {100, 100};
+    Rt(face).SetSizeDelta({100, 100});
     RestPointer();
     EXPECT_TRUE(Log(face).empty());
 
