@@ -148,11 +148,16 @@ bool SdlRenderer::Complete() {
 }
 
 void SdlRenderer::Show() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    SDL_Texture* frame = newest_ >= 0 ? frameTexture_[newest_] : nullptr;
+    // Bars only where the frame leaves some: a frame as large as the output covers it all.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    if (!frame || outW != frameW_ || outH != frameH_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_Rect all{0, 0, frame_.logicalWidth(), frame_.logicalHeight()};
-    if (newest_ >= 0 && frameTexture_[newest_])
-        SDL_RenderCopy(renderer_, frameTexture_[newest_], nullptr, &all);
+    if (frame) SDL_RenderCopy(renderer_, frame, nullptr, &all);
 }
 
 bool SdlRenderer::Drain() {
