@@ -64,7 +64,7 @@ public:
 private:
     void BeginFrame(const Color& clear);
     void EndFrame();
-    // The frame texture for this size, both of them with the overlap.
+    // A frame of another size drops the textures, once the frame in flight is completed.
     void FitTextures(int w, int h);
     // Puts the newest drawn frame in the letterbox, to be shown by the next present.
     void Show();
