@@ -3,6 +3,8 @@
 // numbers whose text changes every frame, at 1280x720. Run it under a virtual display with
 // SDL's software renderer:
 //   SDL_RENDER_DRIVER=software xvfb-run -a -s "-screen 0 1280x720x24" build/bench_render
+// ARENA_RASTER_THREADS sets the threads drawing; ARENA_RASTER_OVERLAP=0 draws each frame within
+// its own step instead of beside the next one (the default with two or more threads).
 // Reported: median frame time (world step with drawing, plus present), draw calls per frame and
 // glyph rasterisations during the measured frames (0 once every glyph is cached).
 

@@ -388,6 +388,7 @@ SoftwareRasterizer::SoftwareRasterizer() {
 }
 
 void SoftwareRasterizer::SetLanes(int n) {
+    Wait();
 #if ARENA_RASTER_SSE2
     const int widest = wide_blend::Available() ? 8 : 4;
 #else
@@ -400,7 +401,13 @@ SoftwareRasterizer::~SoftwareRasterizer() {
     SetThreads(1);
 }
 
+void SoftwareRasterizer::SetOverlap(bool on) {
+    Wait();
+    overlap_ = on;
+}
+
 void SoftwareRasterizer::SetThreads(int n) {
+    Wait();
     n = std::clamp(n, 1, 16);
     if (n == threads()) return;
     {
@@ -435,61 +442,60 @@ void SoftwareRasterizer::WorkerLoop(uint64_t seen) {
 
 void SoftwareRasterizer::Begin(int w, int h, float scale, float offsetX, float offsetY, uint32_t clearArgb,
                                uint32_t* target, int pitchPixels) {
-    width_ = std::max(0, w);
-    height_ = std::max(0, h);
-    scale_ = scale;
-    offX_ = offsetX;
-    offY_ = offsetY;
-    if (target && pitchPixels >= width_) {
-        out_ = target;
-        pitch_ = pitchPixels;
-    } else {
-        own_.resize(static_cast<size_t>(width_) * height_);
-        out_ = own_.data();
-        pitch_ = width_;
-    }
-    clear_ = clearArgb | 0xFF000000u;
-    verts_.clear();
-    rows_.clear();
-    quadCommand_.clear();
-    commands_.clear();
-    strips_.resize(static_cast<size_t>((height_ + kStripRows - 1) / kStripRows));
-    for (std::vector<uint32_t>& strip : strips_) strip.clear();
-    clip_ = {0, 0, width_, height_};
+    Recording& r = rec_;
+    r.width = std::max(0, w);
+    r.height = std::max(0, h);
+    r.scale = scale;
+    r.offX = offsetX;
+    r.offY = offsetY;
+    const bool fits = target && pitchPixels >= r.width;
+    r.target = fits ? target : nullptr;
+    r.pitch = fits ? pitchPixels : r.width;
+    r.clear = clearArgb | 0xFF000000u;
+    r.verts.clear();
+    r.rows.clear();
+    r.quadCommand.clear();
+    r.commands.clear();
+    r.strips.resize(static_cast<size_t>((r.height + kStripRows - 1) / kStripRows));
+    for (std::vector<uint32_t>& strip : r.strips) strip.clear();
+    r.clip = {0, 0, r.width, r.height};
 }
 
 void SoftwareRasterizer::SetClip(const PixelRect* logical) {
-    clip_ = {0, 0, width_, height_};
+    Recording& r = rec_;
+    r.clip = {0, 0, r.width, r.height};
     if (logical) {
-        clip_.x0 = std::clamp(static_cast<int>(std::lround(logical->x * scale_ + offX_)), 0, width_);
-        clip_.y0 = std::clamp(static_cast<int>(std::lround(logical->y * scale_ + offY_)), 0, height_);
-        clip_.x1 =
-            std::clamp(static_cast<int>(std::lround((logical->x + logical->w) * scale_ + offX_)), 0, width_);
-        clip_.y1 =
-            std::clamp(static_cast<int>(std::lround((logical->y + logical->h) * scale_ + offY_)), 0, height_);
+        auto at = [&](float v, float off, int limit) {
+            return std::clamp(static_cast<int>(std::lround(v * r.scale + off)), 0, limit);
+        };
+        r.clip.x0 = at(logical->x, r.offX, r.width);
+        r.clip.y0 = at(logical->y, r.offY, r.height);
+        r.clip.x1 = at(logical->x + logical->w, r.offX, r.width);
+        r.clip.y1 = at(logical->y + logical->h, r.offY, r.height);
     }
-    commands_.push_back({nullptr, BlendKind::Alpha, 0, 0, clip_});
+    r.commands.push_back({nullptr, BlendKind::Alpha, 0, 0, r.clip});
 }
 
 void SoftwareRasterizer::DrawQuads(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex* v,
                                    size_t quadCount) {
-    const auto command = static_cast<uint32_t>(commands_.size());
-    const auto first = static_cast<uint32_t>(verts_.size() / 4);
-    commands_.push_back({&page, blend, first, static_cast<uint32_t>(quadCount), clip_});
-    verts_.insert(verts_.end(), v, v + quadCount * 4);
+    Recording& r = rec_;
+    const auto command = static_cast<uint32_t>(r.commands.size());
+    const auto first = static_cast<uint32_t>(r.verts.size() / 4);
+    r.commands.push_back({&page, blend, first, static_cast<uint32_t>(quadCount), r.clip});
+    r.verts.insert(r.verts.end(), v, v + quadCount * 4);
     // The rows each quad can touch, and the strips of rows it is drawn in.
-    const int lastStrip = static_cast<int>(strips_.size()) - 1;
+    const int lastStrip = static_cast<int>(r.strips.size()) - 1;
     for (size_t q = 0; q < quadCount; ++q) {
         const DrawVertex* p = v + q * 4;
         float lo = std::min({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
         float hi = std::max({p[0].position.y, p[1].position.y, p[2].position.y, p[3].position.y});
-        const RowSpan rows{FloorInt(lo * scale_ + offY_) - 1, CeilInt(hi * scale_ + offY_) + 1};
-        rows_.push_back(rows);
-        quadCommand_.push_back(command);
-        const int s0 = std::max(0, std::max(rows.y0, clip_.y0) / kStripRows);
-        const int s1 = std::min(lastStrip, (std::min(rows.y1, clip_.y1) - 1) / kStripRows);
+        const RowSpan rows{FloorInt(lo * r.scale + r.offY) - 1, CeilInt(hi * r.scale + r.offY) + 1};
+        r.rows.push_back(rows);
+        r.quadCommand.push_back(command);
+        const int s0 = std::max(0, std::max(rows.y0, r.clip.y0) / kStripRows);
+        const int s1 = std::min(lastStrip, (std::min(rows.y1, r.clip.y1) - 1) / kStripRows);
         for (int s = s0; s <= s1; ++s)
-            strips_[static_cast<size_t>(s)].push_back(first + static_cast<uint32_t>(q));
+            r.strips[static_cast<size_t>(s)].push_back(first + static_cast<uint32_t>(q));
     }
 }
 
@@ -498,7 +504,40 @@ void SoftwareRasterizer::DrawQuads(TextureAtlas& atlas, uint16_t page, BlendKind
     if (page < atlas.pageCount()) DrawQuads(atlas.page(page), blend, v, quadCount);
 }
 
+void SoftwareRasterizer::Adopt() {
+    Recording& r = rec_;
+    width_ = r.width;
+    height_ = r.height;
+    scale_ = r.scale;
+    offX_ = r.offX;
+    offY_ = r.offY;
+    clear_ = r.clear;
+    pitch_ = r.pitch;
+    if (r.target) {
+        out_ = r.target;
+    } else {
+        // Two in turn: the frame a caller may still be reading is not the one drawn next.
+        std::vector<uint32_t>& own = own_[nextOwn_];
+        nextOwn_ ^= 1;
+        own.resize(static_cast<size_t>(width_) * height_);
+        out_ = own.data();
+    }
+    verts_.swap(r.verts);
+    rows_.swap(r.rows);
+    quadCommand_.swap(r.quadCommand);
+    commands_.swap(r.commands);
+    strips_.swap(r.strips);
+    r.verts.clear();
+    r.rows.clear();
+    r.quadCommand.clear();
+    r.commands.clear();
+    for (std::vector<uint32_t>& strip : r.strips) strip.clear();
+    r.clip = {0, 0, r.width, r.height};
+}
+
 void SoftwareRasterizer::Finish() {
+    Wait();
+    Adopt();
     // The strips with the most quads go first, so that no thread is left with a long one at the end.
     order_.resize(strips_.size());
     for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<uint32_t>(i);
@@ -512,17 +551,19 @@ void SoftwareRasterizer::Finish() {
             ++generation_;
         }
         wake_.notify_all();
-        DrawStrips();
+    }
+    inFlight_ = true;
+    if (!overlap_) Wait();
+}
+
+void SoftwareRasterizer::Wait() {
+    if (!inFlight_) return;
+    DrawStrips();
+    if (threads() > 1) {
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return pending_ == 0; });
-    } else {
-        DrawStrips();
     }
-    verts_.clear();
-    rows_.clear();
-    quadCommand_.clear();
-    commands_.clear();
-    for (std::vector<uint32_t>& strip : strips_) strip.clear();
+    inFlight_ = false;
 }
 
 void SoftwareRasterizer::DrawStrips() {

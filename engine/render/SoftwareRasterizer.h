@@ -40,14 +40,28 @@ public:
     // Limits drawing to a logical rectangle; null lifts the limit.
     void SetClip(const PixelRect* logical) override;
     bool drawsTwoTone() const override { return true; }
-    // Draws everything recorded since Begin.
+    // Draws everything recorded since Begin. With the overlap on it only hands the frame to the
+    // worker threads and returns: the caller records the next frame while they draw, and Wait
+    // completes the frame (pixels() and the target hold it only after that).
     void Finish();
-    // Threads drawing at Finish (1 draws on the caller only).
+    // Completes the frame handed over by an overlapped Finish, drawing alongside the workers;
+    // nothing when none is in progress. Memory the frame reads (atlas pages, the target) must
+    // not change before this.
+    void Wait();
+    bool drawing() const { return inFlight_; }
+    // Whether Finish returns before the frame is drawn; off by default.
+    void SetOverlap(bool on);
+    bool overlap() const { return overlap_; }
+    // Threads drawing at Finish (1 draws on the caller only). With the overlap the caller joins
+    // only once it calls Wait.
     void SetThreads(int n);
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
     // Turned quads through the general per-row span routine instead of their own walk (the same
     // pixels, slower), to check one against the other.
-    void SetReferenceTurnedPath(bool on) { referenceTurned_ = on; }
+    void SetReferenceTurnedPath(bool on) {
+        Wait();
+        referenceTurned_ = on;
+    }
     // Pixels blended at a time: 1 (builds for any processor), 4 (SSE2, every x86-64) or 8 (AVX2,
     // where the processor has it). The pixels are the same; the default is the widest this
     // build and processor run, and a wider choice than that is narrowed to it.
@@ -80,17 +94,36 @@ private:
     void Triangle(const TextureAtlas::Page& page, BlendKind blend, const DrawVertex& a, const DrawVertex& b,
                   const DrawVertex& c, bool ownDiagonal, const Box& clip) const;
     void WorkerLoop(uint64_t seen);
+    // Takes the recorded frame over as the one drawn, leaving the recording empty.
+    void Adopt();
 
-    std::vector<uint32_t> own_;
+    // The frame being recorded; at Finish it becomes the frame drawn (the members below), so
+    // that one frame can be drawn while the next is recorded.
+    struct RowSpan {
+        int y0, y1;
+    };
+    struct Recording {
+        int width = 0, height = 0;
+        float scale = 1, offX = 0, offY = 0;
+        uint32_t clear = 0;
+        uint32_t* target = nullptr;
+        int pitch = 0;
+        Box clip{0, 0, 0, 0};
+        std::vector<DrawVertex> verts;
+        std::vector<RowSpan> rows;
+        std::vector<uint32_t> quadCommand;
+        std::vector<Command> commands;
+        std::vector<std::vector<uint32_t>> strips;
+    };
+    Recording rec_;
+
+    std::vector<uint32_t> own_[2];  // frames without a target, in turn
+    int nextOwn_ = 0;
     uint32_t* out_ = nullptr;
     int pitch_ = 0;
     uint32_t clear_ = 0;
     int width_ = 0, height_ = 0;
     float scale_ = 1, offX_ = 0, offY_ = 0;
-    Box clip_{0, 0, 0, 0};
-    struct RowSpan {
-        int y0, y1;
-    };
     std::vector<DrawVertex> verts_;
     std::vector<RowSpan> rows_;          // per quad
     std::vector<uint32_t> quadCommand_;  // per quad: its command
@@ -108,6 +141,8 @@ private:
     int pending_ = 0;
     bool stop_ = false;
     bool referenceTurned_ = false;
+    bool overlap_ = false;
+    bool inFlight_ = false;  // a frame handed to the workers that Wait has not completed
     int lanes_ = 1;
 };
 

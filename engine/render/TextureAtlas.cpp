@@ -64,6 +64,7 @@ void TextureAtlas::Blit(Page& p, int x, int y, const uint32_t* argb, int w, int 
 
 std::optional<AtlasRegion> TextureAtlas::Add(const uint32_t* argb, int w, int h, int pitchPixels) {
     if (w <= 0 || h <= 0) return std::nullopt;
+    if (beforeChange_) beforeChange_();
     int pw = w + 2 * kPad, ph = h + 2 * kPad;
     Page* target = nullptr;
     uint16_t index = 0;
@@ -107,6 +108,7 @@ PixelRect TextureAtlas::TakeDirty(uint16_t page) {
 }
 
 void TextureAtlas::Clear() {
+    if (beforeChange_) beforeChange_();
     pages_.clear();
     ++clears_;
 }

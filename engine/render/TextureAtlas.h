@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     void SetTwoTone(bool on) { twoTone_ = on; }
     // Forgets every image and frees the pages.
     void Clear();
+    // Called before any page changes or goes: a frame still being drawn from the pages on
+    // another thread is completed first.
+    void SetBeforeChange(std::function<void()> fn) { beforeChange_ = std::move(fn); }
     // The part of the page changed since the last call, then none.
     PixelRect TakeDirty(uint16_t page);
 
@@ -73,6 +77,7 @@ private:
     bool twoTone_ = false;
     uint64_t clears_ = 0;
     std::vector<std::unique_ptr<Page>> pages_;
+    std::function<void()> beforeChange_;
 };
 
 }  // namespace engine

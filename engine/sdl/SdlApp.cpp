@@ -502,6 +502,8 @@ void SdlApp::WaitForFrameCap(uint64_t frameStart) {
 }
 
 void SdlApp::WaitWhileFrozen(uint64_t frameStart) {
+    // The frame just stepped goes on screen now, not one sleep later.
+    if (drawer_->Drain()) SDL_RenderPresent(renderer_);
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     auto secondsSince = [freq](uint64_t then) {
         uint64_t now = SDL_GetPerformanceCounter();

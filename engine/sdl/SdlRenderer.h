@@ -40,7 +40,20 @@ public:
     void SetSoftwareRasterizer(bool on);
     bool softwareRasterizer() const { return useRaster_; }
 
+    // With the rasterizer on several threads, frame N is drawn while the main thread steps and
+    // builds frame N+1, and is shown at the end of frame N+1's drawing: one frame later, each
+    // image whole. Off: each frame is drawn and shown within its own Render. On by default with
+    // two or more raster threads; ARENA_RASTER_OVERLAP=0 or 1 overrides that.
+    void SetOverlap(bool on);
+    // Threads drawing a frame (see SoftwareRasterizer::SetThreads).
+    void SetRasterThreads(int n) { raster_.SetThreads(n); }
+    bool overlap() const { return raster_.overlap(); }
+    // Completes the frame still being drawn and puts it up to be shown by the next present;
+    // false when there was none. Before anything that must see the frame just rendered.
+    bool Drain();
+
     // The frame as shown, whole window including letterbox bars, as tightly packed ARGB8888.
+    // A frame still being drawn is completed first, so this is always the frame just rendered.
     bool ReadFrame(std::vector<uint32_t>& argb, int& w, int& h);
 
     SpriteAtlas& sprites() { return sprites_; }
@@ -51,6 +64,13 @@ public:
 private:
     void BeginFrame(const Color& clear);
     void EndFrame();
+    // A frame of another size drops the textures, once the frame in flight is completed.
+    void FitTextures(int w, int h);
+    // Puts the newest drawn frame in the letterbox, to be shown by the next present.
+    void Show();
+    // Waits for a frame still being drawn and makes its texture the newest; false when none.
+    bool Complete();
+    void Unlock(int texture);
 
     SDL_Renderer* renderer_;
     bool useRaster_ = false;
@@ -64,9 +84,13 @@ private:
     GeometryBatch batch_;
     FrameBuilder frame_;
     SortingLayers noLayers_;  // for a world without assets: everything on "Default"
-    SDL_Texture* frameTexture_ = nullptr;
+    // Drawn into in turn with the overlap: one is on screen while the other is drawn.
+    SDL_Texture* frameTexture_[2] = {nullptr, nullptr};
+    bool locked_[2] = {false, false};
     int frameW_ = 0, frameH_ = 0;
-    bool locked_ = false;
+    int target_ = 0;    // the texture this frame draws into
+    int drawing_ = -1;  // the texture a frame handed to the rasterizer is still drawn into
+    int newest_ = -1;   // the texture of the newest frame drawn whole
     RenderStats stats_;
     uint64_t glyphBefore_ = 0;
 };

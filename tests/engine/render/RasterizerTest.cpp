@@ -236,6 +236,47 @@ TEST_F(RenderRasterizerTest, ManyThreadsDrawTheSameFrameAsOne) {
     EXPECT_EQ(one, four);
 }
 
+// Overlapped, a frame is recorded while the one before it is drawn; each comes out as drawn alone.
+TEST_F(RenderRasterizerTest, AnOverlappedFrameEqualsTheFrameDrawnAlone) {
+    AtlasRegion a = Add(Halves(12, 12, 0xC0FF8000u, 0xFF2080FFu)), b = Add(Solid(6, 10, 0x80FFFFFFu));
+    auto record = [&](int frame) {
+        raster.Begin(160, 90, 1, 0, 0, kClear + static_cast<uint32_t>(frame) * 0x102030u);
+        Random rng(static_cast<uint64_t>(11 + frame));
+        for (int i = 0; i < 200; ++i) {
+            float x = rng.Range(-10.f, 160.f), y = rng.Range(-10.f, 90.f), s = rng.Range(2.f, 20.f);
+            if (i % 3 == 0)
+                Turned(i % 2 ? a : b, x, y, s, rng.Range(0.f, 360.f));
+            else
+                Rect(i % 2 ? a : b, x, y, x + s, y + s * 0.7f, {255, 180, 200, 200});
+        }
+    };
+    auto pixels = [&] { return std::vector<uint32_t>(raster.pixels(), raster.pixels() + 160 * 90); };
+    constexpr int kFrames = 4;
+    std::vector<std::vector<uint32_t>> alone;
+    raster.SetThreads(1);
+    for (int f = 0; f < kFrames; ++f) {
+        record(f);
+        raster.Finish();
+        alone.push_back(pixels());
+    }
+    ASSERT_NE(alone[0], alone[1]);
+
+    raster.SetThreads(3);
+    raster.SetOverlap(true);
+    for (int f = 0; f < kFrames; ++f) {
+        record(f);
+        if (f > 0) {
+            raster.Wait();
+            EXPECT_FALSE(raster.drawing());
+            EXPECT_EQ(pixels(), alone[static_cast<size_t>(f - 1)]) << "frame " << f - 1;
+        }
+        raster.Finish();
+        EXPECT_TRUE(raster.drawing());
+    }
+    raster.Wait();
+    EXPECT_EQ(pixels(), alone.back());
+}
+
 }  // namespace
 
 namespace {
