@@ -102,8 +102,10 @@ public:
     static void SetWatchHook(WatchHook hook) { watchHook_ = hook; }
     void Watch() { watched_ = true; }
     bool watched() const { return watched_; }
+    // The hook is tested first: without an interface nothing is watched, and the flag lies past
+    // the object's first cache line, which a frame's movement otherwise never reads.
     void NotifyWatcher(WatchedChange change = WatchedChange::Placement) {
-        if (watched_ && watchHook_) watchHook_(*this, change);
+        if (watchHook_ && watched_) watchHook_(*this, change);
     }
     // Goes up whenever an object joins or leaves a parent, for caches of what sits under what;
     // not for objects being built or destroyed, whose whole subtree comes or goes with them.
@@ -127,7 +129,7 @@ private:
     void CountReparent();
     // Joins or leaves `parent`'s children: the hook hears it if either side is watched.
     void NotifyFamily(const Transform* parent) {
-        if ((watched_ || (parent && parent->watched_)) && watchHook_)
+        if (watchHook_ && (watched_ || (parent && parent->watched_)))
             watchHook_(*this, WatchedChange::Structure);
     }
 
