@@ -154,46 +154,55 @@ struct UvFetch {  // across the texture in both directions
 // src * a + dst * (1 - a) in 16-bit lanes. Runs of fully clear or fully opaque texels, the bulk
 // of sprite and glyph pixels, skip the arithmetic.
 #if ARENA_RASTER_SSE2
+// The blend's constants, made once per run, or once per turned quad: most turned quads are
+// bullets a dozen pixels across, where remaking them per row was most of the cost.
+struct AlphaConstants {
+    __m128i zero, alphaMask, tint, c256;
+    explicit AlphaConstants(const Tint& t)
+        : zero(_mm_setzero_si128()),
+          alphaMask(_mm_set1_epi32(static_cast<int>(0xFF000000u))),
+          tint(_mm_setr_epi16(static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r),
+                              static_cast<short>(t.a), static_cast<short>(t.b), static_cast<short>(t.g),
+                              static_cast<short>(t.r), static_cast<short>(t.a))),
+          c256(_mm_set1_epi16(256)) {}
+};
+
+// Four texels src onto the four frame pixels at dst.
+template <bool kTint>
+inline void BlendTexels(uint32_t* dst, __m128i src, const AlphaConstants& k) {
+    __m128i sLo = _mm_unpacklo_epi8(src, k.zero), sHi = _mm_unpackhi_epi8(src, k.zero);
+    if constexpr (kTint) {
+        sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, k.tint), 8);
+        sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, k.tint), 8);
+        src = _mm_packus_epi16(sLo, sHi);
+    }
+    __m128i a = _mm_and_si128(src, k.alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) == 0xFFFF) return;
+    auto* d = reinterpret_cast<__m128i*>(dst);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.alphaMask)) == 0xFFFF) {
+        _mm_storeu_si128(d, src);
+        return;
+    }
+    // Each pixel's alpha, widened to 0..256, in all four of its 16-bit lanes.
+    __m128i a32 = _mm_srli_epi32(src, 24);
+    a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
+    __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+    __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+    __m128i dv = _mm_loadu_si128(d);
+    __m128i dLo = _mm_unpacklo_epi8(dv, k.zero), dHi = _mm_unpackhi_epi8(dv, k.zero);
+    __m128i rLo = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(k.c256, aLo))), 8);
+    __m128i rHi = _mm_srli_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(k.c256, aHi))), 8);
+    _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), k.alphaMask));
+}
+
 // The pixels done, a multiple of four.
 template <bool kTint, class Fetch>
 int AlphaFours(uint32_t* dst, int count, Fetch fetch, const Tint& t) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i tint = _mm_setr_epi16(
-        static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a),
-        static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r), static_cast<short>(t.a));
-    const __m128i c256 = _mm_set1_epi16(256);
+    const AlphaConstants k(t);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i src = fetch.Four(i);
-        __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
-        if constexpr (kTint) {
-            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, tint), 8);
-            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, tint), 8);
-            src = _mm_packus_epi16(sLo, sHi);
-        }
-        __m128i a = _mm_and_si128(src, alphaMask);
-        int clear = _mm_movemask_epi8(_mm_cmpeq_epi32(a, zero));
-        if (clear == 0xFFFF) continue;
-        int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask));
-        auto* d = reinterpret_cast<__m128i*>(dst + i);
-        if (opaque == 0xFFFF) {
-            _mm_storeu_si128(d, src);
-            continue;
-        }
-        // Each pixel's alpha, widened to 0..256, in all four of its 16-bit lanes.
-        __m128i a32 = _mm_srli_epi32(src, 24);
-        a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
-        __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-        __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
-        __m128i dv = _mm_loadu_si128(d);
-        __m128i dLo = _mm_unpacklo_epi8(dv, zero), dHi = _mm_unpackhi_epi8(dv, zero);
-        __m128i rLo = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(c256, aLo))), 8);
-        __m128i rHi = _mm_srli_epi16(
-            _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(c256, aHi))), 8);
-        _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), alphaMask));
-    }
+    for (; i + 4 <= count; i += 4) BlendTexels<kTint>(dst + i, fetch.Four(i), k);
     return i;
 }
 #endif
@@ -867,51 +876,15 @@ inline void RowsOfTurned(const Turned& q, int y, TurnedRows4& r) {
     _mm_store_si128(reinterpret_cast<__m128i*>(r.v), _mm_cvttps_epi32(_mm_mul_ps(vStart, fixed)));
 }
 
-// AlphaRun's arithmetic for the rows of a turned quad, with its constants made once per quad
-// and the texel address stepped rather than multiplied out per pixel: most turned quads are
-// bullets a dozen pixels across, where that overhead was most of the cost.
-struct AlphaConstants {
-    __m128i zero, alphaMask, tint, c256;
-    explicit AlphaConstants(const Tint& t)
-        : zero(_mm_setzero_si128()),
-          alphaMask(_mm_set1_epi32(static_cast<int>(0xFF000000u))),
-          tint(_mm_setr_epi16(static_cast<short>(t.b), static_cast<short>(t.g), static_cast<short>(t.r),
-                              static_cast<short>(t.a), static_cast<short>(t.b), static_cast<short>(t.g),
-                              static_cast<short>(t.r), static_cast<short>(t.a))),
-          c256(_mm_set1_epi16(256)) {}
-};
-
 // Four texels onto four frame pixels; clear texels leave their pixels as they were.
 template <bool kTint>
 inline void BlendFour(uint32_t* dst, uint32_t t0, uint32_t t1, uint32_t t2, uint32_t t3,
                       const AlphaConstants& k) {
     if ((t0 | t1 | t2 | t3) >> 24 == 0) return;  // clear texels stay clear under any tint
-    __m128i src = _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
-                                 static_cast<int>(t3));
-    __m128i sLo = _mm_unpacklo_epi8(src, k.zero), sHi = _mm_unpackhi_epi8(src, k.zero);
-    if constexpr (kTint) {
-        sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, k.tint), 8);
-        sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, k.tint), 8);
-        src = _mm_packus_epi16(sLo, sHi);
-    }
-    __m128i a = _mm_and_si128(src, k.alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.zero)) == 0xFFFF) return;
-    auto* d = reinterpret_cast<__m128i*>(dst);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, k.alphaMask)) == 0xFFFF) {
-        _mm_storeu_si128(d, src);
-        return;
-    }
-    __m128i a32 = _mm_srli_epi32(src, 24);
-    a32 = _mm_add_epi32(a32, _mm_srli_epi32(a32, 7));
-    __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-    __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
-    __m128i dv = _mm_loadu_si128(d);
-    __m128i dLo = _mm_unpacklo_epi8(dv, k.zero), dHi = _mm_unpackhi_epi8(dv, k.zero);
-    __m128i rLo = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(k.c256, aLo))), 8);
-    __m128i rHi = _mm_srli_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(k.c256, aHi))), 8);
-    _mm_storeu_si128(d, _mm_or_si128(_mm_packus_epi16(rLo, rHi), k.alphaMask));
+    BlendTexels<kTint>(dst,
+                       _mm_setr_epi32(static_cast<int>(t0), static_cast<int>(t1), static_cast<int>(t2),
+                                      static_cast<int>(t3)),
+                       k);
 }
 
 // room: pixels of the frame row from dst on. The last partial group goes through the same
