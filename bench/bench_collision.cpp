@@ -264,7 +264,7 @@ public:
         g.SetTag(tag_);
         g.SetLayer(layer_);
         if (parent) g.transform().SetParent(parent, false);
-        g.AddComponent<BoxCollider2D>().size = size_;
+        g.AddComponent<BoxCollider2D>().SetSize(size_);
         g.AddComponent<Behaviour>();
         return g;
     }

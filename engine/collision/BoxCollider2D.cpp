@@ -10,7 +10,12 @@ namespace {
 }  // namespace
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
-    t.Field("size", &BoxCollider2D::size);
+    t.Field("size", &BoxCollider2D::size_);
+}
+
+void BoxCollider2D::SetSize(Vec2 size) {
+    size_ = size;
+    ShapeChanged();
 }
 
 Rect BoxCollider2D::bounds() const {

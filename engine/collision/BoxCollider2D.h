@@ -11,10 +11,15 @@ class BoxCollider2D : public Collider2D {
 public:
     static void Describe(TypeBuilder<BoxCollider2D>& t);
 
-    Vec2 size{1, 1};
+    Vec2 size() const { return size_; }
+    // Also tells the collision pass, which keeps a copy of every registered shape.
+    void SetSize(Vec2 size);
 
     // The world bounds as they are now (the pass and the queries use the last synced ones).
     Rect bounds() const;
+
+private:
+    Vec2 size_{1, 1};
 };
 
 }  // namespace engine

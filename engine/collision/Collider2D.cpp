@@ -7,7 +7,16 @@
 namespace engine {
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& t) {
-    t.Field("offset", &Collider2D::offset).Field("isTrigger", &Collider2D::isTrigger);
+    t.Field("offset", &Collider2D::offset_).Field("isTrigger", &Collider2D::isTrigger);
+}
+
+void Collider2D::SetOffset(Vec2 offset) {
+    offset_ = offset;
+    ShapeChanged();
+}
+
+void Collider2D::ShapeChanged() {
+    if (physics_) physics_->ShapeChanged(*this);
 }
 
 Collider2D::~Collider2D() {

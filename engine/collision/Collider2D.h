@@ -29,15 +29,21 @@ public:
     // Taking part in the pass and the queries of its world.
     bool registered() const { return physics_ != nullptr; }
 
+    // Centre in the object's own frame, before scale.
+    Vec2 offset() const { return offset_; }
+    void SetOffset(Vec2 offset);
+
+    bool isTrigger = true;  // every collider is a trigger; kept for designer data
+
+protected:
+    // The pass keeps a copy of each registered shape: a change must reach it.
+    void ShapeChanged();
+
 private:
     friend class CollisionSystem;
     CollisionSystem* physics_ = nullptr;
     uint32_t proxyId_ = 0;
-
-public:
-    bool isTrigger = true;  // every collider is a trigger; kept for designer data
-    // Last, so that with a box's size right after it the pass reads one line of the collider.
-    Vec2 offset;  // centre in the object's own frame, before scale
+    Vec2 offset_;
 };
 
 }  // namespace engine

@@ -66,7 +66,7 @@ inline WorldBox ComputeWorldBox(const BoxCollider2D& collider) {
         Vec3 pos = t.localPosition();
         scale = t.localScale();
         angle = t.localEulerAngles().z;
-        float ox = collider.offset.x * scale.x, oy = collider.offset.y * scale.y;
+        float ox = collider.offset().x * scale.x, oy = collider.offset().y * scale.y;
         if (angle != 0.f && (ox != 0.f || oy != 0.f)) {
             float r = angle * kDeg2Rad, c = std::cos(r), s = std::sin(r);
             float rx = ox * c - oy * s;
@@ -76,14 +76,14 @@ inline WorldBox ComputeWorldBox(const BoxCollider2D& collider) {
         w.shape.cx = pos.x + ox;
         w.shape.cy = pos.y + oy;
     } else {
-        Vec3 center = t.TransformPoint(Vec3(collider.offset));
+        Vec3 center = t.TransformPoint(Vec3(collider.offset()));
         scale = t.lossyScale();
         angle = t.eulerAngles().z;
         w.shape.cx = center.x;
         w.shape.cy = center.y;
     }
-    w.shape.hx = std::fabs(collider.size.x * scale.x) * 0.5f;
-    w.shape.hy = std::fabs(collider.size.y * scale.y) * 0.5f;
+    w.shape.hx = std::fabs(collider.size().x * scale.x) * 0.5f;
+    w.shape.hy = std::fabs(collider.size().y * scale.y) * 0.5f;
     OrientBox(w.shape, angle, w.aabb);
     return w;
 }

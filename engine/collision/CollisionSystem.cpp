@@ -25,13 +25,6 @@ void ForEachLayer(uint32_t mask, Fn&& fn) {
     }
 }
 
-// Fetches the lines the snapshot reads of a collider (its offset and size), which is scattered
-// on the heap; its object's placement is in the dense copies. Only a hint: a change of layout
-// costs speed, never correctness.
-void PrefetchCollider(const BoxCollider2D* collider) {
-    __builtin_prefetch(&collider->offset);  // the size follows it on the same line
-}
-
 Aabb Union(const Aabb& a, const Aabb& b) {
     return {std::min(a.minX, b.minX), std::min(a.minY, b.minY), std::max(a.maxX, b.maxX),
             std::max(a.maxY, b.maxY)};
@@ -86,6 +79,7 @@ void CollisionSystem::Reserve(size_t colliders, size_t pairs) {
     for (auto* v : {&denseIds_, &fresh_, &snapIds_, &cellKeys_, &turnedIndex_, &byLayer_})
         v->reserve(colliders);
     dense_.reserve(colliders);
+    shapes_.reserve(colliders);
     const PlacementCopy* before = copies_.data();
     copies_.reserve(colliders);
     if (copies_.data() != before) PointTransformsAtCopies();
@@ -109,6 +103,7 @@ void CollisionSystem::Register(Collider2D& collider) {
     Transform& t = box.sceneObject().transform();
     const bool copied = !t.copy();
     dense_.push_back({&box, &box.sceneObject(), copied});
+    shapes_.push_back({box.offset(), box.size()});
     const PlacementCopy* before = copies_.data();
     copies_.emplace_back();
     if (copies_.data() != before) PointTransformsAtCopies();  // they moved
@@ -125,15 +120,23 @@ void CollisionSystem::Unregister(Collider2D& collider) {
     const uint32_t d = slots_[slot.index].dense;
     if (dense_[d].copied) collider.sceneObject().transform().SetCopy(nullptr);
     dense_[d] = dense_.back();
+    shapes_[d] = shapes_.back();
     copies_[d] = copies_.back();
     if (dense_[d].copied && d + 1 < dense_.size()) dense_[d].object->transform().SetCopy(&copies_[d]);
     denseIds_[d] = denseIds_.back();
     slots_[denseIds_[d] & kSlotMask].dense = d;
     dense_.pop_back();
+    shapes_.pop_back();
     copies_.pop_back();
     denseIds_.pop_back();
     slots_.Remove(slot);
     collider.physics_ = nullptr;
+}
+
+void CollisionSystem::ShapeChanged(Collider2D& collider) {
+    if (collider.physics_ != this) return;
+    const uint32_t d = slots_[Unpack(collider.proxyId_).index].dense;
+    shapes_[d] = {dense_[d].collider->offset(), dense_[d].collider->size()};
 }
 
 void CollisionSystem::PointTransformsAtCopies() {
@@ -183,52 +186,73 @@ void CollisionSystem::TakeSnapshot() {
     const UniformGrid::CellMap cells = grids_[0].cellMap();  // every layer's grid has the same cells
     const Registered* registered = dense_.data();
     const PlacementCopy* copies = copies_.data();
+    const Shape* shapes = shapes_.data();
     Aabb* boxes = aabbs_.data();
     uint32_t* keys = cellKeys_.data();
     uint32_t* turnedAt = turnedIndex_.data();
     uint8_t* layers = layerOf_.data();
-    std::array<uint32_t, LayerMatrix::kLayerCount + 1> count{};
-    constexpr size_t kAhead = 64;
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) PrefetchCollider(registered[i + kAhead].collider);
-        const Registered& r = registered[i];
-        const BoxCollider2D& c = *r.collider;
-        const PlacementCopy* p = &copies[i];
-        Aabb box;
-        uint32_t turned = kAxisAligned;
-        int32_t layer;
-        if (r.copied && p->plain) {
-            // The common case, kept short: an unturned root object, placed by its copy.
-            float cx = p->x + c.offset.x * p->scaleX, cy = p->y + c.offset.y * p->scaleY;
-            float hx = std::fabs(c.size.x * p->scaleX) * 0.5f, hy = std::fabs(c.size.y * p->scaleY) * 0.5f;
-            box = {cx - hx, cy - hy, cx + hx, cy + hy};
-            layer = p->layer;
-        } else {
-            layer = r.object->layer();
-            WorldBox w = ComputeWorldBox(c);
-            box = w.aabb;
-            if (w.shape.rotated) {
-                turned = static_cast<uint32_t>(turned_.size());
-                turned_.push_back(w.shape);
+    // Grouping by layer below walks the quarters side by side; each counts its own layers here.
+    std::array<LayerCounts, kQuarters> counts{};
+    const size_t quarter = (n + kQuarters - 1) / kQuarters;
+    for (size_t q = 0, i = 0; q < kQuarters; ++q)
+        for (const size_t end = std::min(n, (q + 1) * quarter); i < end; ++i) {
+            const PlacementCopy* p = &copies[i];
+            Aabb box;
+            uint32_t turned = kAxisAligned;
+            int32_t layer;
+            if (p->plain) {
+                // The common case, kept short and on dense data only: an unturned root object.
+                // (A copy nobody writes through, a second collider's, is never plain.)
+                const Shape& c = shapes[i];
+                float cx = p->x + c.offset.x * p->scaleX, cy = p->y + c.offset.y * p->scaleY;
+                float hx = std::fabs(c.size.x * p->scaleX) * 0.5f,
+                      hy = std::fabs(c.size.y * p->scaleY) * 0.5f;
+                box = {cx - hx, cy - hy, cx + hx, cy + hy};
+                layer = p->layer;
+            } else {
+                layer = registered[i].object->layer();
+                WorldBox w = ComputeWorldBox(*registered[i].collider);
+                box = w.aabb;
+                if (w.shape.rotated) {
+                    turned = static_cast<uint32_t>(turned_.size());
+                    turned_.push_back(w.shape);
+                }
             }
+            boxes[i] = box;
+            keys[i] = cells.Key(box);
+            turnedAt[i] = turned;
+            layers[i] = static_cast<uint8_t>(layer);
+            ++counts[q][static_cast<size_t>(layer)];
         }
-        boxes[i] = box;
-        keys[i] = cells.Key(box);
-        turnedAt[i] = turned;
-        layers[i] = static_cast<uint8_t>(layer);
-        ++count[static_cast<size_t>(layer) + 1u];
-    }
-    presentLayers_ = 0;
-    for (size_t l = 0; l < LayerMatrix::kLayerCount; ++l) {
-        if (count[l + 1]) presentLayers_ |= 1u << l;
-        count[l + 1] += count[l];
-    }
-    layerStart_ = count;
-    uint32_t* byLayer = byLayer_.data();
-    for (size_t i = 0; i < n; ++i) byLayer[count[layers[i]]++] = static_cast<uint32_t>(i);
+    GroupByLayer(counts, quarter);
     fresh_.clear();
     ++snapshotNumber_;
     extentKnown_ = false;
+}
+
+// Snapshot positions by layer, each layer in snapshot order. One walk would make every store
+// wait for the previous one of its layer; four walks over the quarters, side by side, keep
+// four of those chains going at once, and placing the quarters one after another keeps the order.
+void CollisionSystem::GroupByLayer(const std::array<LayerCounts, kQuarters>& counts, size_t quarter) {
+    const size_t n = layerOf_.size();
+    std::array<LayerCounts, kQuarters> next{};
+    presentLayers_ = 0;
+    layerStart_[0] = 0;
+    for (size_t l = 0; l < LayerMatrix::kLayerCount; ++l) {
+        uint32_t at = layerStart_[l];
+        for (size_t q = 0; q < kQuarters; ++q) {
+            next[q][l] = at;
+            at += counts[q][l];
+        }
+        layerStart_[l + 1] = at;
+        if (at != layerStart_[l]) presentLayers_ |= 1u << l;
+    }
+    const uint8_t* layers = layerOf_.data();
+    uint32_t* byLayer = byLayer_.data();
+    for (size_t j = 0; j < quarter; ++j)
+        for (size_t q = 0; q < kQuarters; ++q)
+            if (const size_t i = q * quarter + j; i < n)
+                byLayer[next[q][layers[i]]++] = static_cast<uint32_t>(i);
 }
 
 const Aabb& CollisionSystem::Extent() {

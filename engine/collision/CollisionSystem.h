@@ -97,6 +97,7 @@ public:
     // ---- used by Collider2D --------------------------------------------------------------------
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
+    void ShapeChanged(Collider2D& collider);  // its offset or size changed
 
 private:
     void OnCollisionPass(World&) override { Step(); }
@@ -124,6 +125,9 @@ private:
     OrientedBox ShapeAt(uint32_t i) const;
     void PointTransformsAtCopies();
     void TakeSnapshot();
+    static constexpr size_t kQuarters = 4;
+    using LayerCounts = std::array<uint32_t, LayerMatrix::kLayerCount>;
+    void GroupByLayer(const std::array<LayerCounts, kQuarters>& counts, size_t quarter);
     const Aabb& Extent();
     void EnsureGrid(int layer);
     void FindTouchingPairs();
@@ -142,6 +146,11 @@ private:
     std::vector<uint32_t> denseIds_;
     std::vector<uint32_t> fresh_;        // ids registered since the snapshot
     std::vector<PlacementCopy> copies_;  // beside dense_; its transform writes each through
+    // Beside dense_ too: the box in its object's frame, so the pass reads no collider.
+    struct Shape {
+        Vec2 offset, size;
+    };
+    std::vector<Shape> shapes_;
 
     // Snapshot of the last pass, indexed by position in it.
     std::vector<uint32_t> snapIds_;

@@ -316,8 +316,8 @@ protected:
     Armor& Turned(float current, Vec3 euler) {
         Armor& a = Loose(ArmorType::Cone, 100, current);
         auto* box = a.GetComponent<engine::BoxCollider2D>();
-        box->offset = {0.3f, 0.f};
-        box->size = {0.2f, 1.f};
+        box->SetOffset({0.3f, 0.f});
+        box->SetSize({0.2f, 1.f});
         a.transform().SetEulerAngles(euler);
         return a;
     }
@@ -325,7 +325,7 @@ protected:
         SceneObject& g = world.CreateObject(tag);
         g.SetTag(tag);
         g.transform().SetPosition({x, 0, 0});
-        g.AddComponent<engine::BoxCollider2D>().size = {width, 0.2f};
+        g.AddComponent<engine::BoxCollider2D>().SetSize({width, 0.2f});
         return g;
     }
 };

@@ -86,10 +86,10 @@ void ExpectColliderFitsSprite(const engine::BoxCollider2D& box, const engine::Sp
                               const std::string& what) {
     const Vec2 art = sprite.worldSize();
     SCOPED_TRACE(what);
-    EXPECT_LE(std::fabs(box.offset.x) + box.size.x / 2, art.x / 2 + 1e-4f);
-    EXPECT_LE(std::fabs(box.offset.y) + box.size.y / 2, art.y / 2 + 1e-4f);
-    EXPECT_GE(box.size.x, art.x * 0.6f);
-    EXPECT_GE(box.size.y, art.y * 0.6f);
+    EXPECT_LE(std::fabs(box.offset().x) + box.size().x / 2, art.x / 2 + 1e-4f);
+    EXPECT_LE(std::fabs(box.offset().y) + box.size().y / 2, art.y / 2 + 1e-4f);
+    EXPECT_GE(box.size().x, art.x * 0.6f);
+    EXPECT_GE(box.size().y, art.y * 0.6f);
 }
 
 class BattleAssetsTest : public battlescene::Fixture {
@@ -405,7 +405,7 @@ TEST_F(BattleAssetsTest, AnEnemyWalkingIntoTheHouseLayerDiesButPassesThroughAnEf
         engine::SceneObject& wall = world.CreateObject("wall");
         wall.SetTag("House");
         wall.SetLayer(Layer(c.layer));
-        wall.AddComponent<engine::BoxCollider2D>().size = {1, 8};
+        wall.AddComponent<engine::BoxCollider2D>().SetSize({1, 8});
         engine::SceneObject* g = world.Instantiate(LoadTemplate("Enemy/Brain"), Vec3{1, 0, 0});
         const engine::ObjectId id = g->id();
         Run(1.f);
@@ -518,12 +518,12 @@ TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesAcrossTheLawnIntoTheHouseAndTh
 
     // Where a walker ends when it walks into the house or into the character standing still.
     auto* houseBox = house->GetComponent<engine::BoxCollider2D>();
-    const float houseRight = house->transform().position().x + houseBox->size.x / 2;
+    const float houseRight = house->transform().position().x + houseBox->size().x / 2;
     const Vec2 enemyHalf = [&] {
         const engine::Template& t = LoadTemplate("Enemy/Brain");
         engine::SceneObject* probe = world.Instantiate(t, Vec3{0, 20, 0});
-        const Vec2 half{probe->GetComponent<engine::BoxCollider2D>()->size.x * 1.5f,
-                        probe->GetComponent<engine::BoxCollider2D>()->size.y * 1.5f};
+        const Vec2 half{probe->GetComponent<engine::BoxCollider2D>()->size().x * 1.5f,
+                        probe->GetComponent<engine::BoxCollider2D>()->size().y * 1.5f};
         world.Destroy(*probe);
         return half;
     }();
@@ -567,8 +567,8 @@ TEST_F(BattleAssetsTest, AMinuteOfBattleSendsWavesAcrossTheLawnIntoTheHouseAndTh
         // Nobody fires: an enemy only goes by walking into the house or into the character.
         const Vec3 me = hero->transform().position();
         const auto* myBox = hero->GetComponent<engine::BoxCollider2D>();
-        const Vec2 myHalf{myBox->size.x * std::fabs(hero->transform().localScale().x) / 2,
-                          myBox->size.y * hero->transform().localScale().y / 2};
+        const Vec2 myHalf{myBox->size().x * std::fabs(hero->transform().localScale().x) / 2,
+                          myBox->size().y * hero->transform().localScale().y / 2};
         for (auto& [k, s] : seen) {
             if (s.frames <= 0 || alive.count(k)) continue;
             const float reach = 0.1f;  // a frame's walk
@@ -636,9 +636,9 @@ TEST_F(BattleAssetsTest, TheCharacterStartsBeforeTheHouseAtFullSizeAndTheShrinkC
     auto* box = house->GetComponent<engine::BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     const float houseX = house->transform().position().x;
-    EXPECT_LT(houseX + box->size.x / 2, hero->transform().position().x - 0.5f);
-    EXPECT_GT(houseX - box->size.x / 2, -8.31f - 0.5f);
-    EXPECT_GE(box->size.y / 2, 3.5f + 0.5f) << "a lane passes the house by";
+    EXPECT_LT(houseX + box->size().x / 2, hero->transform().position().x - 0.5f);
+    EXPECT_GT(houseX - box->size().x / 2, -8.31f - 0.5f);
+    EXPECT_GE(box->size().y / 2, 3.5f + 0.5f) << "a lane passes the house by";
     ASSERT_NE(house->HpBar.get(), nullptr);
     ASSERT_NE(house->HouseImage.get(), nullptr);
     EXPECT_EQ(house->HouseImage->sprite, Db().LoadSprite("Images/House"));

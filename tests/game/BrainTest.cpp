@@ -136,8 +136,8 @@ TEST_F(BrainTest, ZombieGetsItsHeadColliderAndCanvasPlace) {
     auto* sr = b.GetComponent<engine::SpriteRenderer>();
     auto* box = b.GetComponent<engine::BoxCollider2D>();
     EXPECT_EQ(sr->sprite, &zombieHead);
-    EXPECT_EQ(box->size, Vec2(0.45f, 0.5f));
-    EXPECT_EQ(box->offset, Vec2(0.f, -0.025f));
+    EXPECT_EQ(box->size(), Vec2(0.45f, 0.5f));
+    EXPECT_EQ(box->offset(), Vec2(0.f, -0.025f));
     EXPECT_EQ(parts.canvas->transform().position(), parts.anchor->transform().position());
     EXPECT_FLOAT_EQ(b.Health, 110.f);
 }
@@ -159,8 +159,8 @@ TEST_F(BrainTest, SteveIsBigFastToughAndNeverArmoured) {
     EXPECT_EQ(b.transform().localScale(), Vec3(0.3f, 0.3f, 0.f));  // Size 1 × 0.3
     EXPECT_EQ(parts.canvas->transform().localPosition(), Vec3(0, -3.5f, 0));
     EXPECT_EQ(parts.canvas->transform().localScale(), Vec3(0.2f, 0.2f, 0));
-    EXPECT_EQ(box->size, Vec2(5, 3));
-    EXPECT_EQ(box->offset, Vec2(0, 0));
+    EXPECT_EQ(box->size(), Vec2(5, 3));
+    EXPECT_EQ(box->offset(), Vec2(0, 0));
     EXPECT_FLOAT_EQ(b.Health, 150.f);
     EXPECT_FLOAT_EQ(b.currentHealth, 150.f);
     EXPECT_FLOAT_EQ(b.Speed, drawn * 1.5f);
@@ -175,7 +175,7 @@ TEST_F(BrainTest, ZombieAndSteveTogetherGetNeitherChange) {
     });
     Step();
     EXPECT_EQ(b.GetComponent<engine::SpriteRenderer>()->sprite, nullptr);
-    EXPECT_EQ(b.GetComponent<engine::BoxCollider2D>()->size, Vec2(1, 1));
+    EXPECT_EQ(b.GetComponent<engine::BoxCollider2D>()->size(), Vec2(1, 1));
     EXPECT_FLOAT_EQ(b.Health, 100.f);
 }
 

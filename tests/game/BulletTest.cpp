@@ -421,10 +421,10 @@ TEST_P(ProjectileTemplateTest, IsTaggedLayeredDrawnFittedAndLitAsItsKindNeeds) {
     auto* box = g->GetComponent<engine::BoxCollider2D>();
     ASSERT_NE(box, nullptr);
     const Vec2 art = sprite->worldSize();
-    EXPECT_LE(std::fabs(box->offset.x) + box->size.x / 2, art.x / 2 + 1e-4f);
-    EXPECT_LE(std::fabs(box->offset.y) + box->size.y / 2, art.y / 2 + 1e-4f);
-    EXPECT_GE(box->size.x, art.x * 0.6f);
-    EXPECT_GE(box->size.y, art.y * 0.6f);
+    EXPECT_LE(std::fabs(box->offset().x) + box->size().x / 2, art.x / 2 + 1e-4f);
+    EXPECT_LE(std::fabs(box->offset().y) + box->size().y / 2, art.y / 2 + 1e-4f);
+    EXPECT_GE(box->size().x, art.x * 0.6f);
+    EXPECT_GE(box->size().y, art.y * 0.6f);
 
     Bullet* shot = g->GetComponent<Bullet>();
     ASSERT_NE(shot, nullptr);

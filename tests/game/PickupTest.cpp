@@ -453,7 +453,7 @@ protected:
     Vase& MakeVase(VaseValues values, Vec3 at = {0, 0, 0}) {
         vaseTemplate.SetFill([this, values](SceneObject& g) {
             g.AddComponent<engine::SpriteRenderer>();
-            g.AddComponent<engine::BoxCollider2D>().size = {0.5f, 0.5f};
+            g.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 0.5f});
             Vase& v = g.AddComponent<Vase>();
             v.isHealthBoosted = values.healthBoosted;
             v.isCustom = values.custom;

@@ -41,7 +41,7 @@ protected:
         g.SetTag("Plant");
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>().size = {0.8f, 1.4f};
+        g.AddComponent<engine::BoxCollider2D>().SetSize({0.8f, 1.4f});
         K& k = g.AddComponent<K>();
         if (setup) setup(k);
         ids[&k] = k.objectId();

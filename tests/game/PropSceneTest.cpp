@@ -140,10 +140,10 @@ TEST_F(PropSceneTest, EveryPropAndPlantSlotInstantiatesIntoADrawnTaggedObjectOfI
         auto* box = g->GetComponent<engine::BoxCollider2D>();
         ASSERT_NE(box, nullptr);
         const Vec2 size = art->worldSize();
-        EXPECT_LE(box->size.x, size.x);
-        EXPECT_LE(box->size.y, size.y);
-        EXPECT_GE(box->size.x, size.x * 0.6f);
-        EXPECT_GE(box->size.y, size.y * 0.6f);
+        EXPECT_LE(box->size().x, size.x);
+        EXPECT_LE(box->size().y, size.y);
+        EXPECT_GE(box->size().x, size.x * 0.6f);
+        EXPECT_GE(box->size().y, size.y * 0.6f);
     }
 
     // What each kind carries.

@@ -119,9 +119,9 @@ TEST_F(ShotCatalogueTest, EverySlotOfTheseShotsHoldsADrawnTemplateOfItsKind) {
         auto* box = g->GetComponent<engine::BoxCollider2D>();
         ASSERT_NE(box, nullptr);
         const Vec2 size = art->worldSize();
-        EXPECT_LE(std::fabs(box->offset.x) + box->size.x / 2, size.x / 2 + 1e-4f);
-        EXPECT_LE(std::fabs(box->offset.y) + box->size.y / 2, size.y / 2 + 1e-4f);
-        EXPECT_GE(box->size.x * box->size.y, 0.4f * size.x * size.y);
+        EXPECT_LE(std::fabs(box->offset().x) + box->size().x / 2, size.x / 2 + 1e-4f);
+        EXPECT_LE(std::fabs(box->offset().y) + box->size().y / 2, size.y / 2 + 1e-4f);
+        EXPECT_GE(box->size().x * box->size().y, 0.4f * size.x * size.y);
         world.Destroy(*g);
     }
     world.Step(kStep);

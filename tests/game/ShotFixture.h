@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "EnemyFixture.h"
-#include "engine/scene/Template.h"
 #include "engine/collision/BoxCollider2D.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/World.h"
 
 namespace shotfixture {
@@ -61,7 +61,7 @@ protected:
         g.SetTag(tag);
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>().size = box;
+        g.AddComponent<engine::BoxCollider2D>().SetSize(box);
         K& k = g.AddComponent<K>();
         if (setup) setup(k);
         ids[&k] = k.objectId();
@@ -81,7 +81,7 @@ protected:
         engine::SceneObject& g = world.CreateObject("Bodiless");
         g.SetTag("Enemy");
         g.transform().SetPosition(at);
-        g.AddComponent<engine::BoxCollider2D>().size = {0.1f, 0.1f};
+        g.AddComponent<engine::BoxCollider2D>().SetSize({0.1f, 0.1f});
         Brain& b = g.AddComponent<Brain>();
         b.isCustom = true;
         b.Health = b.currentHealth = health;
@@ -94,7 +94,7 @@ protected:
         engine::SceneObject& g = world.CreateObject("Taco");
         g.SetTag("Supply");
         g.transform().SetPosition(at);
-        g.AddComponent<engine::BoxCollider2D>().size = {0.1f, 0.1f};
+        g.AddComponent<engine::BoxCollider2D>().SetSize({0.1f, 0.1f});
         return g;
     }
     // The character as the shots see it: an object tagged "Player", out of everyone's way.

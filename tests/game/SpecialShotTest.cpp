@@ -44,7 +44,7 @@ protected:
         g.SetTag("EnemyArmor");
         g.transform().SetParent(&wearer.transform(), false);
         g.transform().SetPosition(at);
-        g.AddComponent<engine::BoxCollider2D>().size = {0.3f, 0.3f};
+        g.AddComponent<engine::BoxCollider2D>().SetSize({0.3f, 0.3f});
         return g;
     }
     Hammer& ThrownHammer(Vec3 at, Vec3 dir, const std::function<void(Hammer&)>& setup = {}) {
@@ -241,7 +241,7 @@ TEST_F(SpecialShotTest, AHammerPassesLooseArmourAndThingsThatAreNotEnemies) {
     SceneObject& post = world.CreateObject("Post");
     post.SetTag("Enemy");
     post.transform().SetPosition({1, 0, 0});
-    post.AddComponent<engine::BoxCollider2D>().size = {0.3f, 0.3f};
+    post.AddComponent<engine::BoxCollider2D>().SetSize({0.3f, 0.3f});
     Hammer& hammer = ThrownHammer({-0.6f, 0, 0}, {1, 0, 0});
     Fly(0.5f);
     EXPECT_EQ(hammer.currentnum, 0);
@@ -345,7 +345,7 @@ TEST_F(SpecialShotTest, APuffFliesOnPastAnEnemyTaggedObjectWithNoEnemyOrArmour) 
     SceneObject& post = world.CreateObject("Post");
     post.SetTag("Enemy");
     post.transform().SetPosition({0, 1, 0});
-    post.AddComponent<engine::BoxCollider2D>().size = {0.3f, 0.3f};
+    post.AddComponent<engine::BoxCollider2D>().SetSize({0.3f, 0.3f});
     PuffBullet& puff = Shot<PuffBullet>({0, 0, 0}, [](PuffBullet& p) {
         p.ChangeOrientation({0, 1, 0}, false, 300);
         p.transform().SetLocalScale({0.1f, 0.1f, 1});

@@ -70,7 +70,7 @@ protected:
         SceneObject& g = world.CreateObject("Shot");
         g.SetTag(tag);
         g.transform().SetPosition(at);
-        g.AddComponent<engine::BoxCollider2D>().size = {0.2f, 0.2f};
+        g.AddComponent<engine::BoxCollider2D>().SetSize({0.2f, 0.2f});
         K& k = g.AddComponent<K>();
         if (setup) setup(k);
         ids[&k] = k.objectId();
@@ -194,7 +194,7 @@ TEST_F(StraightShotTest, ACactusPassesHypnotizedEnemiesAndIgnoresOtherObjects) {
     SceneObject& supply = world.CreateObject("Taco");
     supply.SetTag("Supply");
     supply.transform().SetPosition({0.6f, 0, 0});
-    supply.AddComponent<engine::BoxCollider2D>().size = {0.3f, 0.3f};
+    supply.AddComponent<engine::BoxCollider2D>().SetSize({0.3f, 0.3f});
     CactusBullet& shot = Fire<CactusBullet>({-1, 0, 0});
     Fly(2.f);  // at least 3.1 units at the slowest draw
     EXPECT_EQ(friendly.sceneObject().tag(), "Friend");
@@ -605,7 +605,7 @@ TEST_F(StraightShotTest, AChomperOnTheArmourDefeatsTheWearerItself) {
     // A fitted cone sits above the head, so a chomper falling from above meets it first.
     Brain& enemy = Target(300, {0, 0, 0}, [](Brain& b) {
         b.armortype = ArmorType::Cone;
-        b.GetComponent<engine::BoxCollider2D>()->size = {0.2f, 0.2f};
+        b.GetComponent<engine::BoxCollider2D>()->SetSize({0.2f, 0.2f});
     });
     Fly(kFrame);
     ASSERT_NE(enemy.armorComponent(), nullptr);

@@ -82,7 +82,7 @@ protected:
         g.SetTag("Enemy");
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>().size = box;
+        g.AddComponent<engine::BoxCollider2D>().SetSize(box);
         Brain& b = g.AddComponent<Brain>();
         b.direction = {-1, 0, 0};
         b.Speed = 2.f;
@@ -109,7 +109,7 @@ protected:
         g.SetTag("EnemyArmor");
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>().sprite = sprite;
-        g.AddComponent<engine::BoxCollider2D>().size = box;
+        g.AddComponent<engine::BoxCollider2D>().SetSize(box);
         Armor& a = g.AddComponent<Armor>();
         a.Initialize(type, health, current);
         ids[&a] = a.objectId();

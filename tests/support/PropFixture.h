@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "EnemyFixture.h"
-#include "engine/scene/Template.h"
 #include "engine/collision/BoxCollider2D.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Template.h"
 
 namespace propfixture {
 
@@ -54,7 +54,7 @@ protected:
         g.SetTag("Player");
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>().size = {1, 1};
+        g.AddComponent<engine::BoxCollider2D>().SetSize({1, 1});
         Player& p = g.AddComponent<Player>();
         p.Health = maxHp;
         p.currentHealth = hp;
@@ -71,7 +71,7 @@ protected:
         g.SetTag("Supply");
         g.transform().SetPosition(at);
         g.AddComponent<engine::SpriteRenderer>();
-        g.AddComponent<engine::BoxCollider2D>().size = {0.5f, 0.5f};
+        g.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 0.5f});
         K& k = g.AddComponent<K>();
         if (setup) setup(k);
         ids[&k] = k.objectId();
@@ -83,7 +83,7 @@ protected:
         engine::SceneObject& g = world.CreateObject(tag);
         g.SetTag(tag);
         g.transform().SetPosition(at);
-        g.AddComponent<engine::BoxCollider2D>().size = box;
+        g.AddComponent<engine::BoxCollider2D>().SetSize(box);
         return g;
     }
 

@@ -168,8 +168,8 @@ void Brain::OnActivate() {
         if (engine::SpriteRenderer* body = Body()) body->sprite = GameManager::Sprites[1];
         if (Canvas && CanvasSp) Canvas->transform().SetPosition(CanvasSp->transform().position());
         if (Collider2D) {
-            Collider2D->size = {0.45f, 0.5f};
-            Collider2D->offset = {0.f, -0.025f};
+            Collider2D->SetSize({0.45f, 0.5f});
+            Collider2D->SetOffset({0.f, -0.025f});
         }
         if (!isCustom) {
             Health *= 1.1f;
@@ -188,8 +188,8 @@ void Brain::OnActivate() {
             Canvas->transform().SetLocalScale({0.2f, 0.2f, 0.f});
         }
         if (Collider2D) {
-            Collider2D->size = {5.f, 3.f};
-            Collider2D->offset = {0.f, 0.f};
+            Collider2D->SetSize({5.f, 3.f});
+            Collider2D->SetOffset({0.f, 0.f});
         }
         if (!isCustom) {
             Health *= 1.5f;

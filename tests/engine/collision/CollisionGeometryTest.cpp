@@ -68,15 +68,15 @@ TEST_P(CollisionGeometryTest, PassAndOverlapQueryAgreeWithTheBoxWhereItIs) {
         target.transform().SetLocalScale({c.scale.x, c.scale.y, 1});
     }
     auto& box = target.AddComponent<BoxCollider2D>();
-    box.size = c.size;
-    box.offset = c.offset;
+    box.SetSize(c.size);
+    box.SetOffset(c.offset);
     std::vector<std::pair<int, int>> contacts;
     target.AddComponent<ContactTally>().sink = &contacts;
 
     SceneObject& probe = world.CreateObject("probe");
     probe.transform().SetPosition(c.probe);
     probe.SetLayer(1);  // queries below ask for layer 0 only
-    probe.AddComponent<BoxCollider2D>().size = kProbeSize;
+    probe.AddComponent<BoxCollider2D>().SetSize(kProbeSize);
     auto& tally = probe.AddComponent<ContactTally>();
     tally.index = 1;
     tally.sink = &contacts;
@@ -183,7 +183,7 @@ TEST_P(CollisionBroadPhase, MatchesEveryPairWalkForAScatteredCrowd) {
         if (kind == 0) p = p + Vec2{400, -300};  // far outside the grid, in a crowd of its own
         g.transform().SetPosition(p);
         if (kind <= 3) g.transform().SetEulerAngles({0, 0, turn(rng)});
-        g.AddComponent<BoxCollider2D>().size = {extent(rng), extent(rng)};
+        g.AddComponent<BoxCollider2D>().SetSize({extent(rng), extent(rng)});
         auto& t = g.AddComponent<ContactTally>();
         t.index = i;
         t.sink = &contacts;

@@ -24,7 +24,7 @@ protected:
         g.transform().SetPosition(pos);
         g.transform().SetEulerAngles({0, 0, angle});
         auto& c = g.AddComponent<BoxCollider2D>();
-        c.size = size;
+        c.SetSize(size);
         return c;
     }
     static std::string NameOf(const Collider2D* c) { return c ? c->sceneObject().name() : "nothing"; }

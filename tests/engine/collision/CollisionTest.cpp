@@ -47,7 +47,7 @@ protected:
         SceneObject& g = world.CreateObject(name);
         g.SetLayer(layer);
         g.transform().SetPosition(pos);
-        g.AddComponent<BoxCollider2D>().size = size;
+        g.AddComponent<BoxCollider2D>().SetSize(size);
         g.AddComponent<ContactLog>();
         return g;
     }
@@ -269,13 +269,13 @@ TEST_F(CollisionTest, DesignerFieldsAreKnownByNameAndCheckTheirValues) {
     ASSERT_NE(type, nullptr) << "a template can name the box before any exists";
     EXPECT_TRUE(type->IsA(Collider2D::StaticType()));
     BoxCollider2D& box = ColliderOf(Box("a", {0, 0}));
-    EXPECT_EQ(box.size, (Vec2{1, 1}));
+    EXPECT_EQ(box.size(), (Vec2{1, 1}));
     NoContext ctx;
     ReadField(*type->FindField("size"), box, nlohmann::json::parse("[2, 3]"), ctx);
     ReadField(*type->FindField("offset"), box, nlohmann::json::parse("[1, -1]"), ctx);
     ReadField(*type->FindField("isTrigger"), box, nlohmann::json::parse("false"), ctx);
-    EXPECT_EQ(box.size, (Vec2{2, 3}));
-    EXPECT_EQ(box.offset, (Vec2{1, -1}));
+    EXPECT_EQ(box.size(), (Vec2{2, 3}));
+    EXPECT_EQ(box.offset(), (Vec2{1, -1}));
     EXPECT_FALSE(box.isTrigger);
     EXPECT_THROW(ReadField(*type->FindField("size"), box, nlohmann::json::parse("\"big\""), ctx), LoadError);
     EXPECT_EQ(box.bounds(), (Rect{0, -2.5f, 2, 3})) << "offset and size where the object is now";

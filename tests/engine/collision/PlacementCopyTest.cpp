@@ -26,7 +26,7 @@ public:
     Plain() { key_ = "Plain"; }
     SceneObject& Build(World& world, Transform*) const override {
         SceneObject& g = world.CreateUnbuilt(key_);
-        g.AddComponent<BoxCollider2D>().size = {0.5f, 0.5f};
+        g.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
         return g;
     }
 };
@@ -136,8 +136,21 @@ const Change kChanges[] = {
      }},
     {"offset and size by game code",
      [](Scene& s) {
-         s.box(6).size = {4.f, 0.2f};
-         s.box(6).offset = {0.5f, -1.f};
+         s.box(6).SetSize({4.f, 0.2f});
+         s.box(6).SetOffset({0.5f, -1.f});
+     }},
+    {"resized, then its entry moved by another leaving",
+     [](Scene& s) {
+         s.box(11).SetSize({3.f, 0.4f});  // the last registered: its entry fills the gap below
+         s.box(11).SetOffset({0.f, 1.f});
+         s.box(0).SetEnabled(false);
+     }},
+    {"resized while disabled, then enabled",
+     [](Scene& s) {
+         s.box(3).SetEnabled(false);
+         s.box(3).SetSize({2.f, 2.f});
+         s.box(3).SetOffset({-0.5f, 0.5f});
+         s.box(3).SetEnabled(true);
      }},
     {"parented to a moved parent",
      [](Scene& s) {
@@ -173,7 +186,7 @@ const Change kChanges[] = {
     {"second collider on one object, the first leaves",
      [](Scene& s) {
          auto& second = s.at(11).AddComponent<BoxCollider2D>();
-         second.size = {1.f, 3.f};
+         second.SetSize({1.f, 3.f});
          s.at(11).transform().SetPosition({4.f, 1.f, 0});
          s.box(11).SetEnabled(false);  // the first one, which kept the copy
          s.at(11).transform().Translate({-0.5f, -0.5f, 0});
