@@ -292,6 +292,24 @@ TEST_F(CardSceneTest, EveryCardShowsItsPriceAndItsCoverFollowsTheSun) {
         EXPECT_FALSE(Card(name)->transform().Find("Dark")->sceneObject().activeSelf()) << name;
 }
 
+// On the desktop each card with a key names it in its corner (phones hide these, having no keys).
+TEST_F(CardSceneTest, EveryCardWithAKeyShowsItsKey) {
+    const std::pair<const char*, const char*> keyed[] = {
+        {"Card0", "1"}, {"Card1", "2"}, {"Card2", "3"}, {"Card3", "4"}, {"Card4", "5"},
+        {"Card5", "6"}, {"Card6", "7"}, {"Card7", "8"}, {"Card8", "9"}, {"Card_minus_one", "`"}};
+    Frame();
+    for (const auto& [name, key] : keyed) {
+        SCOPED_TRACE(name);
+        SceneObject* card = Card(name);
+        ASSERT_NE(card, nullptr);
+        engine::Transform* label = card->transform().Find("Key");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->sceneObject().activeInHierarchy());
+        EXPECT_EQ(label->sceneObject().GetComponent<engine::Text>()->text, key);
+    }
+    EXPECT_EQ(Card("Card9")->transform().Find("Key"), nullptr) << "the shrink card has no key";
+}
+
 // Prices that follow a huge balance (the hammer and satellite cards charge a share of it) keep
 // every digit and shrink to fit their card rather than running into the next one.
 TEST_F(CardSceneTest, AHugePriceShrinksToFitItsCard) {

@@ -176,12 +176,13 @@ TEST_P(PhoneScreenShapeTest, TheRatioRowAppliesAndTheTouchControlsFitTheScreen) 
         EXPECT_LE(r.xMax(), c.width + 0.5f);
         EXPECT_LE(r.yMax(), c.height + 0.5f);
     }
-    int keyLines = 0;
+    int keyLines = 0, cardKeys = 0;
     for (KeyboardHint* hint : world().FindComponents<KeyboardHint>(true)) {
         EXPECT_FALSE(hint->sceneObject().activeSelf()) << hint->sceneObject().name();
-        ++keyLines;
+        ++(hint->sceneObject().name() == "Key" ? cardKeys : keyLines);
     }
     EXPECT_EQ(keyLines, 6) << "the four HUD hints and the pause window's two key lines";
+    EXPECT_EQ(cardKeys, 10) << "the digit key on each card with a key";
 
     // The world's letterbox: the camera maps the phone's screen undistorted and shows the whole
     // lawn (17.78 x 10 units), the house and every spawn point, whatever the shape.
