@@ -18,10 +18,6 @@ ObjectId IdOf(const Component* component) {
 }
 }  // namespace detail
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-
 ObjectId Component::objectId() const {
     return owner_ ? owner_->id() : ObjectId{};
 }

@@ -140,6 +140,9 @@ private:
 };
 
 // Component's conveniences, defined here where SceneObject is complete.
+inline Transform& Component::transform() const {
+    return owner_->transform();
+}
 inline bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && owner_->activeInHierarchy();
 }

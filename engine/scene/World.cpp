@@ -9,7 +9,6 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
 uint32_t g_lastWorldSerial = 0;
 const std::vector<SceneObject*> kNoObjects;
 }  // namespace
@@ -21,8 +20,8 @@ size_t detail::NewSystemSlot() {
 
 World::World() : serial_(++g_lastWorldSerial) {
     names_.Intern("Untagged");  // id 0, every new object's tag
-    previous_ = g_current;
-    g_current = this;
+    previous_ = current_;
+    current_ = this;
 }
 
 World::~World() {
@@ -33,7 +32,7 @@ World::~World() {
     for (SpareComponents& spares : spareComponents_)
         for (void* memory : spares.memory) Component::operator delete(memory, spares.size);
     spareComponents_.clear();
-    if (g_current == this) g_current = previous_;
+    if (current_ == this) current_ = previous_;
     while (!systems_.empty()) {
         std::unique_ptr<WorldSystem> last = std::move(systems_.back().system);
         systemSlots_[systems_.back().slot] = nullptr;
@@ -41,13 +40,8 @@ World::~World() {
     }
 }
 
-World& World::Current() {
-    if (!g_current) throw std::logic_error("no current world");
-    return *g_current;
-}
-
-World* World::CurrentOrNull() {
-    return g_current;
+World& World::NoCurrentWorld() {
+    throw std::logic_error("no current world");
 }
 
 // ---- objects ------------------------------------------------------------------------------------
@@ -512,8 +506,8 @@ bool World::LoadSceneNow(std::string_view name) {
 // ---- frame loop ---------------------------------------------------------------------------------
 
 void World::Step(float unscaledDt, double realNow) {
-    World* saved = g_current;
-    g_current = this;
+    World* saved = current_;
+    current_ = this;
     inFrame_ = true;
     clock_.Advance(unscaledDt, realNow < 0 ? clock_.realTime + unscaledDt : realNow);
     RunSystems(&WorldSystem::OnFrameStart);
@@ -528,7 +522,7 @@ void World::Step(float unscaledDt, double realNow) {
     RunSystems(&WorldSystem::OnDraw);
     EndOfFrame();
     inFrame_ = false;
-    g_current = saved;
+    current_ = saved;
 }
 
 // ---- systems ------------------------------------------------------------------------------------

@@ -48,8 +48,9 @@ public:
     World& operator=(const World&) = delete;
     ~World();
 
-    static World& Current();
-    static World* CurrentOrNull();
+    // Inline: game code asks for the clock and the current world every frame tick.
+    static World& Current() { return current_ ? *current_ : NoCurrentWorld(); }
+    static World* CurrentOrNull() { return current_; }
 
     // ---- objects ----------------------------------------------------------------------------
     SceneObject& CreateObject(std::string name = "SceneObject");
@@ -231,6 +232,8 @@ private:
     };
     std::vector<SystemEntry> systems_;       // in the order they were made
     std::vector<WorldSystem*> systemSlots_;  // by detail::SystemSlot<T>(), null where none
+    [[noreturn]] static World& NoCurrentWorld();
+    static inline World* current_ = nullptr;
     World* previous_ = nullptr;
     uint32_t serial_;  // tells this world's object ids from those of earlier worlds
     bool inFrame_ = false;

@@ -4,9 +4,6 @@
 
 namespace engine {
 
-float Time::deltaTime() {
-    return World::Current().clock().deltaTime;
-}
 float Time::unscaledDeltaTime() {
     return World::Current().clock().unscaledDeltaTime;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/scene/World.h"
+
 namespace engine {
 
 // Class-wide access to the current world's clock, as game code expects it.
 class Time {
 public:
-    static float deltaTime();
+    static float deltaTime() { return World::Current().clock().deltaTime; }  // read by most frame ticks
     static float unscaledDeltaTime();
     static float time();
     static double timeAsDouble();
