@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -264,3 +265,31 @@ TEST(WorldSystems, OutliveTheObjectsAndGoLastMadeFirst) {
 }
 
 }  // namespace
+
+// The world that class-wide calls (Time, Instantiate, ...) reach: the newest one alive, or the one
+// stepping a frame; with none alive they find nothing and Current says so.
+TEST(CurrentWorld, IsTheNewestAliveOrTheOneInItsFrame) {
+    World* outside = World::CurrentOrNull();
+    {
+        World first;
+        EXPECT_EQ(&World::Current(), &first);
+        {
+            World second;
+            EXPECT_EQ(&World::Current(), &second);
+            class Seer : public Component {
+            public:
+                void OnTick() override { seen = World::CurrentOrNull(); }
+                World* seen = nullptr;
+            };
+            Seer& seer = first.CreateObject("seer").AddComponent<Seer>();
+            first.Step(0.1f);
+            EXPECT_EQ(seer.seen, &first) << "a frame makes its world current";
+            EXPECT_EQ(&World::Current(), &second) << "and gives the place back";
+        }
+        EXPECT_EQ(&World::Current(), &first);
+    }
+    EXPECT_EQ(World::CurrentOrNull(), outside);
+    if (!outside) {
+        EXPECT_THROW(World::Current(), std::logic_error);
+    }
+}
