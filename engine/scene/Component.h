@@ -89,11 +89,15 @@ public:
 private:
     friend class SceneObject;
     friend class World;
+    friend class RoutineScheduler;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool activated_ = false;
-    bool activationQueued_ = false;
+    bool activationQueued_ : 1 = false;
+    // Set once the scheduler holds a routine or call of this component: destroying one that
+    // never had any skips the scan of the scheduler's lists.
+    mutable bool scheduled_ : 1 = false;
     uint32_t typeSlot_ = 0;           // position in the world's per-type index
     uint32_t tickSlot_ = UINT32_MAX;  // position in the world's tick list, if it ticks
     uint32_t guiSlot_ = UINT32_MAX;   // position in the world's immediate-mode GUI list

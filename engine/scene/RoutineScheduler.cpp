@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -55,6 +56,7 @@ RoutineId RoutineScheduler::Start(const Component& owner, Routine routine, const
         return id;
     }
     routines_.push_back({&owner, detail::IdOf(&owner), h, id});
+    owner.scheduled_ = true;
     return id;
 }
 
@@ -76,6 +78,7 @@ size_t RoutineScheduler::activeCount() const {
 void RoutineScheduler::Invoke(const Component& owner, std::string name, std::function<void()> call,
                               double at) {
     calls_.push_back({&owner, detail::IdOf(&owner), std::move(name), std::move(call), at});
+    owner.scheduled_ = true;
 }
 
 void RoutineScheduler::CancelInvoke(const Component& owner) {
@@ -124,6 +127,7 @@ void RoutineScheduler::Run(const Clock& clock) {
 void RoutineScheduler::ForgetOwner(const Component& owner) {
     // Marked only: the next pass frees them, so destroying many objects in one frame stays
     // linear. Stopped entries are never resumed and their owner is never read again.
+    if (!owner.scheduled_) return;  // nothing of its own is held
     StopAll(owner);
     CancelInvoke(owner);
 }

@@ -115,3 +115,47 @@ TEST_F(RoutineTest, RoutineStartedInsideARoutineWaitsForNextPass) {
 }
 
 }  // namespace
+
+// Destroying a component ends what it scheduled at the end of that frame, whatever state it is
+// in; a component made next in the memory it left inherits none of it.
+TEST(RoutineOwnerTest, DestroyedOwnerLeavesNothingScheduled) {
+    struct Case {
+        const char* name;
+        bool routine;    // starts one that waits past the destruction
+        bool shortOne;   // starts one that ends before the destruction
+        float invokeIn;  // < 0: no invoke
+        bool stopFirst;  // stops its routines and invokes itself before it goes
+    };
+    const Case cases[] = {
+        {"nothing scheduled", false, false, -1.f, false},    {"routine waiting", true, false, -1.f, false},
+        {"routine already ended", false, true, -1.f, false}, {"invoke pending", false, false, 5.f, false},
+        {"invoke already ran", false, false, 0.f, false},    {"routine and invoke", true, false, 5.f, false},
+        {"stopped before", true, false, 5.f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Blinker& doomed = world.CreateObject("doomed").AddComponent<Blinker>();
+        Blinker& keeper = world.CreateObject("keeper").AddComponent<Blinker>();
+        keeper.StartRoutine(keeper.Blink(10.f));
+        if (c.routine) doomed.StartRoutine(doomed.Blink(10.f));
+        if (c.shortOne) doomed.StartRoutine(doomed.Blink(0.f));
+        if (c.invokeIn >= 0.f) doomed.Invoke("Ping", c.invokeIn);
+        for (int i = 0; i < 3; ++i) world.Step(0.1f);
+        if (c.stopFirst) {
+            doomed.StopAllRoutines();
+            doomed.CancelInvoke();
+        }
+        const void* memory = &doomed;
+        world.Destroy(doomed.sceneObject());
+        world.Step(0.1f);
+        EXPECT_EQ(world.routines().activeCount(), 1u);  // only the keeper's, before any later pass
+        Blinker& fresh = world.CreateObject("fresh").AddComponent<Blinker>();
+        ASSERT_EQ(static_cast<const void*>(&fresh), memory);  // an entry left behind would name it
+        EXPECT_FALSE(fresh.IsInvoking());
+        world.Step(0.1f);
+        EXPECT_EQ(fresh.pings, 0);
+        EXPECT_TRUE(fresh.marks.empty());
+        EXPECT_EQ(keeper.marks.size(), 1u);
+    }
+}
