@@ -7,7 +7,7 @@
 namespace engine {
 
 SceneObject::SceneObject(World& world, ObjectId id, std::string name)
-    : transform_(*this), world_(world), id_(id), name_(std::move(name)) {}
+    : transform_(*this), id_(id), world_(world), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -25,7 +25,7 @@ void SceneObject::SetTag(std::string value) {
 
 void SceneObject::SetLayer(int value) {
     if (value < 0 || value > 31) throw std::out_of_range("layer must be 0..31, got " + std::to_string(value));
-    layer_ = value;
+    layer_ = static_cast<uint8_t>(value);
     if (transform_.copy_) transform_.copy_->layer = value;
 }
 

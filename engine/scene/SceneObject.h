@@ -121,22 +121,27 @@ private:
     void CollectInChildren(const TypeInfo& type, bool includeInactive,
                            const std::function<void(Component*)>& sink) const;
 
-    int layer_ = 0;
+    uint8_t layer_ = 0;  // 0..31
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;  // cached: activeSelf and every parent active
     bool destroying_ = false;
     bool building_ = false;  // being built from a template: no lifecycle calls yet
+    // Whether the transform has children, kept here on the first line: destroying an object
+    // then reads its list of children only when there is one (projectiles and enemies have none).
+    bool hasChildren_ = false;
     Transform transform_;
-    World& world_;
+    // The tag fills the second line after the transform, for the contact callbacks that compare
+    // it; what the world's bookkeeping reads on destruction fills the third.
+    std::string tag_ = "Untagged";
     ObjectId id_;
-    int scene_ = 0;
     uint32_t tagId_ = 0;  // the world's ids of tag_ and name_, set by the world
     uint32_t nameId_ = 0;
     uint32_t tagSlot_ = 0;
     uint32_t nameSlot_ = 0;
-    std::string name_;
-    std::string tag_ = "Untagged";
+    int scene_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    World& world_;
+    std::string name_;
 };
 
 // Component's conveniences, defined here where SceneObject is complete.

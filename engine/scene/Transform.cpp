@@ -68,6 +68,7 @@ void Transform::DetachFromParent() {
     CountReparent();
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->owner_.hasChildren_ = !siblings.empty();
     parent_ = nullptr;
     WriteCopy();
     owner_.RefreshActiveInHierarchy();
@@ -83,7 +84,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vec3 pos = position(), euler = eulerAngles(), scale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent) {
+        newParent->children_.push_back(this);
+        newParent->owner_.hasChildren_ = true;
+    }
     WriteCopy();
     owner_.RefreshActiveInHierarchy();
     NotifyFamily(newParent);

@@ -170,6 +170,7 @@ void World::MarkDestroyed(SceneObject& object) {
     if (object.destroying_) return;
     object.destroying_ = true;
     destroyQueue_.push_back(object.id());
+    if (!object.hasChildren_) return;
     for (Transform* child : object.transform().children()) MarkDestroyed(child->sceneObject());
 }
 
@@ -319,8 +320,10 @@ void World::RunImmediateGui() {
 // ---- destruction --------------------------------------------------------------------------------
 
 void World::DestroyNow(SceneObject& object) {
-    std::vector<Transform*> children = object.transform().children();
-    for (Transform* child : children) DestroyNow(child->sceneObject());
+    if (object.hasChildren_) {
+        std::vector<Transform*> children = object.transform().children();  // they leave it as they go
+        for (Transform* child : children) DestroyNow(child->sceneObject());
+    }
 
     bool active = object.activeInHierarchy();
     for (size_t i = 0; i < object.components_.size(); ++i) {
@@ -353,13 +356,13 @@ void World::DestroyNow(SceneObject& object) {
 // What destroying the objects a few places ahead in the queue reads: the object, its component
 // list and the components, fetched in stages so each reads what the one before fetched.
 void World::PrefetchDoomed(size_t at) const {
-    constexpr size_t kObjects = 48, kLists = 32, kComponents = 16;
+    constexpr size_t kSlots = 64, kObjects = 48, kLists = 32, kComponents = 16;
+    // The slot is what Get reads first; slots are never given back, so the index is in range.
+    if (at + kSlots < destroyQueue_.size()) __builtin_prefetch(&objects_[destroyQueue_[at + kSlots].index]);
     auto doomed = [&](size_t k) { return k < destroyQueue_.size() ? Get(destroyQueue_[k]) : nullptr; };
     if (const SceneObject* g = doomed(at + kObjects)) {
         __builtin_prefetch(g);
-        __builtin_prefetch(&g->transform_.children_);
-        __builtin_prefetch(&g->components_);
-        __builtin_prefetch(&g->tag_);
+        __builtin_prefetch(&g->id_);  // the line of the bookkeeping and the component list
     }
     if (const SceneObject* g = doomed(at + kLists)) __builtin_prefetch(g->components_.data());
     if (const SceneObject* g = doomed(at + kComponents))
