@@ -355,7 +355,8 @@ void World::DestroyNow(SceneObject& object) {
 
 // What destroying the objects a few places ahead in the queue reads: the object, its component
 // list and the components, fetched in stages so each reads what the one before fetched.
-void World::PrefetchDoomed(size_t at) const {
+// Always inlined: out of line it has no effect the compiler can see, and the call is dropped.
+[[gnu::always_inline]] inline void World::PrefetchDoomed(size_t at) const {
     constexpr size_t kSlots = 64, kObjects = 48, kLists = 32, kComponents = 16;
     // The slot is what Get reads first; slots are never given back, so the index is in range.
     if (at + kSlots < destroyQueue_.size()) __builtin_prefetch(&objects_[destroyQueue_[at + kSlots].index]);
