@@ -108,6 +108,11 @@ public:
         heldBack_.clear();
     }
 
+    // Where the slot lies that the Add `ahead` calls after the next one will take, or null when
+    // that is not known yet: for fetching it ahead of a burst of additions.
+    const void* UpcomingSlot(size_t ahead) const {
+        return ahead < free_.size() ? &At(free_[free_.size() - 1 - ahead]) : nullptr;
+    }
     // By index, live or not: the value as its last occupant left it.
     T& operator[](uint32_t index) { return At(index).value; }
     const T& operator[](uint32_t index) const { return At(index).value; }

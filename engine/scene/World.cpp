@@ -48,6 +48,8 @@ World& World::NoCurrentWorld() {
 
 SceneObject& World::CreateUnbuilt(std::string name) {
     const SlotId slot = objects_.Add();
+    // Recycled slots lie scattered: the one a few creations ahead is fetched now, for writing.
+    if (const void* upcoming = objects_.UpcomingSlot(kSpareAhead)) __builtin_prefetch(upcoming, 1);
     ++createdCount_;
     const ObjectId id{slot.index, slot.generation, serial_};
     std::unique_ptr<SceneObject>& owned = objects_[slot.index];
