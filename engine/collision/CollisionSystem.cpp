@@ -330,7 +330,8 @@ const SceneObject* CollisionSystem::ObjectOf(uint32_t id) const {
 
 // The objects of a contact a few ahead, their component lists and the components are fetched in
 // stages, each reading what the one before fetched: a burst of contacts meets warm memory.
-void CollisionSystem::PrefetchContact(size_t at) const {
+// Always inlined: out of line it has no effect the compiler can see, and the call is dropped.
+[[gnu::always_inline]] inline void CollisionSystem::PrefetchContact(size_t at) const {
     constexpr size_t kObjects = 48, kLists = 32, kComponents = 16;
     auto each = [&](size_t k, auto&& fn) {
         if (k >= begun_.size()) return;

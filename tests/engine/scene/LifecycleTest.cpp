@@ -266,6 +266,76 @@ TEST(WorldSystems, OutliveTheObjectsAndGoLastMadeFirst) {
 
 }  // namespace
 
+// Destroying a parent marks the children it has at that moment and takes every child it has at
+// the end of the frame, however the family changed before and after the request.
+TEST(DestroyFamilyTest, ChildrenGoWithTheParentTheyHaveAtTheEndOfTheFrame) {
+    struct Objects {
+        SceneObject *p, *c1, *c2, *other;
+    };
+    using Change = void (*)(Objects&);
+    struct Case {
+        const char* name;
+        Change before;  // family changes before the parent's destruction is asked
+        Change after;   // between the request and the end of the frame
+        bool markedC1, markedC2, aliveC1, aliveC2;
+    };
+    const Case cases[] = {
+        {"two children",
+         [](Objects& o) {
+             o.c1->transform().SetParent(&o.p->transform());
+             o.c2->transform().SetParent(&o.p->transform());
+         },
+         nullptr, true, true, false, false},
+        {"one left before",
+         [](Objects& o) {
+             o.c1->transform().SetParent(&o.p->transform());
+             o.c2->transform().SetParent(&o.p->transform());
+             o.c1->transform().SetParent(nullptr);
+         },
+         nullptr, false, true, true, false},
+        {"moved to another before",
+         [](Objects& o) {
+             o.c1->transform().SetParent(&o.p->transform());
+             o.c1->transform().SetParent(&o.other->transform());
+         },
+         nullptr, false, false, true, true},
+        {"left and came back",
+         [](Objects& o) {
+             o.c1->transform().SetParent(&o.p->transform());
+             o.c1->transform().SetParent(nullptr);
+             o.c1->transform().SetParent(&o.p->transform());
+         },
+         nullptr, true, false, false, true},
+        {"grandchild",
+         [](Objects& o) {
+             o.c1->transform().SetParent(&o.p->transform());
+             o.c2->transform().SetParent(&o.c1->transform());
+         },
+         nullptr, true, true, false, false},
+        {"joins after", nullptr, [](Objects& o) { o.c1->transform().SetParent(&o.p->transform()); }, false,
+         false, false, true},
+        {"leaves after", [](Objects& o) { o.c1->transform().SetParent(&o.p->transform()); },
+         [](Objects& o) { o.c1->transform().SetParent(nullptr); }, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        Objects o{&world.CreateObject("p"), &world.CreateObject("c1"), &world.CreateObject("c2"),
+                  &world.CreateObject("other")};
+        if (c.before) c.before(o);
+        world.Destroy(*o.p);
+        EXPECT_EQ(o.c1->destroying(), c.markedC1);
+        EXPECT_EQ(o.c2->destroying(), c.markedC2);
+        if (c.after) c.after(o);
+        Handle<SceneObject> p(o.p), c1(o.c1), c2(o.c2), other(o.other);
+        world.Step(0.1f);
+        EXPECT_FALSE(p);
+        EXPECT_EQ(static_cast<bool>(c1), c.aliveC1);
+        EXPECT_EQ(static_cast<bool>(c2), c.aliveC2);
+        EXPECT_TRUE(other);
+    }
+}
+
 // The world that class-wide calls (Time, Instantiate, ...) reach: the newest one alive, or the one
 // stepping a frame; with none alive they find nothing and Current says so.
 TEST(CurrentWorld, IsTheNewestAliveOrTheOneInItsFrame) {
@@ -291,73 +361,5 @@ TEST(CurrentWorld, IsTheNewestAliveOrTheOneInItsFrame) {
     EXPECT_EQ(World::CurrentOrNull(), outside);
     if (!outside) {
         EXPECT_THROW(World::Current(), std::logic_error);
-
-        // Destroying a parent marks the children it has at that moment and takes every child it has at
-        // the end of the frame, however the family changed before and after the request.
-        TEST(DestroyFamilyTest, ChildrenGoWithTheParentTheyHaveAtTheEndOfTheFrame) {
-            struct Objects {
-                SceneObject *p, *c1, *c2, *other;
-            };
-            using Change = void (*)(Objects&);
-            struct Case {
-                const char* name;
-                Change before;  // family changes before the parent's destruction is asked
-                Change after;   // between the request and the end of the frame
-                bool markedC1, markedC2, aliveC1, aliveC2;
-            };
-            const Case cases[] = {
-                {"two children",
-                 [](Objects& o) {
-                     o.c1->transform().SetParent(&o.p->transform());
-                     o.c2->transform().SetParent(&o.p->transform());
-                 },
-                 nullptr, true, true, false, false},
-                {"one left before",
-                 [](Objects& o) {
-                     o.c1->transform().SetParent(&o.p->transform());
-                     o.c2->transform().SetParent(&o.p->transform());
-                     o.c1->transform().SetParent(nullptr);
-                 },
-                 nullptr, false, true, true, false},
-                {"moved to another before",
-                 [](Objects& o) {
-                     o.c1->transform().SetParent(&o.p->transform());
-                     o.c1->transform().SetParent(&o.other->transform());
-                 },
-                 nullptr, false, false, true, true},
-                {"left and came back",
-                 [](Objects& o) {
-                     o.c1->transform().SetParent(&o.p->transform());
-                     o.c1->transform().SetParent(nullptr);
-                     o.c1->transform().SetParent(&o.p->transform());
-                 },
-                 nullptr, true, false, false, true},
-                {"grandchild",
-                 [](Objects& o) {
-                     o.c1->transform().SetParent(&o.p->transform());
-                     o.c2->transform().SetParent(&o.c1->transform());
-                 },
-                 nullptr, true, true, false, false},
-                {"joins after", nullptr, [](Objects& o) { o.c1->transform().SetParent(&o.p->transform()); },
-                 false, false, false, true},
-                {"leaves after", [](Objects& o) { o.c1->transform().SetParent(&o.p->transform()); },
-                 [](Objects& o) { o.c1->transform().SetParent(nullptr); }, true, false, false, true},
-            };
-            for (const Case& c : cases) {
-                SCOPED_TRACE(c.name);
-                World world;
-                Objects o{&world.CreateObject("p"), &world.CreateObject("c1"), &world.CreateObject("c2"),
-                          &world.CreateObject("other")};
-                if (c.before) c.before(o);
-                world.Destroy(*o.p);
-                EXPECT_EQ(o.c1->destroying(), c.markedC1);
-                EXPECT_EQ(o.c2->destroying(), c.markedC2);
-                if (c.after) c.after(o);
-                Handle<SceneObject> p(o.p), c1(o.c1), c2(o.c2), other(o.other);
-                world.Step(0.1f);
-                EXPECT_FALSE(p);
-                EXPECT_EQ(static_cast<bool>(c1), c.aliveC1);
-                EXPECT_EQ(static_cast<bool>(c2), c.aliveC2);
-                EXPECT_TRUE(other);
-            }
-        }
+    }
+}
