@@ -328,29 +328,39 @@ const SceneObject* CollisionSystem::ObjectOf(uint32_t id) const {
     return r ? dense_[r->dense].object : nullptr;
 }
 
-// The objects of a contact a few ahead, their component lists and the components are fetched in
-// stages, each reading what the one before fetched: a burst of contacts meets warm memory.
+// What delivering a contact reads lies scattered: its two registrations, their dense entries,
+// the colliders, the objects (flags, tag, component list) and the components. They are fetched
+// in stages over the contacts ahead, each stage reading only what the one before fetched, so a
+// burst of contacts keeps many misses in flight instead of waiting on each.
 // Always inlined: out of line it has no effect the compiler can see, and the call is dropped.
 [[gnu::always_inline]] inline void CollisionSystem::PrefetchContact(size_t at) const {
-    constexpr size_t kObjects = 48, kLists = 32, kComponents = 16;
-    auto each = [&](size_t k, auto&& fn) {
-        if (k >= begun_.size()) return;
-        if (const SceneObject* o = ObjectOf(static_cast<uint32_t>(begun_[k] >> 32))) fn(*o);
-        if (const SceneObject* o = ObjectOf(static_cast<uint32_t>(begun_[k]))) fn(*o);
+    constexpr size_t kSlots = 64, kEntries = 48, kObjects = 32, kLists = 16, kComponents = 8;
+    const size_t count = begun_.size();
+    auto ids = [&](size_t k) {
+        return std::array{static_cast<uint32_t>(begun_[k] >> 32), static_cast<uint32_t>(begun_[k])};
     };
-    if (at + kObjects < begun_.size()) {
-        // The colliders are what the callbacks are given; their objects' tags are what they compare.
-        const uint64_t key = begun_[at + kObjects];
-        for (uint32_t id : {static_cast<uint32_t>(key >> 32), static_cast<uint32_t>(key)})
+    if (at + kSlots < count)
+        for (uint32_t id : ids(at + kSlots))
+            if (const uint32_t index = Unpack(id).index; index < slots_.slotCount())
+                __builtin_prefetch(&slots_[index]);
+    if (at + kEntries < count)
+        for (uint32_t id : ids(at + kEntries))
             if (const Registration* r = slots_.Get(Unpack(id))) {
-                const SceneObject& o = *dense_[r->dense].object;
+                __builtin_prefetch(&dense_[r->dense]);
                 __builtin_prefetch(r->collider);
-                __builtin_prefetch(&o.components());
-                __builtin_prefetch(&o.tag());
             }
-    }
-    each(at + kLists, [](const SceneObject& o) { __builtin_prefetch(o.components().data()); });
-    each(at + kComponents, [](const SceneObject& o) {
+    auto objects = [&](size_t k, auto&& fn) {
+        if (k >= count) return;
+        for (uint32_t id : ids(k))
+            if (const SceneObject* o = ObjectOf(id)) fn(*o);
+    };
+    objects(at + kObjects, [](const SceneObject& o) {
+        __builtin_prefetch(&o);
+        __builtin_prefetch(&o.tag());
+        __builtin_prefetch(&o.components());
+    });
+    objects(at + kLists, [](const SceneObject& o) { __builtin_prefetch(o.components().data()); });
+    objects(at + kComponents, [](const SceneObject& o) {
         for (const auto& c : o.components()) __builtin_prefetch(c.get());
     });
 }
