@@ -55,6 +55,8 @@
 #include "Script/UI/DisplaySunlight.h"
 #include "Script/UI/Draggable.h"
 #include "Script/UI/InputLogger.h"
+#include "Script/UI/KeyboardHint.h"
+#include "Script/UI/LawnMargins.h"
 #include "Script/UI/Modifier.h"
 #include "Script/UI/Music.h"
 #include "Script/UI/Pause.h"
@@ -62,8 +64,6 @@
 #include "Script/UI/ProgressBar.h"
 #include "Script/UI/RecordLine.h"
 #include "Script/UI/SlotSwitch.h"
-#include "Script/UI/DisplaySunlight.h"
-#include "Script/UI/KeyboardHint.h"
 #include "Script/UI/StarButton.h"
 #include "Script/UI/VirtualJoystick.h"
 #include "Script/UI/WeaponMenuButton.h"
@@ -145,6 +145,7 @@ void RegisterComponents() {
     RecordLine::StaticType();
     RecordsBoard::StaticType();
     KeyboardHint::StaticType();
+    LawnMargins::StaticType();
     WeaponMenuButton::StaticType();
 }
 }  // namespace game

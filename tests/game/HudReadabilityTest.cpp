@@ -9,6 +9,7 @@
 
 #include "BattleSceneFixture.h"
 #include "PhoneRunFixture.h"
+#include "Script/UI/LawnMargins.h"
 #include "Script/UI/PlayerJoystickClass.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -40,6 +41,7 @@ std::string Show(const engine::Rect& r) {
 // The drawn rectangles of every graphic under an object, with their names.
 void Graphics(engine::SceneObject& root, std::vector<std::pair<std::string, engine::Rect>>& out) {
     if (!root.activeSelf()) return;
+    if (root.GetComponent<LawnMargins>()) return;  // the backdrop beyond the lawn, not a control
     if (root.GetComponent<engine::Graphic>())
         out.emplace_back(root.name(), root.GetComponent<engine::RectTransform>()->screenRect());
     for (engine::Transform* child : root.transform().children()) Graphics(child->sceneObject(), out);
@@ -126,6 +128,16 @@ TEST_P(HudReadabilityTest, TheSunAndMoonStayClearOfTheTopRowAndItsBand) {
     }
 }
 
+// A screen of the lawn's shape shows nothing beyond it, whatever surface the camera maps to.
+TEST_P(HudReadabilityTest, AScreenOfTheLawnsShapeHasNoMargins) {
+    for (const char* side : {"Left", "Right", "Bottom", "Top"}) {
+        engine::SceneObject* g = world.Find(std::string("Canvas/LawnMargins/") + side);
+        ASSERT_NE(g, nullptr) << side;
+        const engine::Rect r = g->GetComponent<engine::RectTransform>()->screenRect();
+        EXPECT_EQ(r.width * r.height, 0.f) << side << " " << Show(r);
+    }
+}
+
 TEST_P(HudReadabilityTest, ADimBandLiesBehindTheTopRow) {
     engine::SceneObject* hud = Root("Canvas");
     engine::SceneObject* band = world.Find("Canvas/HudBand");
@@ -134,7 +146,9 @@ TEST_P(HudReadabilityTest, ADimBandLiesBehindTheTopRow) {
     ASSERT_NE(image, nullptr);
     EXPECT_GE(image->color.a, 0.35f);
     EXPECT_LT(image->color.RelativeLuminance(), 0.05f);
-    EXPECT_EQ(band->transform().GetSiblingIndex(), 0) << "drawn before the rest of the HUD";
+    // Drawn before the rest of the HUD; only the margins beyond the lawn lie further back.
+    EXPECT_EQ(band->transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(world.Find("Canvas/LawnMargins")->transform().GetSiblingIndex(), 0);
     const engine::Rect bandRect = band->GetComponent<engine::RectTransform>()->screenRect();
     EXPECT_FLOAT_EQ(bandRect.yMax(), static_cast<float>(GetParam().height)) << "reaches the top edge";
     for (const char* name : {"ProgressBar", "SunDisplay", "FireHint", "StarHint", "MenuHint"}) {

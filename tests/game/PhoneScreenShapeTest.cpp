@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiScreen.h"
 
 namespace {
@@ -203,6 +204,52 @@ TEST_P(PhoneScreenShapeTest, TheRatioRowAppliesAndTheTouchControlsFitTheScreen) 
         ASSERT_NE(point.get(), nullptr);
         EXPECT_TRUE(view.Contains(Flat(point->transform().position()))) << point->name();
     }
+}
+
+// A screen of another shape than the lawn's shows the field around it, where shots fly on until
+// they are removed. The margins cover exactly that and nothing of the lawn, in the camera's
+// backdrop, under every control, and let touches through to the controls over them.
+TEST_P(PhoneScreenShapeTest, TheMarginsCoverTheScreenBeyondTheLawn) {
+    const ShapeCase& c = GetParam();
+    ASSERT_TRUE(Start(c.width, c.height));
+    Frames(2);
+    const engine::Camera* camera = engine::Camera::MainOf(world());
+    ASSERT_NE(camera, nullptr);
+    const Vec3 low = camera->WorldToScreenPoint({-8.89f, -5.f, 0});
+    const Vec3 high = camera->WorldToScreenPoint({8.89f, 5.f, 0});
+    const auto w = static_cast<float>(c.width), h = static_cast<float>(c.height);
+    struct Side {
+        const char* name;
+        engine::Rect expected;
+    };
+    const Side sides[] = {{"Left", {0, 0, low.x, h}},
+                          {"Right", {high.x, 0, w - high.x, h}},
+                          {"Bottom", {0, 0, w, low.y}},
+                          {"Top", {0, high.y, w, h - high.y}}};
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.name);
+        engine::SceneObject* g = world().Find(std::string("Canvas/LawnMargins/") + side.name);
+        ASSERT_NE(g, nullptr);
+        const engine::Rect r = ScreenRectOf(*g);
+        if (side.expected.width < 0.5f || side.expected.height < 0.5f) {
+            EXPECT_EQ(r.width * r.height, 0.f) << "a margin where the lawn fills the screen";
+        } else {
+            EXPECT_NEAR(r.x, side.expected.x, 1.f);
+            EXPECT_NEAR(r.y, side.expected.y, 1.f);
+            EXPECT_NEAR(r.width, side.expected.width, 1.f);
+            EXPECT_NEAR(r.height, side.expected.height, 1.f);
+        }
+        const auto* image = g->GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->color, camera->backgroundColor);
+        EXPECT_FALSE(image->raycastTarget());
+    }
+    if (high.x < w - 1.f) {
+        // A shot between the lawn's edge and the remover's boundary is under the right margin.
+        const Vec3 shot = camera->WorldToScreenPoint({9.1f, 0, 0});
+        EXPECT_TRUE(ScreenRectOf(*world().Find("Canvas/LawnMargins/Right")).Contains({shot.x, shot.y}));
+    }
+    EXPECT_EQ(world().Find("Canvas/LawnMargins")->transform().GetSiblingIndex(), 0) << "drawn first";
 }
 
 INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, PhoneScreenShapeTest,
