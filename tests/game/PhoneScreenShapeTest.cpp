@@ -252,6 +252,18 @@ TEST_P(PhoneScreenShapeTest, TheMarginsCoverTheScreenBeyondTheLawn) {
     EXPECT_EQ(world().Find("Canvas/LawnMargins")->transform().GetSiblingIndex(), 0) << "drawn first";
 }
 
+// The margins hold their images by handle: one destroyed leaves the others covering.
+TEST_F(PhoneScreenShapeTest, AMarginDestroyedLeavesTheOthersCovering) {
+    ASSERT_TRUE(Start(2400, 1080));
+    Frames(1);
+    world().Destroy(*world().Find("Canvas/LawnMargins/Left"));
+    Frames(2);
+    EXPECT_EQ(world().Find("Canvas/LawnMargins/Left"), nullptr);
+    engine::SceneObject* right = world().Find("Canvas/LawnMargins/Right");
+    ASSERT_NE(right, nullptr);
+    EXPECT_GT(ScreenRectOf(*right).width, 100.f);
+}
+
 INSTANTIATE_TEST_SUITE_P(PhonesAndTablets, PhoneScreenShapeTest,
                          ::testing::Values(ShapeCase{"16:9", 1920, 1080, {}, 0.f, kNone},
                                            ShapeCase{"18:9", 2160, 1080, {}, 0.3f, kNone},

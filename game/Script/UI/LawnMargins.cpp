@@ -47,8 +47,10 @@ void LawnMargins::OnTick() {
     Cover(top_, {0, 1}, {1, 1}, {0.5f, 1}, {0, units(screen.y - high.y)}, *camera);
 }
 
-void LawnMargins::Cover(engine::RectTransform* side, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
-                        engine::Vec2 pivot, engine::Vec2 size, const engine::Camera& camera) {
+void LawnMargins::Cover(const engine::Handle<engine::RectTransform>& handle, engine::Vec2 anchorMin,
+                        engine::Vec2 anchorMax, engine::Vec2 pivot, engine::Vec2 size,
+                        const engine::Camera& camera) {
+    engine::RectTransform* side = handle.get();
     if (!side) return;
     side->SetAnchors(anchorMin, anchorMax);
     side->SetPivot(pivot);

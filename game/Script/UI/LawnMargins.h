@@ -2,10 +2,11 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 class Camera;
-class RectTransform;
 }  // namespace engine
 
 // Covers the screen outside the lawn with the camera's backdrop. A screen wider or taller than the
@@ -24,11 +25,8 @@ public:
     void OnTick() override;
 
 private:
-    void Cover(engine::RectTransform* side, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
-               engine::Vec2 pivot, engine::Vec2 size, const engine::Camera& camera);
+    void Cover(const engine::Handle<engine::RectTransform>& side, engine::Vec2 anchorMin,
+               engine::Vec2 anchorMax, engine::Vec2 pivot, engine::Vec2 size, const engine::Camera& camera);
 
-    engine::RectTransform* left_ = nullptr;
-    engine::RectTransform* right_ = nullptr;
-    engine::RectTransform* bottom_ = nullptr;
-    engine::RectTransform* top_ = nullptr;
+    engine::Handle<engine::RectTransform> left_, right_, bottom_, top_;  // empty once destroyed
 };
